@@ -1,0 +1,30 @@
+#include "engine/core/Application.h"
+
+#include "engine/core/ProcessState.h"
+
+namespace engine {
+namespace {
+struct AppState {
+    bool quit = false;
+    std::string dataPath = ".";
+    std::string version = "1.0.0";
+    std::string identifier = "com.zantra.tondera";
+};
+AppState& State() {
+    static AppState state;
+    static const bool registered = ProcessState::RegisterReset([] { state = AppState{}; });
+    (void)registered;
+    return state;
+}
+}  // namespace
+
+void Application::Quit() { State().quit = true; }
+bool Application::IsQuitRequested() { return State().quit; }
+const std::string& Application::PersistentDataPath() { return State().dataPath; }
+void Application::SetPersistentDataPath(std::string path) { State().dataPath = std::move(path); }
+const std::string& Application::Version() { return State().version; }
+void Application::SetVersion(std::string version) { State().version = std::move(version); }
+const std::string& Application::Identifier() { return State().identifier; }
+void Application::SetIdentifier(std::string identifier) { State().identifier = std::move(identifier); }
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+class Application {
+public:
+    // Asks the frame loop to stop after this frame; the loop then delivers the quit callbacks.
+    static void Quit();
+    static bool IsQuitRequested();
+
+    // Where the application keeps its files (the preference store among them).
+    static const std::string& PersistentDataPath();
+    static void SetPersistentDataPath(std::string path);
+
+    static const std::string& Version();
+    static void SetVersion(std::string version);
+    static const std::string& Identifier();
+    static void SetIdentifier(std::string identifier);
+};
+
+}  // namespace engine

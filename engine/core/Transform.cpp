@@ -1,0 +1,193 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/detail/EngineCore.h"
+
+namespace engine {
+namespace {
+Vector3 SafeInverse(Vector3 s) {
+    auto inv = [](float v) { return v == 0.0f ? 0.0f : 1.0f / v; };
+    return {inv(s.x), inv(s.y), inv(s.z)};
+}
+
+}  // namespace
+
+Transform* Transform::Parent() const {
+    SceneObject* p = Object().Parent();
+    return p ? &p->GetTransform() : nullptr;
+}
+
+Vector3 Transform::Position() const {
+    const Transform* p = Parent();
+    return p ? p->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(Vector3 pos) {
+    const Transform* p = Parent();
+    localPosition_ = p ? p->InverseTransformPoint(pos) : pos;
+}
+
+Quaternion Transform::Rotation() const {
+    const Transform* p = Parent();
+    return p ? (p->Rotation() * localRotation_).Normalized() : localRotation_;
+}
+
+void Transform::SetRotation(Quaternion q) {
+    const Transform* p = Parent();
+    localRotation_ = p ? (Quaternion::Inverse(p->Rotation()) * q).Normalized() : q.Normalized();
+}
+
+Vector3 Transform::LossyScale() const {
+    const Transform* p = Parent();
+    return p ? Vector3::Scale(p->LossyScale(), localScale_) : localScale_;
+}
+
+Vector3 Transform::TransformPoint(Vector3 pt) const {
+    return Rotation() * Vector3::Scale(LossyScale(), pt) + Position();
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 pt) const {
+    return Vector3::Scale(SafeInverse(LossyScale()), Quaternion::Inverse(Rotation()) * (pt - Position()));
+}
+
+Vector3 Transform::TransformVector(Vector3 v) const { return Rotation() * Vector3::Scale(LossyScale(), v); }
+
+Vector3 Transform::InverseTransformVector(Vector3 v) const {
+    return Vector3::Scale(SafeInverse(LossyScale()), Quaternion::Inverse(Rotation()) * v);
+}
+
+void Transform::LookAt(Vector3 worldPoint, Vector3 worldUp) {
+    Vector3 d = worldPoint - Position();
+    if (d.SqrMagnitude() < 1e-12f) return;
+    SetRotation(Quaternion::LookRotation(d, worldUp));
+}
+
+void Transform::Rotate(Vector3 eulerDegrees, Space relativeTo) {
+    Quaternion r = Quaternion::Euler(eulerDegrees);
+    if (relativeTo == Space::Self)
+        SetLocalRotation(localRotation_ * r);
+    else
+        SetRotation(r * Rotation());
+}
+
+void Transform::Rotate(Vector3 axis, float degrees, Space relativeTo) {
+    if (relativeTo == Space::Self)
+        SetLocalRotation(localRotation_ * Quaternion::AngleAxis(degrees, axis));
+    else
+        SetRotation(Quaternion::AngleAxis(degrees, axis) * Rotation());
+}
+
+void Transform::Translate(Vector3 delta, Space relativeTo) {
+    SetPosition(Position() + (relativeTo == Space::Self ? TransformDirection(delta) : delta));
+}
+
+int Transform::ChildCount() const { return static_cast<int>(Object().Children().size()); }
+
+Transform* Transform::GetChild(int index) const {
+    const auto& ch = Object().Children();
+    if (index < 0 || static_cast<std::size_t>(index) >= ch.size()) return nullptr;
+    return &ch[static_cast<std::size_t>(index)]->GetTransform();
+}
+
+Transform* Transform::Find(std::string_view name) const {
+    // A path of child names separated by '/', like "Panel/Button".
+    const Transform* t = this;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t slash = name.find('/', start);
+        std::string_view part = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        const Transform* next = nullptr;
+        for (auto& c : t->Object().Children())
+            if (c->Name() == part) {
+                next = &c->GetTransform();
+                break;
+            }
+        if (!next) return nullptr;
+        t = next;
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return const_cast<Transform*>(t);
+}
+
+Transform& Transform::Root() {
+    Transform* t = this;
+    while (Transform* p = t->Parent()) t = p;
+    return *t;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->Parent())
+        if (t == &ancestor) return true;
+    return false;
+}
+
+int Transform::GetSiblingIndex() const {
+    SceneObject& o = Object();
+    const auto& list = o.Parent() ? o.Parent()->Children() : EngineCore::RootsOf(*o.GetScene());
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == &o) return static_cast<int>(i);
+    return 0;
+}
+
+void Transform::SetSiblingIndex(int index) {
+    SceneObject& o = Object();
+    auto& list = EngineCore::SiblingList(o);
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &o; });
+    if (it == list.end()) return;
+    std::unique_ptr<SceneObject> self = std::move(*it);
+    list.erase(it);
+    std::size_t at = index < 0 ? 0 : std::min(static_cast<std::size_t>(index), list.size());
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), std::move(self));
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    SceneObject& o = Object();
+    SceneObject* newParent = parent ? &parent->Object() : nullptr;
+    if (newParent == o.Parent()) return;
+    if (parent && parent->IsChildOf(*this)) {
+        Log::Error("Cannot make an object a child of itself or of one of its children.");
+        return;
+    }
+    Vector3 wp = Position();
+    Quaternion wr = Rotation();
+    Vector3 ws = LossyScale();
+
+    std::vector<Ref<SceneObject>> wereActive;
+    EngineCore::CollectActive(o, wereActive);
+    bool wasActive = o.ActiveInHierarchy();
+
+    auto& from = EngineCore::SiblingList(o);
+    auto it = std::find_if(from.begin(), from.end(), [&](auto& p) { return p.get() == &o; });
+    if (it == from.end()) return;
+    std::unique_ptr<SceneObject> self = std::move(*it);
+    from.erase(it);
+    Scene* scene = newParent ? newParent->GetScene() : o.GetScene();
+    o.parent_ = newParent;
+    if (newParent)
+        newParent->children_.push_back(std::move(self));
+    else
+        EngineCore::MutableRoots(*scene).push_back(std::move(self));
+    EngineCore::SetSceneOfTree(o, scene);
+
+    if (worldPositionStays) {
+        SetPosition(wp);
+        SetRotation(wr);
+        Vector3 ps = parent ? parent->LossyScale() : Vector3::One();
+        localScale_ = Vector3::Scale(ws, SafeInverse(ps));
+    }
+
+    EngineCore::RefreshActive(o);
+    auto& core = EngineCore::Get();
+    if (wasActive && !o.ActiveInHierarchy())
+        core.DeactivateObjects(wereActive);
+    else if (!wasActive && o.ActiveInHierarchy())
+        core.Activate(o);
+}
+
+}  // namespace engine
