@@ -328,6 +328,9 @@ void EngineCore::LoadNow(const std::string& name, LoadSceneMode mode) {
     if (suspend == 0) {
         std::vector<Ref<SceneObject>> roots;
         for (auto* root : ref.GetRootObjects()) roots.emplace_back(*root);
+        // Objects the builder kept across loads have moved to the persistent scene; they wake too.
+        if (persistent)
+            for (auto* root : persistent->GetRootObjects()) roots.emplace_back(*root);
         for (auto& r : roots)
             if (r) Activate(*r);
     }
