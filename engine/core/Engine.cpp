@@ -50,6 +50,20 @@ void EngineCore::RunHooks(FramePhase phase) {
     for (std::size_t i = 0; i < hooks.size(); ++i) Guarded(hooks[i]);
 }
 
+namespace {
+std::vector<EngineCore::HostGoneListener>& HostGoneListeners() {
+    static std::vector<EngineCore::HostGoneListener> listeners;
+    return listeners;
+}
+}  // namespace
+
+void EngineCore::AddHostGoneListener(HostGoneListener listener) { HostGoneListeners().push_back(std::move(listener)); }
+
+void EngineCore::NotifyHostGone(Object& gone) {
+    auto& listeners = HostGoneListeners();
+    for (std::size_t i = 0; i < listeners.size(); ++i) Guarded([&] { listeners[i](gone); });
+}
+
 Scene& EngineCore::ActiveScene() {
     if (!active) {
         auto scene = std::make_unique<Scene>();
@@ -160,6 +174,8 @@ void EngineCore::DeactivateObjects(const std::vector<Ref<SceneObject>>& objects)
     for (auto& ref : objects) {
         SceneObject* o = ref.Get();
         if (!o || o->activeInHierarchy_) continue;
+        NotifyHostGone(*o);
+        if (!ref || o->activeInHierarchy_) continue;
         std::vector<Ref<Component>> comps;
         for (auto& c : o->components_) comps.emplace_back(c.get());
         for (auto& cref : comps)
@@ -195,6 +211,8 @@ void EngineCore::RequestDestroy(DestroyRequest request, float delay) {
 
 void EngineCore::DestroyComponentNow(Component& c) {
     Ref<Component> ref(c);
+    NotifyHostGone(c);
+    if (!ref) return;
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         if (b->enabledCalled_) Disable(*b);
         if (ref && b->awake_) Guarded([&] { b->OnDestroy(); });
@@ -218,6 +236,8 @@ void EngineCore::DestroyObjectNow(SceneObject& root) {
         objects.emplace_back(*x);
         for (auto it = x->children_.rbegin(); it != x->children_.rend(); ++it) stack.push_back(it->get());
     }
+    for (auto& ref : objects)
+        if (SceneObject* o = ref.Get()) NotifyHostGone(*o);
     for (auto& ref : objects)
         if (SceneObject* o = ref.Get())
             for (std::size_t i = 0; i < o->components_.size(); ++i)

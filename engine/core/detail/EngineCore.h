@@ -93,6 +93,14 @@ public:
     void RunStarts();
     static std::vector<std::function<void()>>& Hooks(FramePhase phase);
     static void RunHooks(FramePhase phase);
+
+    // Told about a scene object that stops being active in the hierarchy (deactivated, or about to be
+    // destroyed) and about a component about to be destroyed, before their disable and destroy callbacks.
+    // The routine runner stops what they host. Listeners are code, like phase hooks: they survive
+    // process-state resets, so register them once.
+    using HostGoneListener = std::function<void(Object&)>;
+    static void AddHostGoneListener(HostGoneListener listener);
+    static void NotifyHostGone(Object& gone);
 };
 
 }  // namespace engine

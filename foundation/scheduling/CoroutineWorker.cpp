@@ -1,0 +1,42 @@
+#include "foundation/scheduling/CoroutineWorker.h"
+
+#include <algorithm>
+
+#include "engine/core/ProcessState.h"
+#include "engine/core/SceneObject.h"
+#include "foundation/scheduling/CoroutineController.h"
+#include "foundation/scheduling/ZanCoroutine.h"
+
+namespace ZantraCoroutine {
+
+namespace {
+engine::Ref<CoroutineWorker>& Cached() {
+    static engine::Ref<CoroutineWorker> cached;
+    static const bool registered = engine::ProcessState::RegisterReset([] { Cached().Reset(); });
+    (void)registered;
+    return cached;
+}
+}  // namespace
+
+CoroutineWorker& CoroutineWorker::Instance() {
+    if (CoroutineWorker* live = Cached().Get()) return *live;
+    engine::SceneObject& object = engine::SceneObject::Create("_CoroutineWorker");
+    CoroutineWorker& worker = object.AddComponent<CoroutineWorker>();
+    engine::SceneObject::DontDestroyOnLoad(object);
+    Cached() = engine::Ref<CoroutineWorker>(worker);
+    return worker;
+}
+
+void CoroutineWorker::Awake() {
+    CoroutineController::CoroutineStarted().Subscribe(this, &CoroutineWorker::OnCoroutineStarted);
+    CoroutineController::CoroutineFinished().Subscribe(this, &CoroutineWorker::OnCoroutineFinished);
+}
+
+void CoroutineWorker::OnCoroutineStarted(ZanCoroutine& record) { activeCoroutines_.push_back(record.Key()); }
+
+void CoroutineWorker::OnCoroutineFinished(ZanCoroutine& record, bool /*isStopped*/) {
+    auto it = std::find(activeCoroutines_.begin(), activeCoroutines_.end(), record.Key());
+    if (it != activeCoroutines_.end()) activeCoroutines_.erase(it);
+}
+
+}  // namespace ZantraCoroutine
