@@ -1,0 +1,14 @@
+#include "backend/core/ImpressionDataContainer.h"
+
+#include "backend/core/detail/JsonFields.h"
+
+namespace ZantraGM {
+
+std::string ImpressionDataContainer::ToEngineJson() const { return engine::JsonUtility::ToJson(*this); }
+
+ImpressionDataContainer ImpressionDataContainer::FromEngineJson(std::string_view text) {
+    detail::CheckTextSize(text, "impression totals");
+    return engine::JsonUtility::FromJson<ImpressionDataContainer>(text);
+}
+
+}  // namespace ZantraGM

@@ -1,0 +1,70 @@
+#include "backend/core/detail/JsonFields.h"
+
+namespace ZantraGM::detail {
+namespace {
+
+[[noreturn]] void NotAText(const char* key) {
+    throw engine::JsonFormError(std::string("member \"") + key + "\": a text was expected");
+}
+
+}  // namespace
+
+void CheckTextSize(std::string_view text, std::string_view what) {
+    if (text.size() > kMaxJsonTextBytes) {
+        throw engine::JsonFormError(std::string(what) + ": a text of " + std::to_string(text.size()) +
+                                    " bytes exceeds the limit of " + std::to_string(kMaxJsonTextBytes));
+    }
+}
+
+Json ParseObject(std::string_view text, std::string_view what) {
+    CheckTextSize(text, what);
+    bool tooDeep = false;
+    const Json::parser_callback_t depthGuard = [&tooDeep](int depth, Json::parse_event_t event, Json&) {
+        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+            depth >= kMaxJsonDepth) {
+            tooDeep = true;
+        }
+        return !tooDeep;
+    };
+    Json value;
+    try {
+        value = Json::parse(text.begin(), text.end(), depthGuard);
+    } catch (const Json::exception& e) {
+        throw engine::JsonFormError(std::string(what) + ": not a JSON text: " + e.what());
+    }
+    if (tooDeep) {
+        throw engine::JsonFormError(std::string(what) + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
+                                    " levels");
+    }
+    RequireObject(value, what);
+    return value;
+}
+
+const Json& RequireObject(const Json& value, std::string_view what) {
+    if (!value.is_object()) throw engine::JsonFormError(std::string(what) + ": a JSON object was expected");
+    return value;
+}
+
+void ReadText(const Json& object, const char* key, std::string& out) {
+    const auto it = object.find(key);
+    if (it == object.end()) return;
+    if (it->is_null()) {
+        out.clear();
+        return;
+    }
+    if (!it->is_string()) NotAText(key);
+    out = it->get_ref<const std::string&>();
+}
+
+void ReadText(const Json& object, const char* key, std::optional<std::string>& out) {
+    const auto it = object.find(key);
+    if (it == object.end()) return;
+    if (it->is_null()) {
+        out.reset();
+        return;
+    }
+    if (!it->is_string()) NotAText(key);
+    out = it->get_ref<const std::string&>();
+}
+
+}  // namespace ZantraGM::detail

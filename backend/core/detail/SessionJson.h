@@ -1,0 +1,21 @@
+#pragma once
+
+#include "backend/core/SentSessionData.h"
+#include "backend/core/SentSessionDataCollection.h"
+#include "backend/core/detail/JsonFields.h"
+
+namespace ZantraGM::detail {
+
+// The two JSON forms of session records. The engine's form writes a record without delta as "r":"",
+// the general JSON library's form as "r":null; both read either.
+enum class SessionForm { Engine, Library };
+
+Json RecordToJson(const SentSessionData& record, SessionForm form);
+SentSessionData RecordFromJson(const Json& value);
+
+// The collection object: {"impressionDataList":[...]} in the engine's form, {"SentImpressionDataList":[...]}
+// in the library's.
+Json CollectionToJson(const SentSessionDataCollection& collection, SessionForm form);
+SentSessionDataCollection CollectionFromJson(const Json& value, SessionForm form);
+
+}  // namespace ZantraGM::detail
