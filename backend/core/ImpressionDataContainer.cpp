@@ -4,7 +4,9 @@
 
 namespace ZantraGM {
 
-std::string ImpressionDataContainer::ToEngineJson() const { return engine::JsonUtility::ToJson(*this); }
+std::string ImpressionDataContainer::ToEngineJson() const {
+    return engine::JsonUtility::ToJson(*this);
+}
 
 ImpressionDataContainer ImpressionDataContainer::FromEngineJson(std::string_view text) {
     detail::CheckTextSize(text, "impression totals");

@@ -16,7 +16,8 @@ struct ImpressionDataContainer {
     std::vector<ImpressionData> impressionDataList;
 
     static auto JsonFields() {
-        return std::make_tuple(engine::Field("impressionDataList", &ImpressionDataContainer::impressionDataList));
+        return std::make_tuple(
+            engine::Field("impressionDataList", &ImpressionDataContainer::impressionDataList));
     }
 
     // The engine's JSON form, compact.

@@ -23,12 +23,15 @@ std::string JSONExtensions::CompressString(std::string_view text) {
             case ' ':
             case '\t':
             case '\n':
-            case '\r': break;
+            case '\r':
+                break;
             case '"':
                 inString = true;
                 out.push_back(ch);
                 break;
-            default: out.push_back(ch); break;
+            default:
+                out.push_back(ch);
+                break;
         }
     }
     return out;

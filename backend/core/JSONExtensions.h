@@ -7,7 +7,7 @@ namespace ZantraGM {
 
 // JSON text helpers of the backend client.
 class JSONExtensions {
-public:
+  public:
     JSONExtensions() = delete;
 
     // Compacts JSON text: line feeds, carriage returns, tabs and blanks between tokens go; everything

@@ -4,7 +4,9 @@
 
 namespace ZantraGM {
 
-void SentSessionData::SetRemotePlayerDataDiff(std::string_view value) { r = JSONExtensions::CompressString(value); }
+void SentSessionData::SetRemotePlayerDataDiff(std::string_view value) {
+    r = JSONExtensions::CompressString(value);
+}
 
 void SentSessionData::ClearRemoteData() {
     SetRemotePlayerDataDiff("");

@@ -11,7 +11,8 @@ namespace {
 SentSessionDataCollection& SharedEmpty() {
     static SentSessionDataCollection empty;
     // Nothing should ever add to it; a reset still restores it, so one test cannot leak into the next.
-    static const bool registered = engine::ProcessState::RegisterReset([] { SharedEmpty().impressionDataList->clear(); });
+    static const bool registered =
+        engine::ProcessState::RegisterReset([] { SharedEmpty().impressionDataList->clear(); });
     (void)registered;
     return empty;
 }
@@ -21,7 +22,9 @@ SentSessionDataCollection& SharedEmpty() {
 SentSessionDataCollection::SentSessionDataCollection(std::shared_ptr<List> list)
     : impressionDataList(list ? std::move(list) : std::make_shared<List>()) {}
 
-const SentSessionDataCollection& SentSessionDataCollection::Empty() { return SharedEmpty(); }
+const SentSessionDataCollection& SentSessionDataCollection::Empty() {
+    return SharedEmpty();
+}
 
 bool SentSessionDataCollection::IsEmptyList(const std::shared_ptr<List>& list) {
     return list == SharedEmpty().impressionDataList;

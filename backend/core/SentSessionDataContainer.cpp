@@ -13,9 +13,12 @@ constexpr const char* kMapKey = "SentSessionDataCollectionByMediationType";
 // The general JSON library writes enumeration keys by member name.
 const char* MediationName(MediationType type) {
     switch (type) {
-        case MediationType::Invalid: return "Invalid";
-        case MediationType::IronSource: return "IronSource";
-        case MediationType::Max: return "Max";
+        case MediationType::Invalid:
+            return "Invalid";
+        case MediationType::IronSource:
+            return "IronSource";
+        case MediationType::Max:
+            return "Max";
     }
     throw std::invalid_argument("mediation type " + std::to_string(static_cast<int>(type)) + " has no name");
 }
@@ -30,7 +33,8 @@ MediationType MediationFromName(const std::string& name) {
 // Appending into the shared empty list would hand records to every caller of Empty(); the entry gets a
 // list of its own first.
 void OwnList(SentSessionDataCollection& collection) {
-    if (!collection.impressionDataList || SentSessionDataCollection::IsEmptyList(collection.impressionDataList)) {
+    if (!collection.impressionDataList ||
+        SentSessionDataCollection::IsEmptyList(collection.impressionDataList)) {
         collection.impressionDataList = std::make_shared<SentSessionDataCollection::List>();
     }
 }
@@ -41,7 +45,8 @@ SentSessionDataContainer::SentSessionDataContainer(std::optional<CollectionMap> 
     if (!map) return;
     for (auto& [type, collection] : *map) {
         if (Find(type)) {
-            throw std::invalid_argument(std::string("mediation type ") + MediationName(type) + " occurs twice");
+            throw std::invalid_argument(std::string("mediation type ") + MediationName(type) +
+                                        " occurs twice");
         }
         map_.emplace_back(type, SentSessionDataCollection(std::move(collection.impressionDataList)));
     }
@@ -65,8 +70,8 @@ MediationType SentSessionDataContainer::GetFirstOrDefaultMediationType() const {
     return MediationType::Max;
 }
 
-std::shared_ptr<SentSessionDataContainer::List> SentSessionDataContainer::GetSentSessionDataCollectionByMediationType(
-    MediationType type) const {
+std::shared_ptr<SentSessionDataContainer::List>
+SentSessionDataContainer::GetSentSessionDataCollectionByMediationType(MediationType type) const {
     if (const auto* collection = Find(type)) return collection->impressionDataList;
     return SentSessionDataCollection::Empty().impressionDataList;
 }
@@ -88,7 +93,8 @@ void SentSessionDataContainer::AddSessionDataList(MediationType type, std::share
         OwnList(*collection);
         // Copied first: the list may be the entry's own.
         const List records = *list;
-        collection->impressionDataList->insert(collection->impressionDataList->end(), records.begin(), records.end());
+        collection->impressionDataList->insert(collection->impressionDataList->end(), records.begin(),
+                                               records.end());
         return;
     }
     SentSessionDataCollection collection(std::move(list));

@@ -20,7 +20,7 @@ using ZantraUtils::Models::MediationType;
 // {"SentSessionDataCollectionByMediationType":{"Max":{"SentImpressionDataList":[{"k":"42_1000","d":30,
 // "i":"{}","r":null,"c":0}]}}}; the text "{}" reads as an empty queue.
 class SentSessionDataContainer {
-public:
+  public:
     using List = SentSessionDataCollection::List;
     // Insertion-ordered; each mediation type at most once.
     using CollectionMap = std::vector<std::pair<MediationType, SentSessionDataCollection>>;
@@ -52,7 +52,7 @@ public:
     // an unknown mediation type name, a member of the wrong kind or range).
     static SentSessionDataContainer FromLibraryJson(std::string_view text);
 
-private:
+  private:
     SentSessionDataCollection* Find(MediationType type);
     const SentSessionDataCollection* Find(MediationType type) const;
 

@@ -30,23 +30,39 @@ ZanGmState& State() {
 
 }  // namespace
 
-std::int64_t ZanGm::PlayerId() { return State().playerId; }
-void ZanGm::SetPlayerId(std::int64_t playerId) { State().playerId = playerId; }
+std::int64_t ZanGm::PlayerId() {
+    return State().playerId;
+}
+void ZanGm::SetPlayerId(std::int64_t playerId) {
+    State().playerId = playerId;
+}
 
-ZanGmGameSettings& ZanGm::GameSettings() { return State().gameSettings; }
-void ZanGm::SetGameSettings(const ZanGmGameSettings& gameSettings) { State().gameSettings = gameSettings; }
+ZanGmGameSettings& ZanGm::GameSettings() {
+    return State().gameSettings;
+}
+void ZanGm::SetGameSettings(const ZanGmGameSettings& gameSettings) {
+    State().gameSettings = gameSettings;
+}
 
-const std::string& ZanGm::RemotePlayerData() { return State().remotePlayerData; }
-void ZanGm::SetRemotePlayerData(std::string remotePlayerData) { State().remotePlayerData = std::move(remotePlayerData); }
+const std::string& ZanGm::RemotePlayerData() {
+    return State().remotePlayerData;
+}
+void ZanGm::SetRemotePlayerData(std::string remotePlayerData) {
+    State().remotePlayerData = std::move(remotePlayerData);
+}
 
 bool ZanGm::IsRemotePlayerDataEmpty() {
     const auto& data = State().remotePlayerData;
     return data.empty() || data == EmptyRemotePlayerData;
 }
 
-ZanGm::InitializedEvent& ZanGm::Initialized() { return State().initialized; }
+ZanGm::InitializedEvent& ZanGm::Initialized() {
+    return State().initialized;
+}
 
-ZanGm::Parameters& ZanGm::ParametersRef() { return State().parameters; }
+ZanGm::Parameters& ZanGm::ParametersRef() {
+    return State().parameters;
+}
 
 void ZanGm::DoAfterInitialized(InitializedAction action) {
     if (!action) return;
@@ -71,7 +87,8 @@ void ZanGm::DoAfterInitialized(InitializedAction action) {
 
 void ZanGm::DoAfterInitialized(std::function<void()> action) {
     if (!action) return;
-    DoAfterInitialized([action = std::move(action)](const Parameters&, const ZanGmGameSettings&) { action(); });
+    DoAfterInitialized(
+        [action = std::move(action)](const Parameters&, const ZanGmGameSettings&) { action(); });
 }
 
 }  // namespace ZantraGM

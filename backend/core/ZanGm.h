@@ -15,7 +15,7 @@ namespace ZantraGM {
 // the handshake gives, the game settings, the server's copy of the player data, and the initialised
 // event with the one-shot waits on it.
 class ZanGm {
-public:
+  public:
     // The handshake answer's parameters: a JSON object from text to value.
     using Parameters = engine::Json;
     using InitializedEvent = engine::Event<const Parameters&, const ZanGmGameSettings&>;
@@ -51,7 +51,7 @@ public:
     static void DoAfterInitialized(InitializedAction action);
     static void DoAfterInitialized(std::function<void()> action);
 
-private:
+  private:
     static Parameters& ParametersRef();
 };
 

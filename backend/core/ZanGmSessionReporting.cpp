@@ -24,7 +24,9 @@ SessionReportingState& State() {
 
 }  // namespace
 
-engine::Event<>& ZanGmSessionReporting::PlayerDataIsDirty() { return State().playerDataIsDirty; }
+engine::Event<>& ZanGmSessionReporting::PlayerDataIsDirty() {
+    return State().playerDataIsDirty;
+}
 
 SentSessionDataContainer ZanGmSessionReporting::GetSentSessionDataContainer() {
     const std::string text = engine::Prefs::GetString(kSentSessionDataKey, "{}");

@@ -8,7 +8,7 @@ namespace ZantraGM {
 // Session reporting of the backend client: the process-wide part that the statistics store reads, the
 // player-data-dirty signal and the reader of the queued session records.
 class ZanGmSessionReporting {
-public:
+  public:
     // Raised on the main thread when the answer to a session upload says that the server's copy of the
     // player data takes over.
     static engine::Event<>& PlayerDataIsDirty();

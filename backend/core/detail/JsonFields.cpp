@@ -33,8 +33,8 @@ Json ParseObject(std::string_view text, std::string_view what) {
         throw engine::JsonFormError(std::string(what) + ": not a JSON text: " + e.what());
     }
     if (tooDeep) {
-        throw engine::JsonFormError(std::string(what) + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
-                                    " levels");
+        throw engine::JsonFormError(std::string(what) + ": nested deeper than " +
+                                    std::to_string(kMaxJsonDepth) + " levels");
     }
     RequireObject(value, what);
     return value;

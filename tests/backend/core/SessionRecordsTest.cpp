@@ -39,20 +39,24 @@ TEST_F(SessionRecordsTest, FormsMatchTheStoredAndSentTextsByteForByte) {
     banner.SetAdUnitFormat("BANNER");
     banner.SetWatchCount(3);
     impressions.impressionDataList.push_back(banner);
-    EXPECT_EQ(impressions.ToEngineJson(), R"({"impressionDataList":[{"g":"","n":"NaN","f":"BANNER","c":3,"r":0.0}]})");
+    EXPECT_EQ(impressions.ToEngineJson(),
+              R"({"impressionDataList":[{"g":"","n":"NaN","f":"BANNER","c":3,"r":0.0}]})");
 
     SentSessionDataCollection body;
     body.impressionDataList->push_back(Record("42_1000"));
-    EXPECT_EQ(body.ToEngineJson(), R"({"impressionDataList":[{"k":"42_1000","d":30,"i":"{}","r":"","c":0}]})");
+    EXPECT_EQ(body.ToEngineJson(),
+              R"({"impressionDataList":[{"k":"42_1000","d":30,"i":"{}","r":"","c":0}]})");
 
     SentSessionDataContainer queue;
     queue.AddSessionData(MediationType::Max, Record("42_1000"));
-    EXPECT_EQ(queue.ToLibraryJson(),
-              R"({"SentSessionDataCollectionByMediationType":{"Max":{"SentImpressionDataList":[{"k":"42_1000","d":30,"i":"{}","r":null,"c":0}]}}})");
+    EXPECT_EQ(
+        queue.ToLibraryJson(),
+        R"({"SentSessionDataCollectionByMediationType":{"Max":{"SentImpressionDataList":[{"k":"42_1000","d":30,"i":"{}","r":null,"c":0}]}}})");
 }
 
 TEST_F(SessionRecordsTest, ADeltaIsStoredCompactedAndWrittenAlikeInBothForms) {
-    const SentSessionData record = Patched("7_5", "{\"Energy\": [ 12.5, 14 ], \"Name\": [ \"a b\", \"a c\" ]}", 4);
+    const SentSessionData record =
+        Patched("7_5", "{\"Energy\": [ 12.5, 14 ], \"Name\": [ \"a b\", \"a c\" ]}", 4);
     ASSERT_TRUE(record.RemotePlayerDataDiff().has_value());
     EXPECT_EQ(*record.RemotePlayerDataDiff(), R"({"Energy":[12.5,14],"Name":["a b","a c"]})");
 
@@ -81,7 +85,8 @@ TEST_F(SessionRecordsTest, QueueRoundTripKeepsTypeOrderAndEveryField) {
     const auto max = read.GetSentSessionDataCollectionByMediationType(MediationType::Max);
     ASSERT_EQ(max->size(), 1u);
     EXPECT_EQ((*max)[0], Patched("42_1000", "[1,2]", maxCount));
-    EXPECT_FALSE((*read.GetSentSessionDataCollectionByMediationType(MediationType::IronSource))[0].r.has_value());
+    EXPECT_FALSE(
+        (*read.GetSentSessionDataCollectionByMediationType(MediationType::IronSource))[0].r.has_value());
 }
 
 TEST_F(SessionRecordsTest, EmptyQueueTextGivesTheClientTypeAndTheSharedEmptyList) {
@@ -107,8 +112,9 @@ TEST_F(SessionRecordsTest, RemovingTheLastRecordAndClearingEmptySessionsDropsThe
     queue.AddSessionData(MediationType::IronSource, Record("0_1"));
     queue.GetSentSessionDataCollectionByMediationType(MediationType::Max)->clear();
     queue.ClearEmptySessions();
-    EXPECT_EQ(queue.ToLibraryJson(),
-              R"({"SentSessionDataCollectionByMediationType":{"IronSource":{"SentImpressionDataList":[{"k":"0_1","d":30,"i":"{}","r":null,"c":0}]}}})");
+    EXPECT_EQ(
+        queue.ToLibraryJson(),
+        R"({"SentSessionDataCollectionByMediationType":{"IronSource":{"SentImpressionDataList":[{"k":"0_1","d":30,"i":"{}","r":null,"c":0}]}}})");
     queue.GetSentSessionDataCollectionByMediationType(MediationType::IronSource)->pop_back();
     queue.ClearEmptySessions();
     EXPECT_EQ(queue.ToLibraryJson(), R"({"SentSessionDataCollectionByMediationType":{}})");
@@ -140,7 +146,8 @@ TEST_F(SessionRecordsTest, NothingIsEverAddedToTheSharedEmptyList) {
     SentSessionDataContainer queue;
     queue.AddSessionDataList(MediationType::Max, SentSessionDataCollection::Empty().impressionDataList);
     queue.AddSessionData(MediationType::Max, Record("x"));
-    queue.AddSessionDataList(MediationType::Max, queue.GetSentSessionDataCollectionByMediationType(MediationType::Max));
+    queue.AddSessionDataList(MediationType::Max,
+                             queue.GetSentSessionDataCollectionByMediationType(MediationType::Max));
     EXPECT_TRUE(SentSessionDataCollection::Empty().impressionDataList->empty());
     EXPECT_EQ(queue.GetSentSessionDataCollectionByMediationType(MediationType::Max)->size(), 2u);
 }
@@ -151,9 +158,10 @@ TEST_F(SessionRecordsTest, ClearRemoteDataClearsEveryDeltaInPlaceAndKeepsTheRest
     queue.AddSessionData(MediationType::Max, Patched("1_2", "{\"a\":[1,2]}", 2));
     queue.AddSessionData(MediationType::Max, Record("1_3", 7));
     queue.ClearRemoteData();
-    EXPECT_EQ(queue.ToLibraryJson(),
-              R"({"SentSessionDataCollectionByMediationType":{"IronSource":{"SentImpressionDataList":[{"k":"1_1","d":30,"i":"{}","r":"","c":0}]},)"
-              R"("Max":{"SentImpressionDataList":[{"k":"1_2","d":30,"i":"{}","r":"","c":0},{"k":"1_3","d":7,"i":"{}","r":"","c":0}]}}})");
+    EXPECT_EQ(
+        queue.ToLibraryJson(),
+        R"({"SentSessionDataCollectionByMediationType":{"IronSource":{"SentImpressionDataList":[{"k":"1_1","d":30,"i":"{}","r":"","c":0}]},)"
+        R"("Max":{"SentImpressionDataList":[{"k":"1_2","d":30,"i":"{}","r":"","c":0},{"k":"1_3","d":7,"i":"{}","r":"","c":0}]}}})");
 }
 
 TEST_F(SessionRecordsTest, ContainerConstructorTakesTheMapOrNoneAndRejectsARepeatedType) {
@@ -175,7 +183,8 @@ TEST_F(SessionRecordsTest, OlderQueueIsReadFromTheEngineForm) {
 }
 
 TEST_F(SessionRecordsTest, ImpressionTotalsReadBackFromTheEngineForm) {
-    const std::string text = R"({"impressionDataList":[{"g":"","n":"Net","f":"REWARDED_VIDEO","c":2,"r":12.5}]})";
+    const std::string text =
+        R"({"impressionDataList":[{"g":"","n":"Net","f":"REWARDED_VIDEO","c":2,"r":12.5}]})";
     const auto totals = ImpressionDataContainer::FromEngineJson(text);
     ASSERT_EQ(totals.impressionDataList.size(), 1u);
     EXPECT_EQ(totals.impressionDataList[0].AdRevenue(), 12.5);
@@ -195,12 +204,16 @@ TEST_F(SessionRecordsTest, UnreadableQueueTextsRaiseAFormError) {
         {"not an object", "[]"},
         {"map not an object", R"({"SentSessionDataCollectionByMediationType":[]})"},
         {"unknown mediation name", R"({"SentSessionDataCollectionByMediationType":{"Other":{}}})"},
-        {"list not an array", R"({"SentSessionDataCollectionByMediationType":{"Max":{"SentImpressionDataList":{}}}})"},
-        {"record not an object", R"({"SentSessionDataCollectionByMediationType":{"Max":{"SentImpressionDataList":[3]}}})"},
+        {"list not an array",
+         R"({"SentSessionDataCollectionByMediationType":{"Max":{"SentImpressionDataList":{}}}})"},
+        {"record not an object",
+         R"({"SentSessionDataCollectionByMediationType":{"Max":{"SentImpressionDataList":[3]}}})"},
         {"duration beyond 32 bits",
          R"({"SentSessionDataCollectionByMediationType":{"Max":{"SentImpressionDataList":[{"d":3000000000}]}}})"},
-        {"negative count", R"({"SentSessionDataCollectionByMediationType":{"Max":{"SentImpressionDataList":[{"c":-1}]}}})"},
-        {"key not a text", R"({"SentSessionDataCollectionByMediationType":{"Max":{"SentImpressionDataList":[{"k":5}]}}})"},
+        {"negative count",
+         R"({"SentSessionDataCollectionByMediationType":{"Max":{"SentImpressionDataList":[{"c":-1}]}}})"},
+        {"key not a text",
+         R"({"SentSessionDataCollectionByMediationType":{"Max":{"SentImpressionDataList":[{"k":5}]}}})"},
         {"nested too deeply", R"({"x":)" + deep + "}"},
         {"too large", "{\"x\":\"" + std::string(16 * 1024 * 1024, 'a') + "\"}"},
     };

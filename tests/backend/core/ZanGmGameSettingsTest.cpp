@@ -30,7 +30,8 @@ TEST(ZanGmGameSettingsTest, ConstructorSetsTheStoreIdAndTheThreeFlags) {
 TEST(ZanGmGameSettingsTest, OverlayFromTheServerFollowsTheCopyRules) {
     // The server leaves out the store id, the remote-data and live-tune flags and sends a 0 minimum.
     auto settings = ComponentSettings();
-    settings.CopyFrom(ZanGmGameSettings::FromJson(R"({"minClientVersion":0,"pushEnabled":true,"supportLink":""})"));
+    settings.CopyFrom(
+        ZanGmGameSettings::FromJson(R"({"minClientVersion":0,"pushEnabled":true,"supportLink":""})"));
     EXPECT_EQ(settings.AppStoreId(), "com.example.game");
     EXPECT_FLOAT_EQ(settings.MinClientVersion(), 1.2f);
     EXPECT_FALSE(settings.RemotePlayerDataEnabled());
@@ -53,12 +54,13 @@ TEST(ZanGmGameSettingsTest, EngineFormListsEveryFieldInOrderWithShortestFloats) 
     ZanGmGameSettings settings("store", false, true, true);
     settings.minClientVersion = 1.18f;
     settings.adjustFirstOpenEvent = "open";
-    EXPECT_EQ(settings.ToJson(),
-              R"({"adjustFirstOpenEvent":"open","adjustFirstLevelCompletedEvent":"","adjustInterstitialAttemptEvent":"",)"
-              R"("adjustInterstitialShowEvent":"","adjustRewardedShowEvent":"","adjustGiftEvent":"","minClientVersion":1.18,)"
-              R"("appStoreId":"store","trackProgress":false,"pushEnabled":false,"liveTuneEnabled":false,)"
-              R"("leaderboardEnabled":false,"legacyMarketingEnabled":false,"remotePlayerDataEnabled":true,"supportLink":"",)"
-              R"("assetBundleBaseUrl":"","PersistentProgressEnabled":true})");
+    EXPECT_EQ(
+        settings.ToJson(),
+        R"({"adjustFirstOpenEvent":"open","adjustFirstLevelCompletedEvent":"","adjustInterstitialAttemptEvent":"",)"
+        R"("adjustInterstitialShowEvent":"","adjustRewardedShowEvent":"","adjustGiftEvent":"","minClientVersion":1.18,)"
+        R"("appStoreId":"store","trackProgress":false,"pushEnabled":false,"liveTuneEnabled":false,)"
+        R"("leaderboardEnabled":false,"legacyMarketingEnabled":false,"remotePlayerDataEnabled":true,"supportLink":"",)"
+        R"("assetBundleBaseUrl":"","PersistentProgressEnabled":true})");
     const auto read = ZanGmGameSettings::FromJson(settings.ToJson());
     EXPECT_EQ(read.minClientVersion, 1.18f);
     EXPECT_EQ(read.appStoreId, std::optional<std::string>("store"));

@@ -14,7 +14,7 @@ using ZantraGM::ZanGm;
 using ZantraGM::ZanGmGameSettings;
 
 class ZanGmTest : public testsupport::EngineTest {
-protected:
+  protected:
     // What applying a handshake answer does to the state this library holds.
     static void ApplyAnswer(std::int64_t playerId, const ZanGm::Parameters& parameters) {
         ZanGm::SetPlayerId(playerId);
@@ -45,7 +45,8 @@ TEST_F(ZanGmTest, AWaitBeforeTheHandshakeRunsOnceWithTheAnswer) {
     ZanGm::GameSettings().remotePlayerDataEnabled = true;
     std::vector<std::string> calls;
     ZanGm::DoAfterInitialized([&](const ZanGm::Parameters& parameters, const ZanGmGameSettings& settings) {
-        calls.push_back(parameters.value("playerId", std::string()) + (settings.remotePlayerDataEnabled ? "+" : "-"));
+        calls.push_back(parameters.value("playerId", std::string()) +
+                        (settings.remotePlayerDataEnabled ? "+" : "-"));
     });
     ZanGm::DoAfterInitialized([&] { calls.push_back("plain"); });
     EXPECT_TRUE(calls.empty());
@@ -72,12 +73,14 @@ TEST_F(ZanGmTest, WaitsKeepTheirPlaceAmongTheOtherListeners) {
     ZanGm::Initialized().Subscribe(ZanGm::InitializedEvent::Handler::Wrap(
         [&](const ZanGm::Parameters&, const ZanGmGameSettings&) { order.push_back("first"); }));
     ZanGm::DoAfterInitialized([&] { order.push_back("wait"); });
-    const auto last = ZanGm::InitializedEvent::Handler::Wrap([&](const ZanGm::Parameters&, const ZanGmGameSettings&) {
-        order.push_back("last");
-        // The player id is set before the raise, so a wait made by a listener runs before the call returns.
-        ZanGm::DoAfterInitialized([&] { order.push_back("inner"); });
-        order.push_back("after inner");
-    });
+    const auto last =
+        ZanGm::InitializedEvent::Handler::Wrap([&](const ZanGm::Parameters&, const ZanGmGameSettings&) {
+            order.push_back("last");
+            // The player id is set before the raise, so a wait made by a listener runs before the call
+            // returns.
+            ZanGm::DoAfterInitialized([&] { order.push_back("inner"); });
+            order.push_back("after inner");
+        });
     ZanGm::Initialized().Subscribe(last);
     ApplyAnswer(1, ZanGm::Parameters::object());
     EXPECT_EQ(order, (std::vector<std::string>{"first", "wait", "last", "inner", "after inner"}));
