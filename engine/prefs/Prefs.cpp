@@ -3,8 +3,6 @@
 #include <sqlite3.h>
 
 #include <bit>
-#include <cfloat>
-#include <cmath>
 #include <limits>
 
 #include "engine/core/Application.h"
@@ -21,44 +19,35 @@ enum StoredType : int { Int32, Float, Text, Bool, Int64, Double, UInt32, UInt64,
 
 bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-// An entry read back from the file, checked against its stored type; nullopt when it does not fit.
+// An entry read back from the file, checked against its stored type; nullopt when it does not fit. Every
+// value is stored as an integer: floating-point values by their bits, so that each comes back exactly
+// (NaN and negative zero included).
 std::optional<PrefsStore::Value> ReadValue(sqlite3_stmt* row, int type) {
-    const int column = sqlite3_column_type(row, 2);
+    if (type == Text) {
+        if (sqlite3_column_type(row, 2) != SQLITE_TEXT) return std::nullopt;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+        return PrefsStore::Value(std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 2))));
+    }
+    if (sqlite3_column_type(row, 2) != SQLITE_INTEGER) return std::nullopt;
+    const std::int64_t v = sqlite3_column_int64(row, 2);
+    auto inRange = [v](std::int64_t lo, std::int64_t hi) { return v >= lo && v <= hi; };
     switch (type) {
         case Int32:
-        case Bool:
-        case Int64:
-        case UInt32:
-        case UInt64: {
-            if (column != SQLITE_INTEGER) return std::nullopt;
-            const sqlite3_int64 v = sqlite3_column_int64(row, 2);
-            if (type == Int64) return PrefsStore::Value(static_cast<std::int64_t>(v));
-            if (type == UInt64) return PrefsStore::Value(std::bit_cast<std::uint64_t>(static_cast<std::int64_t>(v)));
-            if (type == Bool) {
-                if (v != 0 && v != 1) return std::nullopt;
-                return PrefsStore::Value(v == 1);
-            }
-            if (type == Int32) {
-                if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
-                    return std::nullopt;
-                return PrefsStore::Value(static_cast<std::int32_t>(v));
-            }
-            if (v < 0 || v > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
-            return PrefsStore::Value(static_cast<std::uint32_t>(v));
-        }
+            if (!inRange(std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()))
+                return std::nullopt;
+            return PrefsStore::Value(static_cast<std::int32_t>(v));
         case Float:
-        case Double: {
-            if (column != SQLITE_FLOAT) return std::nullopt;
-            const double v = sqlite3_column_double(row, 2);
-            if (type == Double) return PrefsStore::Value(v);
-            if (std::isfinite(v) && std::fabs(v) > FLT_MAX) return std::nullopt;
-            return PrefsStore::Value(static_cast<float>(v));
-        }
-        case Text: {
-            if (column != SQLITE_TEXT) return std::nullopt;
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
-            return PrefsStore::Value(std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 2))));
-        }
+            if (!inRange(0, std::numeric_limits<std::uint32_t>::max())) return std::nullopt;
+            return PrefsStore::Value(std::bit_cast<float>(static_cast<std::uint32_t>(v)));
+        case Bool:
+            if (!inRange(0, 1)) return std::nullopt;
+            return PrefsStore::Value(v == 1);
+        case Int64: return PrefsStore::Value(v);
+        case Double: return PrefsStore::Value(std::bit_cast<double>(v));
+        case UInt32:
+            if (!inRange(0, std::numeric_limits<std::uint32_t>::max())) return std::nullopt;
+            return PrefsStore::Value(static_cast<std::uint32_t>(v));
+        case UInt64: return PrefsStore::Value(std::bit_cast<std::uint64_t>(v));
         default: return std::nullopt;
     }
 }
@@ -66,14 +55,14 @@ std::optional<PrefsStore::Value> ReadValue(sqlite3_stmt* row, int type) {
 int Bind(sqlite3_stmt* s, int index, const PrefsStore::Value& value) {
     switch (value.index()) {
         case Int32: return sqlite3_bind_int64(s, index, std::get<std::int32_t>(value));
-        case Float: return sqlite3_bind_double(s, index, static_cast<double>(std::get<float>(value)));
+        case Float: return sqlite3_bind_int64(s, index, std::bit_cast<std::uint32_t>(std::get<float>(value)));
         case Text: {
             const auto& text = std::get<std::string>(value);
             return sqlite3_bind_text64(s, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
         }
         case Bool: return sqlite3_bind_int64(s, index, std::get<bool>(value) ? 1 : 0);
         case Int64: return sqlite3_bind_int64(s, index, std::get<std::int64_t>(value));
-        case Double: return sqlite3_bind_double(s, index, std::get<double>(value));
+        case Double: return sqlite3_bind_int64(s, index, std::bit_cast<std::int64_t>(std::get<double>(value)));
         case UInt32: return sqlite3_bind_int64(s, index, std::get<std::uint32_t>(value));
         case UInt64: return sqlite3_bind_int64(s, index, std::bit_cast<std::int64_t>(std::get<std::uint64_t>(value)));
         default: return SQLITE_MISUSE;
