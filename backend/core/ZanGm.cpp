@@ -1,6 +1,5 @@
 #include "backend/core/ZanGm.h"
 
-#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
