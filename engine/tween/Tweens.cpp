@@ -65,6 +65,9 @@ struct Core {
     double elapsed = 0.0;  // played time, delay included
     const void* targetId = nullptr;
     std::shared_ptr<LifeToken> targetLife;
+    // The object whose members the tween writes: kept whatever target is set later, so that a destroyed
+    // owner is never written to.
+    std::shared_ptr<LifeToken> ownerLife;
     std::function<void()> onStart, onUpdate, onComplete, onKill;
     std::unique_ptr<Plugin> plugin;
     Core* parent = nullptr;
@@ -142,6 +145,7 @@ double Total(const Core& c) { return c.loops < 0 ? kEndless : c.delay + c.durati
 
 bool TargetsAlive(const Core& c) {
     if (c.targetLife && !c.targetLife->Alive) return false;
+    if (c.ownerLife && !c.ownerLife->Alive) return false;
     for (const Item& it : c.items)
         if (it.tween && !TargetsAlive(*it.tween)) return false;
     return true;
@@ -524,6 +528,11 @@ void BindTarget(Core& c, const Object& target) {
     c.targetLife = target.Life();
 }
 
+void BindOwner(Core& c, const Object& owner) {
+    BindTarget(c, owner);
+    c.ownerLife = owner.Life();
+}
+
 }  // namespace
 
 // The handles' private constructors and lookup, for this file.
@@ -788,7 +797,7 @@ Tween FunctionTween(std::function<T()> getter, std::function<void(T)> setter, T 
 template <class T>
 Tween AccessorTween(const Object& target, TweenAccessor<T> a, T end, float duration) {
     Core& c = NewTweener(std::make_unique<AccessorPlugin<T>>(a, end), duration);
-    BindTarget(c, target);
+    BindOwner(c, target);
     return Handle(c);
 }
 
@@ -902,7 +911,7 @@ Tween Tweens::Rotate(Transform& t, Vector3 endEuler, float d) {
     TweenAccessor<Quaternion> a{[](void* o) { return Of<Transform>(o).Rotation(); },
                                 [](void* o, Quaternion q) { Of<Transform>(o).SetRotation(q); }, &t};
     Core& c = NewTweener(std::make_unique<RotationPlugin>(a, endEuler), d);
-    BindTarget(c, t);
+    BindOwner(c, t);
     return Handle(c);
 }
 
@@ -910,7 +919,7 @@ Tween Tweens::LocalRotate(Transform& t, Vector3 endEuler, float d) {
     TweenAccessor<Quaternion> a{[](void* o) { return Of<Transform>(o).LocalRotation(); },
                                 [](void* o, Quaternion q) { Of<Transform>(o).SetLocalRotation(q); }, &t};
     Core& c = NewTweener(std::make_unique<RotationPlugin>(a, endEuler), d);
-    BindTarget(c, t);
+    BindOwner(c, t);
     return Handle(c);
 }
 

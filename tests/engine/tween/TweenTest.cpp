@@ -230,6 +230,52 @@ TEST_F(TweenTest, TargetDestroyedMidTweenIsKilledWithoutCallbacks) {
     EXPECT_EQ(Tweens::ActiveCount(), 0u);
 }
 
+TEST_F(TweenTest, OwnerDestroyedEndsTheTweenWhateverTargetWasSet) {
+    auto& o = engine::SceneObject::Create("o");
+    int key = 0;
+    Tween t = Tweens::Scale(o.GetTransform(), 2.0f, 1.0f).SetTarget(&key);
+    RunFrames(1, 0.1);
+    EXPECT_TRUE(Tweens::IsTweening(&key));
+    EXPECT_FALSE(Tweens::IsTweening(o.GetTransform()));
+    engine::SceneObject::Destroy(o);
+    RunFrames(2, 0.1);  // would write into the destroyed transform if it went on
+    EXPECT_FALSE(t.IsActive());
+}
+
+struct FakeBody : engine::Component {
+    Vector3 position;
+    int moves = 0;
+    Vector3 Position() const { return position; }
+    void MovePosition(Vector3 p) {
+        position = p;
+        ++moves;
+    }
+};
+static_assert(engine::MovableBody<FakeBody>);
+
+TEST_F(TweenTest, BodyMoveOnTheFixedStepAndRotations) {
+    auto& o = engine::SceneObject::Create("body");
+    auto& body = o.AddComponent<FakeBody>();
+    bool arrived = false;
+    Tweens::BodyMove(body, {0, 0, 4}, 0.1f).SetUpdate(UpdateType::Fixed).OnComplete([&] { arrived = true; });
+    // Shake: (0,0,5) -> (0,0,-5) in 0.1 s, three yoyo loops, ending on the far side.
+    auto& coin = engine::SceneObject::Create("coin");
+    coin.GetTransform().SetLocalEulerAngles({0, 0, 5});
+    Tweens::LocalRotate(coin.GetTransform(), {0, 0, -5}, 0.1f).SetLoops(3, LoopType::Yoyo).SetEase(Ease::Linear);
+    RunFrames(1, 0.05);
+    EXPECT_NEAR(coin.GetTransform().LocalEulerAngles().z, 0.0f, 1e-3f);
+    RunFrames(1, 0.05);
+    EXPECT_EQ(body.moves, 5);  // once per fixed step
+    EXPECT_TRUE(arrived);
+    EXPECT_EQ(body.position, (Vector3{0, 0, 4}));
+    EXPECT_NEAR(coin.GetTransform().LocalEulerAngles().z, 355.0f, 1e-3f);
+    RunFrames(1, 0.1);
+    EXPECT_NEAR(coin.GetTransform().LocalEulerAngles().z, 5.0f, 1e-3f);
+    RunFrames(1, 0.1);
+    EXPECT_NEAR(coin.GetTransform().LocalEulerAngles().z, 355.0f, 1e-3f);
+    EXPECT_FALSE(Tweens::IsTweening(coin.GetTransform()));
+}
+
 TEST_F(TweenTest, RunsOnInactiveObjects) {
     auto& o = engine::SceneObject::Create("hidden");
     o.SetActive(false);
