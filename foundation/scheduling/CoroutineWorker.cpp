@@ -1,6 +1,6 @@
 #include "foundation/scheduling/CoroutineWorker.h"
 
-#include <algorithm>
+#include <iterator>
 
 #include "engine/core/ProcessState.h"
 #include "engine/core/SceneObject.h"
@@ -32,11 +32,17 @@ void CoroutineWorker::Awake() {
     CoroutineController::CoroutineFinished().Subscribe(this, &CoroutineWorker::OnCoroutineFinished);
 }
 
-void CoroutineWorker::OnCoroutineStarted(ZanCoroutine& record) { activeCoroutines_.push_back(record.Key()); }
+void CoroutineWorker::OnCoroutineStarted(ZanCoroutine& record) {
+    activeCoroutines_.push_back(record.Key());
+    positions_[record.Key()].push_back(std::prev(activeCoroutines_.end()));
+}
 
 void CoroutineWorker::OnCoroutineFinished(ZanCoroutine& record, bool /*isStopped*/) {
-    auto it = std::find(activeCoroutines_.begin(), activeCoroutines_.end(), record.Key());
-    if (it != activeCoroutines_.end()) activeCoroutines_.erase(it);
+    auto it = positions_.find(record.Key());
+    if (it == positions_.end()) return;
+    activeCoroutines_.erase(it->second.front());
+    it->second.pop_front();
+    if (it->second.empty()) positions_.erase(it);
 }
 
 }  // namespace ZantraCoroutine

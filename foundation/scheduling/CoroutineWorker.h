@@ -1,7 +1,9 @@
 #pragma once
 
+#include <deque>
+#include <list>
 #include <string>
-#include <vector>
+#include <unordered_map>
 
 #include "engine/core/Component.h"
 
@@ -18,7 +20,7 @@ public:
 
     // Keys of the registered routines, for inspection only; no longer kept up to date after the
     // scheduler's Reset.
-    const std::vector<std::string>& ActiveCoroutines() const { return activeCoroutines_; }
+    const std::list<std::string>& ActiveCoroutines() const { return activeCoroutines_; }
 
     void Awake() override;
 
@@ -26,7 +28,10 @@ private:
     void OnCoroutineStarted(ZanCoroutine& record);
     void OnCoroutineFinished(ZanCoroutine& record, bool isStopped);
 
-    std::vector<std::string> activeCoroutines_;
+    std::list<std::string> activeCoroutines_;
+    // Where each key stands in the list, oldest first, so that removing its first occurrence is cheap
+    // with thousands of routines registered.
+    std::unordered_map<std::string, std::deque<std::list<std::string>::iterator>> positions_;
 };
 
 }  // namespace ZantraCoroutine
