@@ -156,6 +156,12 @@ std::uint64_t HashValue(const Json& j) {
     }
 }
 
+// Appends a member known to be new: operator[] would scan the whole object for it first, which makes a
+// delta of many members quadratic.
+void AppendMember(Json& object, std::string key, Json value) {
+    object.get_ref<Json::object_t&>().emplace_back(std::move(key), std::move(value));
+}
+
 bool IsZero(const Json& j) { return j.is_number_integer() && j.get<std::int64_t>() == 0; }
 
 bool IsCode(const Json& j, int code) { return j.is_number_integer() && j.get<std::int64_t>() == code; }
@@ -191,9 +197,19 @@ void AtPath(const std::string& token, F&& f) {
     try {
         f();
     } catch (PatchFailure& failure) {
-        failure.Path = "/" + EscapePathToken(token) + failure.Path;
+        std::string path = "/";
+        path += EscapePathToken(token);
+        path += failure.Path;
+        failure.Path = std::move(path);
         throw;
     }
+}
+
+// "_" and an index, built by appending: GCC 12 warns falsely on a short literal added to a temporary string.
+std::string RemovedKey(std::size_t index) {
+    std::string key = "_";
+    key += std::to_string(index);
+    return key;
 }
 
 std::size_t ParseIndex(std::string_view text, const std::string& key) {
@@ -216,22 +232,67 @@ void PatchObject(Json& target, const Json& delta) {
     if (!target.is_object()) {
         Fail("an object delta meets a " + std::string(target.type_name()));
     }
+    // The member vector itself: ordered_json's own look-ups scan it once per call.
+    auto& members = static_cast<Json::object_t::Container&>(target.get_ref<Json::object_t&>());
+    // Large objects get an index of member positions, and removals are swept out in one pass at the end,
+    // so that a delta of many members stays linear.
+    std::unordered_map<std::string, std::size_t> index;
+    if (members.size() > kIndexThreshold) {
+        index.reserve(members.size());
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            index.emplace(members[i].first, i);
+        }
+    }
+    auto find = [&](const std::string& key) -> std::size_t {
+        if (!index.empty()) {
+            const auto it = index.find(key);
+            return it == index.end() ? members.size() : it->second;
+        }
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            if (members[i].first == key) {
+                return i;
+            }
+        }
+        return members.size();
+    };
+    std::vector<bool> removed;
     for (auto it = delta.begin(); it != delta.end(); ++it) {
         const std::string& key = it.key();
         const Json& member = it.value();
         AtPath(key, [&] {
+            const std::size_t at = find(key);
+            const bool present = at < members.size() && (at >= removed.size() || !removed[at]);
             if (IsRemoval(member)) {
-                target.erase(key);
+                if (present) {
+                    removed.resize(members.size(), false);
+                    removed[at] = true;
+                }
             } else if (IsValueDelta(member)) {
-                target[key] = member.back();
+                if (present) {
+                    members[at].second = member.back();
+                } else {
+                    if (!index.empty()) {
+                        index[key] = members.size();
+                    }
+                    members.emplace_back(key, member.back());
+                }
             } else {
-                const auto found = target.find(key);
-                if (found == target.end()) {
+                if (!present) {
                     Fail("the delta changes a member that the document does not have");
                 }
-                PatchValue(*found, member);
+                PatchValue(members[at].second, member);
             }
         });
+    }
+    if (std::find(removed.begin(), removed.end(), true) != removed.end()) {
+        Json::object_t::Container kept;
+        kept.reserve(members.size());
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            if (i >= removed.size() || !removed[i]) {
+                kept.emplace_back(members[i].first, std::move(members[i].second));
+            }
+        }
+        members = std::move(kept);
     }
 }
 
@@ -271,26 +332,40 @@ void PatchArray(Json& target, const Json& delta) {
             }
         });
     }
-    // Removals by old index from the back, then insertions by new index from the front, then the changes
-    // of kept items by new index: the order every reader of the layout uses.
+    // Removals by old index, then insertions by new index in ascending order, then the changes of kept
+    // items by new index: the order every reader of the layout uses. The first two are one merge pass.
     std::sort(removals.begin(), removals.end());
     if (std::adjacent_find(removals.begin(), removals.end()) != removals.end()) {
         Fail("the delta removes one array item twice");
     }
-    if (!removals.empty() && removals.back() >= target.size()) {
-        AtPath("_" + std::to_string(removals.back()), [] { Fail("the document's array has no such item"); });
-    }
-    for (auto r = removals.rbegin(); r != removals.rend(); ++r) {
-        target.erase(target.begin() + static_cast<std::ptrdiff_t>(*r));
+    auto& items = target.get_ref<Json::array_t&>();
+    if (!removals.empty() && removals.back() >= items.size()) {
+        AtPath(RemovedKey(removals.back()), [] { Fail("the document's array has no such item"); });
     }
     std::sort(insertions.begin(), insertions.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [index, item] : insertions) {
-        if (index > target.size()) {
-            AtPath(std::to_string(index), [] { Fail("insertion past the end of the document's array"); });
+    Json::array_t result;
+    result.reserve(items.size() - removals.size() + insertions.size());
+    std::size_t nextRemoval = 0;
+    std::size_t nextInsertion = 0;
+    std::size_t old = 0;
+    for (;;) {
+        while (nextRemoval < removals.size() && removals[nextRemoval] == old) {
+            ++nextRemoval;
+            ++old;
         }
-        target.insert(target.begin() + static_cast<std::ptrdiff_t>(index), (*item)[0]);
+        if (nextInsertion < insertions.size() && insertions[nextInsertion].first == result.size()) {
+            result.push_back((*insertions[nextInsertion++].second)[0]);
+        } else if (old < items.size()) {
+            result.push_back(std::move(items[old++]));
+        } else if (nextInsertion < insertions.size()) {
+            AtPath(std::to_string(insertions[nextInsertion].first),
+                   [] { Fail("insertion past the end of the document's array"); });
+        } else {
+            break;
+        }
     }
+    items = std::move(result);
     for (const auto& [index, item] : changes) {
         AtPath(std::to_string(index), [&] {
             if (index >= target.size()) {
@@ -424,15 +499,15 @@ std::optional<Json> JsonDiffPatch::DiffObject(const Json& left, const Json& righ
     for (auto it = left.begin(); it != left.end(); ++it) {
         const Json* other = rightIndex.Find(it.key());
         if (other == nullptr) {
-            result[it.key()] = Json::array({it.value(), kRemoved, kRemoved});
+            AppendMember(result, it.key(), Json::array({it.value(), kRemoved, kRemoved}));
         } else if (auto delta = DiffValue(it.value(), *other)) {
-            result[it.key()] = std::move(*delta);
+            AppendMember(result, it.key(), std::move(*delta));
         }
     }
     const MemberIndex leftIndex(left);
     for (auto it = right.begin(); it != right.end(); ++it) {
         if (leftIndex.Find(it.key()) == nullptr) {
-            result[it.key()] = Json::array({it.value()});
+            AppendMember(result, it.key(), Json::array({it.value()}));
         }
     }
     if (result.empty()) {
@@ -456,16 +531,16 @@ std::optional<Json> JsonDiffPatch::DiffArray(const Json& left, const Json& right
         return std::nullopt;
     }
     Json result = Json::object();
-    result["_t"] = "a";
+    AppendMember(result, "_t", "a");
     if (head + tail == n) {
         for (std::size_t j = head; j < m - tail; ++j) {
-            result[std::to_string(j)] = Json::array({right[j]});
+            AppendMember(result, std::to_string(j), Json::array({right[j]}));
         }
         return result;
     }
     if (head + tail == m) {
         for (std::size_t i = head; i < n - tail; ++i) {
-            result["_" + std::to_string(i)] = Json::array({left[i], kRemoved, kRemoved});
+            AppendMember(result, RemovedKey(i), Json::array({left[i], kRemoved, kRemoved}));
         }
         return result;
     }
@@ -520,14 +595,14 @@ std::optional<Json> JsonDiffPatch::DiffArray(const Json& left, const Json& right
     pairGap(sizeA, sizeB);
     for (std::size_t i = 0; i < sizeA; ++i) {
         if (!keptA[i]) {
-            result["_" + std::to_string(head + i)] = Json::array({left[head + i], kRemoved, kRemoved});
+            AppendMember(result, RemovedKey(head + i), Json::array({left[head + i], kRemoved, kRemoved}));
         }
     }
     for (std::size_t j = 0; j < sizeB; ++j) {
         if (matchOfB[j] == sizeA) {
-            result[std::to_string(head + j)] = Json::array({right[head + j]});
+            AppendMember(result, std::to_string(head + j), Json::array({right[head + j]}));
         } else if (auto delta = DiffValue(left[head + matchOfB[j]], right[head + j])) {
-            result[std::to_string(head + j)] = std::move(*delta);
+            AppendMember(result, std::to_string(head + j), std::move(*delta));
         }
     }
     return result;

@@ -43,6 +43,9 @@ function stringify(value) {
 }
 
 function timePerOp(minMillis, fn) {
+  // Warm the JIT first, so the timing is of compiled code as ours is.
+  const warmUntil = process.hrtime.bigint() + BigInt(Math.round((minMillis / 3) * 1e6));
+  while (process.hrtime.bigint() < warmUntil) fn();
   let iterations = 1;
   for (;;) {
     const start = process.hrtime.bigint();

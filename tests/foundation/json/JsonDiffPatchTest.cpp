@@ -192,6 +192,31 @@ TEST(JsonDiffPatchTest, PatchOfDiffGivesTheNewDocument) {
     EXPECT_GT(withDelta, 1300);
 }
 
+TEST(JsonDiffPatchTest, LargeObjectsKeepMemberOrderWithAddedMembersLast) {
+    const JsonDiffPatch jdp;
+    Json a = Json::object();
+    for (int i = 0; i < 60; ++i) {
+        a["k" + std::to_string(i)] = i;
+    }
+    Json b = Json::object();
+    Json expected = Json::object();
+    for (int i = 0; i < 60; ++i) {
+        const std::string key = "k" + std::to_string(i);
+        if (i % 7 == 3) {
+            continue;  // removed
+        }
+        b[key] = i % 5 == 0 ? Json("changed") : Json(i);
+        expected[key] = b[key];
+    }
+    for (int i = 0; i < 5; ++i) {
+        const std::string key = "new" + std::to_string(i);
+        b[key] = Json::array({i});
+        expected[key] = b[key];
+    }
+    const Json patched = jdp.Patch(a, *jdp.Diff(a, b));
+    EXPECT_EQ(patched.dump(), expected.dump());
+}
+
 TEST(JsonDiffPatchTest, LargeArraysBeyondTheMatchBudgetStillPatchExactly) {
     const JsonDiffPatch small({50, 1000});
     Json a = Json::array();
