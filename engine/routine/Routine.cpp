@@ -41,7 +41,7 @@ std::string_view WithoutTemplateArguments(std::string_view s) {
     return p == std::string_view::npos ? s : s.substr(0, p);
 }
 
-// The last component of "a::b<c::d>::e", splitting only outside template arguments and parentheses.
+// The components of "a::b<c::d>::e", split only outside template arguments and parentheses.
 std::vector<std::string_view> SplitQualified(std::string_view q) {
     std::vector<std::string_view> parts;
     int depth = 0;
@@ -79,12 +79,12 @@ RoutineNames ParseNames(std::string_view f, const std::type_info* self) {
     if (open == std::string_view::npos) return {"", ""};
     std::string_view head = f.substr(0, open);
     std::size_t start = 0;
-    int angle = 0;
+    int nesting = 0;
     for (std::size_t i = head.size(); i-- > 0;) {
         char c = head[i];
-        if (c == '>') ++angle;
-        else if (c == '<') --angle;
-        else if (c == ' ' && angle == 0) {
+        if (c == '>' || c == ')') ++nesting;
+        else if (c == '<' || c == '(') --nesting;
+        else if (c == ' ' && nesting == 0) {
             start = i + 1;
             break;
         }

@@ -292,6 +292,16 @@ TEST_F(RoutineTest, HostDeactivatedOrDestroyedStopsItsRoutinesButDisablingDoesNo
     }
 }
 
+TEST_F(RoutineTest, StopAllEndsOnlyTheHostsRoutines) {
+    auto& other = object->AddComponent<Host>();
+    Routines::Start(*host, host->Frames(5));
+    Routines::Start(*host, host->Frames(5));
+    auto kept = Routines::Start(other, other.Frames(5));
+    Routines::StopAll(*host);
+    EXPECT_EQ(Routines::RunningCount(), 1u);
+    EXPECT_TRUE(kept.IsRunning());
+}
+
 TEST_F(RoutineTest, InactiveHostRefusesTheStart) {
     object->SetActive(false);
     auto handle = Routines::Start(*host, host->Frames(1));
