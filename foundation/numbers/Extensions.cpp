@@ -124,8 +124,9 @@ ScientificFloatPtr Extensions::ParseScientificFloat(std::string_view s) {
     float x = 0.0f;
     if (!engine::NumberFormat::TryParseFloat(s.substr(0, n < 6 ? n : 6), x)) return ScientificFloat::Zero();
     if (x == 0.0f && n == 1) return ScientificFloat::Zero();
-    const std::int64_t j = n == 0 ? 0 : (n - 1 > 5 ? 5 : static_cast<std::int64_t>(n - 1));
-    const int power = n == 0 ? -1 : TruncToInt(static_cast<double>(n - 1));
+    // A number was read, so the text has at least one character.
+    const std::size_t j = n - 1 > 5 ? 5 : n - 1;
+    const int power = TruncToInt(static_cast<double>(n - 1));
     return std::make_shared<ScientificFloat>(x / NarrowToFloat(std::pow(10.0, static_cast<double>(j))), power);
 }
 

@@ -105,7 +105,11 @@ void ScientificFloat::SetPower(int value) {
 }
 
 std::string ScientificFloat::ToString() const {
-    return engine::NumberFormat::General(_prefix) + (_power >= 0 ? "E+" : "E") + std::to_string(_power);
+    const engine::Culture& culture = engine::Culture::Current();
+    // The power's sign comes from the culture as well, so that the text reads back in it.
+    const std::string power = _power >= 0 ? "+" + std::to_string(_power)
+                                          : culture.NegativeSign() + std::to_string(-static_cast<std::int64_t>(_power));
+    return engine::NumberFormat::General(_prefix, culture) + "E" + power;
 }
 
 ScientificFloat::operator double() const { return static_cast<double>(_prefix) * std::pow(10.0, static_cast<double>(_power)); }

@@ -268,6 +268,9 @@ TEST(ScientificFloatTest, TextInBothCulturesAndBothParsers) {
     engine::Culture::SetCurrent(engine::Culture(",", ".", "-"));
     EXPECT_EQ(S(1.5f, 3)->ToString(), "1,5E+3");
     ExpectValue(Extensions::ParseScientificFloatString("1,5E+3"), 1.5f, 3);
+    engine::Culture::SetCurrent(engine::Culture(".", ",", "\u2212"));
+    EXPECT_EQ(S(-2.5f, -4)->ToString(), "\u22122.5E\u22124");
+    ExpectValue(Extensions::ParseScientificFloatString(S(-2.5f, -4)->ToString()), -2.5f, -4);
     engine::ProcessState::ResetAll();
     EXPECT_EQ(S(1.5f, 3)->ToString(), "1.5E+3");
 }
