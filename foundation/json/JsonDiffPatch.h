@@ -34,7 +34,9 @@ struct JsonDiffPatchOptions {
 //   removed value    [old, 0, 0]
 //   changed array    {"_t": "a", "<new index>": [new] or <delta of a kept item>, "_<old index>": [old, 0, 0]}
 //                    after equal items at both ends are skipped, the rest matched by longest common
-//                    subsequence; an item that moved is a removal plus an insertion
+//                    subsequence of equal items; between two matched items, removed and inserted objects
+//                    (or arrays) pair up in order as kept items that changed inside; an item that moved
+//                    is a removal plus an insertion (no move entries)
 //   long text        [patch text, 0, 2], a character-level TextPatch
 //
 // Equal documents have no delta. Integers keep their 64-bit value exactly through diff and patch.
