@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/Prefs.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ int Run(double seconds, double fps, const std::string& dataDir) {
         return 2;
     }
     engine::Application::SetPersistentDataPath(dataDir);
+    engine::Prefs::UseFile();
     // Simulated time starts at the real wall-clock time, so dates the game stores are believable.
     engine::SteadyClock real;
     engine::Time::SetClock(std::make_shared<engine::ManualClock>(real.UtcNow(), real.LocalOffset()));
