@@ -15,6 +15,8 @@ struct ZanGmState {
     ZanGmGameSettings gameSettings;
     std::string remotePlayerData{ZanGm::EmptyRemotePlayerData};
     ZanGm::InitializedEvent initialized;
+    InitializationStatus status = InitializationStatus::NotStarted;
+    engine::Event<InitializationStatus> statusChanged;
     // The one-shot handlers waiting on `initialized`. Each handler finds itself here to unsubscribe;
     // holding them here rather than in their own captures keeps a wait that never runs from leaking.
     std::vector<std::shared_ptr<ZanGm::InitializedEvent::Handler>> pendingWaits;
@@ -57,6 +59,21 @@ bool ZanGm::IsRemotePlayerDataEmpty() {
 
 ZanGm::InitializedEvent& ZanGm::Initialized() {
     return State().initialized;
+}
+
+InitializationStatus ZanGm::Status() {
+    return State().status;
+}
+
+void ZanGm::SetStatus(InitializationStatus status) {
+    auto& state = State();
+    if (state.status == status) return;
+    state.status = status;
+    state.statusChanged.Raise(status);
+}
+
+engine::Event<InitializationStatus>& ZanGm::StatusChanged() {
+    return State().statusChanged;
 }
 
 ZanGm::Parameters& ZanGm::ParametersRef() {

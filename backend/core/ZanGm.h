@@ -11,6 +11,18 @@
 
 namespace ZantraGM {
 
+class ZanRemoteSettingsProvider;
+
+// Where the handshake stands. The values are part of the interface.
+enum class InitializationStatus {
+    Failed = -1,
+    NotStarted = 0,
+    Initializing = 1,
+    RetryingToSolveConnectionProblems = 2,
+    WaitingToConnectInternet = 3,
+    Initialized = 5,
+};
+
 // The process-wide facade of the game-management backend client. Its state is static: the player id
 // the handshake gives, the game settings, the server's copy of the player data, and the initialised
 // event with the one-shot waits on it.
@@ -44,6 +56,16 @@ class ZanGm {
 
     // Raised once per applied handshake answer, with the answer's parameters and the overlaid settings.
     static InitializedEvent& Initialized();
+
+    // The handshake's state; NotStarted at first. Setting a different value stores it and raises
+    // StatusChanged with it; setting the current value does nothing.
+    static InitializationStatus Status();
+    static void SetStatus(InitializationStatus status);
+    static engine::Event<InitializationStatus>& StatusChanged();
+
+    // The one remote-settings provider, made on first use (it then subscribes to Initialized and
+    // StatusChanged). Defined with the provider in the backend library.
+    static ZanRemoteSettingsProvider& RemoteSettings();
 
     // Runs the action at once when a handshake answer has been applied (with the answer's parameters
     // and the current settings); otherwise once, at the next Initialized, after which it is dropped. If
