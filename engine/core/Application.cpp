@@ -9,6 +9,7 @@ struct AppState {
     std::string dataPath = ".";
     std::string version = "1.0.0";
     std::string identifier = "com.zantra.tondera";
+    RuntimePlatform platform = RuntimePlatform::Android;
 };
 AppState& State() {
     static AppState state;
@@ -26,5 +27,7 @@ const std::string& Application::Version() { return State().version; }
 void Application::SetVersion(std::string version) { State().version = std::move(version); }
 const std::string& Application::Identifier() { return State().identifier; }
 void Application::SetIdentifier(std::string identifier) { State().identifier = std::move(identifier); }
+RuntimePlatform Application::Platform() { return State().platform; }
+void Application::SetPlatform(RuntimePlatform platform) { State().platform = platform; }
 
 }  // namespace engine

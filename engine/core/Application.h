@@ -4,6 +4,10 @@
 
 namespace engine {
 
+// The operating system the game is built for. The desktop build stands in for an Android device, so that is
+// the default; tests switch it to see the other paths.
+enum class RuntimePlatform { Android, IPhonePlayer, LinuxPlayer };
+
 class Application {
 public:
     // Asks the frame loop to stop after this frame; the loop then delivers the quit callbacks.
@@ -18,6 +22,9 @@ public:
     static void SetVersion(std::string version);
     static const std::string& Identifier();
     static void SetIdentifier(std::string identifier);
+
+    static RuntimePlatform Platform();
+    static void SetPlatform(RuntimePlatform platform);
 };
 
 }  // namespace engine
