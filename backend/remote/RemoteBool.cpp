@@ -6,7 +6,8 @@
 
 namespace ZantraGM {
 
-RemoteBool::RemoteBool(std::string remoteKey, bool defaultValue) : RemoteVariable(std::move(remoteKey), defaultValue) {
+RemoteBool::RemoteBool(std::string remoteKey, bool defaultValue)
+    : RemoteVariable(std::move(remoteKey), defaultValue) {
     Register();
 }
 

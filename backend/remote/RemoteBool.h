@@ -9,7 +9,7 @@ namespace ZantraGM {
 // A server-tunable switch. The server's value is read from its text form: "true" or "false" in any letter
 // case (a JSON true arrives as "True"); anything else, the numbers 1 and 0 among it, reads as false.
 class RemoteBool : public RemoteVariable {
-public:
+  public:
     RemoteBool(std::string remoteKey, bool defaultValue);
 
     bool Value() const { return std::get<bool>(HeldValue()); }
@@ -19,7 +19,7 @@ public:
     // "True" or "False".
     std::string ConvertToString() const override;
 
-protected:
+  protected:
     void UpdateValue(const ZanRemoteSettingsProvider& provider) override;
 };
 

@@ -10,7 +10,7 @@ namespace ZantraGM {
 // read with a point before the decimals on every device (groups and an exponent allowed). A text that is
 // not such a number, or lies beyond the single-precision range, reads as 0.
 class RemoteFloat : public RemoteVariable {
-public:
+  public:
     RemoteFloat(std::string remoteKey, float defaultValue);
 
     float Value() const { return std::get<float>(HeldValue()); }
@@ -20,7 +20,7 @@ public:
     // The shortest text that reads back to the value, with a point before the decimals ("0.5").
     std::string ConvertToString() const override;
 
-protected:
+  protected:
     void UpdateValue(const ZanRemoteSettingsProvider& provider) override;
 };
 

@@ -11,7 +11,7 @@ namespace ZantraGM {
 // decimal digits inside the 32-bit range (a JSON 5.0 arrives as "5"); a fraction, an exponent, a value
 // beyond the range or any other text reads as 0.
 class RemoteInt : public RemoteVariable {
-public:
+  public:
     RemoteInt(std::string remoteKey, std::int32_t defaultValue);
 
     std::int32_t Value() const { return std::get<std::int32_t>(HeldValue()); }
@@ -21,7 +21,7 @@ public:
     // Decimal digits, with a minus sign in front of negatives.
     std::string ConvertToString() const override;
 
-protected:
+  protected:
     void UpdateValue(const ZanRemoteSettingsProvider& provider) override;
 };
 

@@ -10,7 +10,7 @@ namespace ZantraGM {
 // A server-tunable text that holds JSON. The server sends such a setting as one text value holding the
 // JSON; the reader parses it.
 class RemoteJsonString : public RemoteString {
-public:
+  public:
     RemoteJsonString(std::string remoteKey, std::string defaultValue)
         : RemoteString(std::move(remoteKey), std::move(defaultValue)) {}
 };

@@ -9,7 +9,7 @@ namespace ZantraGM {
 // A server-tunable text: the value's text form (a number as its decimal text, true and false as "True"
 // and "False"). A nested object or array has no text form and reads as the empty text.
 class RemoteString : public RemoteVariable {
-public:
+  public:
     RemoteString(std::string remoteKey, std::string defaultValue);
 
     const std::string& Value() const { return std::get<std::string>(HeldValue()); }
@@ -18,7 +18,7 @@ public:
     // The text itself; the base's conversion to text gives it as the plain value.
     std::string ConvertToString() const override { return Value(); }
 
-protected:
+  protected:
     void UpdateValue(const ZanRemoteSettingsProvider& provider) override;
 };
 

@@ -19,7 +19,7 @@ class ZanRemoteSettingsProvider;
 // A variable with a key is registered with the provider from its construction to its destruction, so it
 // can be made for a single read and dropped. Not copyable or movable: the registration is the variable's.
 class RemoteVariable {
-public:
+  public:
     virtual ~RemoteVariable();
     RemoteVariable(const RemoteVariable&) = delete;
     RemoteVariable& operator=(const RemoteVariable&) = delete;
@@ -40,7 +40,7 @@ public:
     // Takes the server's value when settings are held and carry the key, then raises ValueUpdated.
     void TryUpdateValue(bool isSuccess);
 
-protected:
+  protected:
     // Bool, 32-bit int, float, or text: the kind-neutral form in which the base holds the values.
     using Holder = std::variant<bool, std::int32_t, float, std::string>;
 
@@ -57,7 +57,7 @@ protected:
     const Holder& HeldValue() const { return value_; }
     void SetHeldValue(Holder value) { value_ = std::move(value); }
 
-private:
+  private:
     engine::Event<> valueUpdated_;
     bool isUpdated_ = false;
     std::string remoteKey_;

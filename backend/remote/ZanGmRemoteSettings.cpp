@@ -21,7 +21,8 @@ struct RemoteSettingsState {
 
 RemoteSettingsState& State() {
     static RemoteSettingsState state;
-    static const bool registered = engine::ProcessState::RegisterReset([] { State() = RemoteSettingsState(); });
+    static const bool registered =
+        engine::ProcessState::RegisterReset([] { State() = RemoteSettingsState(); });
     (void)registered;
     return state;
 }
@@ -50,14 +51,16 @@ ZanGmRemoteSettings::ZanGmRemoteSettings(ConstructionToken) {}
 void ZanGmRemoteSettings::Subscribe() {
     // The handlers hold the provider weakly: a process reset drops the provider while ZanGm's events may
     // still be raised once more.
-    std::weak_ptr<ZanGmRemoteSettings> weakSelf = std::static_pointer_cast<ZanGmRemoteSettings>(shared_from_this());
+    std::weak_ptr<ZanGmRemoteSettings> weakSelf =
+        std::static_pointer_cast<ZanGmRemoteSettings>(shared_from_this());
     onInitialized_ = ZanGm::InitializedEvent::Handler::Wrap(
         [weakSelf](const ZanGm::Parameters& parameters, const ZanGmGameSettings& gameSettings) {
             if (const auto self = weakSelf.lock()) self->YolGmOnInitialized(parameters, gameSettings);
         });
-    onStatusChanged_ = engine::Event<InitializationStatus>::Handler::Wrap([weakSelf](InitializationStatus status) {
-        if (const auto self = weakSelf.lock()) self->YolGmOnStatusChanged(status);
-    });
+    onStatusChanged_ =
+        engine::Event<InitializationStatus>::Handler::Wrap([weakSelf](InitializationStatus status) {
+            if (const auto self = weakSelf.lock()) self->YolGmOnStatusChanged(status);
+        });
     ZanGm::Initialized().Subscribe(onInitialized_);
     ZanGm::StatusChanged().Subscribe(onStatusChanged_);
 }
@@ -110,14 +113,16 @@ void ZanGmRemoteSettings::ReceiveSettingsText(const std::string& decodedText) {
 }
 
 void ZanGmRemoteSettings::YolGmOnStatusChanged(InitializationStatus status) {
-    if (status != InitializationStatus::WaitingToConnectInternet && status != InitializationStatus::Failed) return;
+    if (status != InitializationStatus::WaitingToConnectInternet && status != InitializationStatus::Failed)
+        return;
     ZanGm::StatusChanged().Unsubscribe(onStatusChanged_);
     InitializeInOfflineMode();
 }
 
 void ZanGmRemoteSettings::InitializeInOfflineMode() {
     const bool stored = engine::Prefs::HasKey(_remoteSettingsKey);
-    if (stored) _settings = ParseSettings(engine::Prefs::GetString(_remoteSettingsKey), "the stored settings");
+    if (stored)
+        _settings = ParseSettings(engine::Prefs::GetString(_remoteSettingsKey), "the stored settings");
     SetRemoteSettingsReceived(stored);
 }
 
@@ -169,7 +174,8 @@ std::string ZanGmRemoteSettings::GetString(const std::string& key, std::string d
 }
 
 template <class T>
-std::vector<T> ZanGmRemoteSettings::GetArrayOf(const std::string& key, const std::vector<T>& defaultValue) const {
+std::vector<T> ZanGmRemoteSettings::GetArrayOf(const std::string& key,
+                                               const std::vector<T>& defaultValue) const {
     const auto* value = Find(key);
     if (!value) return defaultValue;
     if (!value->is_array()) {
@@ -187,10 +193,12 @@ std::vector<std::int32_t> ZanGmRemoteSettings::GetArray(const std::string& key,
                                                         const std::vector<std::int32_t>& defaultValue) const {
     return GetArrayOf(key, defaultValue);
 }
-std::vector<float> ZanGmRemoteSettings::GetArray(const std::string& key, const std::vector<float>& defaultValue) const {
+std::vector<float> ZanGmRemoteSettings::GetArray(const std::string& key,
+                                                 const std::vector<float>& defaultValue) const {
     return GetArrayOf(key, defaultValue);
 }
-std::vector<bool> ZanGmRemoteSettings::GetArray(const std::string& key, const std::vector<bool>& defaultValue) const {
+std::vector<bool> ZanGmRemoteSettings::GetArray(const std::string& key,
+                                                const std::vector<bool>& defaultValue) const {
     return GetArrayOf(key, defaultValue);
 }
 std::vector<std::string> ZanGmRemoteSettings::GetArray(const std::string& key,

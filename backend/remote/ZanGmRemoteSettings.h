@@ -21,7 +21,7 @@ namespace ZantraGM {
 // variable before anything else exists, so the provider is the first listener of both and every remote
 // variable holds its server value before the rest of the client hears of the answer.
 class ZanGmRemoteSettings final : public ZanRemoteSettingsProvider {
-public:
+  public:
     // Opens the "settings" text of an answer: the payload envelope's decode when the client holds a
     // payload key, the text itself otherwise. Throws when the text cannot be opened.
     using SettingsTextDecoder = std::function<std::string(const std::string& settingsText)>;
@@ -43,7 +43,8 @@ public:
     std::string GetString(const std::string& key, std::string defaultValue) const override;
     std::vector<std::int32_t> GetArray(const std::string& key,
                                        const std::vector<std::int32_t>& defaultValue) const override;
-    std::vector<float> GetArray(const std::string& key, const std::vector<float>& defaultValue) const override;
+    std::vector<float> GetArray(const std::string& key,
+                                const std::vector<float>& defaultValue) const override;
     std::vector<bool> GetArray(const std::string& key, const std::vector<bool>& defaultValue) const override;
     std::vector<std::string> GetArray(const std::string& key,
                                       const std::vector<std::string>& defaultValue) const override;
@@ -71,7 +72,7 @@ public:
     };
     explicit ZanGmRemoteSettings(ConstructionToken);
 
-private:
+  private:
     void Subscribe();
     void Unsubscribe();
     // The stored value for the key, or none while nothing is received (logged) or when the key is absent

@@ -16,7 +16,7 @@ namespace ZantraGM {
 // through it. Each receipt of settings (or the decision that none will come for now) raises
 // RemoteSettingsReceived at once and Initialized one fixed-step length of scaled time later.
 class ZanRemoteSettingsProvider : public std::enable_shared_from_this<ZanRemoteSettingsProvider> {
-public:
+  public:
     using Notification = engine::Event<bool>;
 
     virtual ~ZanRemoteSettingsProvider() = default;
@@ -42,16 +42,19 @@ public:
     virtual std::string GetString(const std::string& key, std::string defaultValue) const = 0;
     virtual std::vector<std::int32_t> GetArray(const std::string& key,
                                                const std::vector<std::int32_t>& defaultValue) const = 0;
-    virtual std::vector<float> GetArray(const std::string& key, const std::vector<float>& defaultValue) const = 0;
-    virtual std::vector<bool> GetArray(const std::string& key, const std::vector<bool>& defaultValue) const = 0;
+    virtual std::vector<float> GetArray(const std::string& key,
+                                        const std::vector<float>& defaultValue) const = 0;
+    virtual std::vector<bool> GetArray(const std::string& key,
+                                       const std::vector<bool>& defaultValue) const = 0;
     virtual std::vector<std::string> GetArray(const std::string& key,
                                               const std::vector<std::string>& defaultValue) const = 0;
 
     // GetArray<T>(key, defaultValue) for the element types above.
     template <class T>
-        requires(std::is_same_v<T, std::int32_t> || std::is_same_v<T, float> || std::is_same_v<T, bool> ||
-                 std::is_same_v<T, std::string>)
-    std::vector<T> GetArray(const std::string& key, const std::vector<T>& defaultValue = {}) const {
+    requires(std::is_same_v<T, std::int32_t> || std::is_same_v<T, float> || std::is_same_v<T, bool> ||
+             std::is_same_v<T, std::string>) std::vector<T> GetArray(const std::string& key,
+                                                                     const std::vector<T>& defaultValue = {})
+    const {
         // The overload for T, which a non-template function wins over this template.
         return GetArray(key, defaultValue);
     }
@@ -66,10 +69,10 @@ public:
     // the pending notification reports the flag held when it runs.
     void SetRemoteSettingsReceived(bool isSuccess);
 
-protected:
+  protected:
     ZanRemoteSettingsProvider();
 
-private:
+  private:
     void RaiseInitialized();
 
     Notification initialized_;

@@ -103,12 +103,18 @@ std::string NumberText(float value) {
 
 std::string SettingText(const engine::Json& value) {
     switch (value.type()) {
-        case engine::Json::value_t::string: return value.get_ref<const std::string&>();
-        case engine::Json::value_t::boolean: return value.get<bool>() ? "True" : "False";
-        case engine::Json::value_t::number_integer: return std::to_string(value.get<std::int64_t>());
-        case engine::Json::value_t::number_unsigned: return std::to_string(value.get<std::uint64_t>());
-        case engine::Json::value_t::number_float: return NumberText(value.get<double>());
-        default: return {};
+        case engine::Json::value_t::string:
+            return value.get_ref<const std::string&>();
+        case engine::Json::value_t::boolean:
+            return value.get<bool>() ? "True" : "False";
+        case engine::Json::value_t::number_integer:
+            return std::to_string(value.get<std::int64_t>());
+        case engine::Json::value_t::number_unsigned:
+            return std::to_string(value.get<std::uint64_t>());
+        case engine::Json::value_t::number_float:
+            return NumberText(value.get<double>());
+        default:
+            return {};
     }
 }
 
@@ -150,20 +156,26 @@ std::optional<std::int32_t> ConvertElement<std::int32_t>(const engine::Json& val
             const double v = value.get<double>();
             if (!std::isfinite(v)) return std::nullopt;
             const double rounded = RoundHalfToEven(v);
-            if (rounded < static_cast<double>(kMin) || rounded > static_cast<double>(kMax)) return std::nullopt;
+            if (rounded < static_cast<double>(kMin) || rounded > static_cast<double>(kMax))
+                return std::nullopt;
             return static_cast<std::int32_t>(rounded);
         }
-        case engine::Json::value_t::boolean: return value.get<bool>() ? 1 : 0;
-        case engine::Json::value_t::string: return ParseIntText(value.get_ref<const std::string&>());
-        default: return std::nullopt;
+        case engine::Json::value_t::boolean:
+            return value.get<bool>() ? 1 : 0;
+        case engine::Json::value_t::string:
+            return ParseIntText(value.get_ref<const std::string&>());
+        default:
+            return std::nullopt;
     }
 }
 
 template <>
 std::optional<float> ConvertElement<float>(const engine::Json& value) {
     switch (value.type()) {
-        case engine::Json::value_t::number_integer: return static_cast<float>(value.get<std::int64_t>());
-        case engine::Json::value_t::number_unsigned: return static_cast<float>(value.get<std::uint64_t>());
+        case engine::Json::value_t::number_integer:
+            return static_cast<float>(value.get<std::int64_t>());
+        case engine::Json::value_t::number_unsigned:
+            return static_cast<float>(value.get<std::uint64_t>());
         case engine::Json::value_t::number_float: {
             const double v = value.get<double>();
             if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) {
@@ -171,21 +183,30 @@ std::optional<float> ConvertElement<float>(const engine::Json& value) {
             }
             return static_cast<float>(v);
         }
-        case engine::Json::value_t::boolean: return value.get<bool>() ? 1.0f : 0.0f;
-        case engine::Json::value_t::string: return ParseFloatText(value.get_ref<const std::string&>());
-        default: return std::nullopt;
+        case engine::Json::value_t::boolean:
+            return value.get<bool>() ? 1.0f : 0.0f;
+        case engine::Json::value_t::string:
+            return ParseFloatText(value.get_ref<const std::string&>());
+        default:
+            return std::nullopt;
     }
 }
 
 template <>
 std::optional<bool> ConvertElement<bool>(const engine::Json& value) {
     switch (value.type()) {
-        case engine::Json::value_t::boolean: return value.get<bool>();
-        case engine::Json::value_t::number_integer: return value.get<std::int64_t>() != 0;
-        case engine::Json::value_t::number_unsigned: return value.get<std::uint64_t>() != 0;
-        case engine::Json::value_t::number_float: return value.get<double>() != 0.0;
-        case engine::Json::value_t::string: return ParseBoolText(value.get_ref<const std::string&>());
-        default: return std::nullopt;
+        case engine::Json::value_t::boolean:
+            return value.get<bool>();
+        case engine::Json::value_t::number_integer:
+            return value.get<std::int64_t>() != 0;
+        case engine::Json::value_t::number_unsigned:
+            return value.get<std::uint64_t>() != 0;
+        case engine::Json::value_t::number_float:
+            return value.get<double>() != 0.0;
+        case engine::Json::value_t::string:
+            return ParseBoolText(value.get_ref<const std::string&>());
+        default:
+            return std::nullopt;
     }
 }
 
