@@ -121,17 +121,19 @@ TEST_F(NavigationTest, CloseAndDoRunsOneFixedStepOfRealTimeAfterClosedEvenAtTime
     auto& s = Load();
     engine::Time::SetTimeScale(0.0f);
     s.Popups->Open("SettingsPopup");
-    Step(35);
+    Step(kOpeningFrames + 1);
     Trace().Clear();
 
     const long start = Frame();
     s.Popups->CloseAndDo([&] { Trace().Add("action"); });
-    Step(30);
-    // The closing animation takes 0.2 s (20 frames) of unscaled time; the action comes 0.02 s (2 frames) of
-    // real time after the manager's Closed.
+    Step(40);
+    // The closing animation takes 0.2 s of unscaled time; the action comes one fixed-step length of real
+    // time after the manager's Closed, and the open routine's run finds nothing a frame after that.
+    const long closed = start + kClosingFrames;
     EXPECT_THAT(Trace().Lines(), ElementsAre(At(start, "popup.Closing(SettingsPopup)"),
-                                             At(start + 20, "popup.Closed(SettingsPopup)"),
-                                             At(start + 22, "action"), At(start + 23, "popup.AllPopupsClosed")));
+                                             At(closed, "popup.Closed(SettingsPopup)"),
+                                             At(closed + kFixedStepFrames, "action"),
+                                             At(closed + kFixedStepFrames + 1, "popup.AllPopupsClosed")));
 }
 
 TEST_F(NavigationTest, ASecondCloseAndDoDuringOneClosingReplacesTheFirstAction) {
@@ -154,7 +156,9 @@ TEST_F(NavigationTest, APanelClosesWithinCloseAndDoSoASecondCallRunsAtOnce) {
     s.Panels->CloseAndDo([&] { runs.push_back("first"); });
     s.Panels->CloseAndDo([&] { runs.push_back("second"); });
     EXPECT_THAT(runs, ElementsAre("second"));
-    Step(2);
+    Step(kFixedStepFrames - 1);
+    EXPECT_THAT(runs, ElementsAre("second"));
+    Step();
     EXPECT_THAT(runs, ElementsAre("second", "first"));
 }
 

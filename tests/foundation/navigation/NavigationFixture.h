@@ -16,11 +16,16 @@ namespace navtest {
 using testsupport::navigation::NavigationScene;
 using testsupport::navigation::NavigationTrace;
 
-// Frames of 10 ms against the default 20 ms fixed step, so "one fixed-step length of real time" is two
-// frames and every timing can be stated as a frame number.
+// Frames of 1/128 s: a length of time that binary fractions hold exactly, and that no duration of the
+// framework is a whole multiple of, so every timing lands on one frame number without rounding doubt.
 class NavigationTest : public testsupport::EngineTest {
 protected:
-    static constexpr double kDt = 0.01;
+    static constexpr double kDt = 1.0 / 128.0;
+    // One fixed-step length (0.02 s) of real time ends in the 3rd frame after it began.
+    static constexpr int kFixedStepFrames = 3;
+    // The popup and overlay animations: 0.3 s in, 0.2 s out.
+    static constexpr int kOpeningFrames = 39;
+    static constexpr int kClosingFrames = 26;
 
     NavigationScene& Load(const std::function<void(NavigationScene&)>& configure = {}) {
         scene_ = &testsupport::navigation::LoadNavigationScene(configure);

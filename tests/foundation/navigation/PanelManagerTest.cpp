@@ -49,14 +49,15 @@ TEST_F(NavigationTest, ChangePanelClosesTheOldPanelAtOnceAndOpensTheNewOneAFixed
     EXPECT_EQ(s.Panels->ActiveView(), nullptr);
     EXPECT_EQ(s.Panels->PreviousPanelView(), s.View("InGamePanel"));
     EXPECT_FALSE(s.View("InGamePanel")->Object().ActiveSelf());
-    Step();
+    Step(kFixedStepFrames - 1);
     EXPECT_EQ(s.Panels->ActiveView(), nullptr);  // for one fixed step no panel is shown
     Step();
     EXPECT_EQ(s.Panels->ActivePanelView(), s.View("ShopPanel"));
+    const long opened = start + kFixedStepFrames;
     EXPECT_THAT(Trace().Lines(),
                 ElementsAre(At(start, "panel.Closing(InGamePanel)"), At(start, "panel.Closed(InGamePanel)"),
-                            At(start + 2, "panel.Opening(ShopPanel)"), At(start + 2, "panel.ActiveViewChanged(ShopPanel)"),
-                            At(start + 2, "active(ShopPanel)")));
+                            At(opened, "panel.Opening(ShopPanel)"), At(opened, "panel.ActiveViewChanged(ShopPanel)"),
+                            At(opened, "active(ShopPanel)")));
 }
 
 TEST_F(NavigationTest, OpenRefusesWhileAPanelIsShownAndForUnboundContentTypes) {
@@ -70,7 +71,7 @@ TEST_F(NavigationTest, OpenRefusesWhileAPanelIsShownAndForUnboundContentTypes) {
 
     // Changing to an unbound panel still closes the old one and leaves none.
     s.Panels->ChangePanel("NoSuchPanel");
-    Step(3);
+    Step(kFixedStepFrames + 1);
     EXPECT_EQ(s.Panels->ActiveView(), nullptr);
 }
 

@@ -89,15 +89,16 @@ TEST_F(NavigationTest, StackedPopupsOpenBeforeQueuedOnesEachAFixedStepAfterThePr
     for (int i = 0; i < 3; ++i) {
         closedAt.push_back(Frame());
         s.Popups->CloseNow();  // reports closed within the call
-        Step(3);
+        Step(kFixedStepFrames + 1);
     }
     s.Popups->CloseNow();
-    Step(3);
+    Step(kFixedStepFrames + 1);
     EXPECT_THAT(OpeningOrder(Trace()), ElementsAre("FinishPopup", "RewardPopup", "LanguagePopup"));
-    // Closed, two frames of real time, then the open routine's frame.
-    EXPECT_THAT(Trace().Lines(), ::testing::Contains(At(closedAt[0] + 3, "popup.Opening(FinishPopup)")));
-    EXPECT_THAT(Trace().Lines(), ::testing::Contains(At(closedAt[1] + 3, "popup.Opening(RewardPopup)")));
-    EXPECT_THAT(Trace().Lines(), ::testing::Contains(At(closedAt[2] + 3, "popup.Opening(LanguagePopup)")));
+    // Closed, one fixed-step length of real time, then the open routine's frame.
+    const int gap = kFixedStepFrames + 1;
+    EXPECT_THAT(Trace().Lines(), ::testing::Contains(At(closedAt[0] + gap, "popup.Opening(FinishPopup)")));
+    EXPECT_THAT(Trace().Lines(), ::testing::Contains(At(closedAt[1] + gap, "popup.Opening(RewardPopup)")));
+    EXPECT_THAT(Trace().Lines(), ::testing::Contains(At(closedAt[2] + gap, "popup.Opening(LanguagePopup)")));
     EXPECT_EQ(Trace().Lines().back(), At(Frame(), "popup.AllPopupsClosed"));
 }
 
@@ -133,7 +134,7 @@ TEST_F(NavigationTest, ABarredPopupGoesToTheFrontAndWaitsWithEverythingBehindItF
 
     Trace().Clear();
     s.Panels->ChangePanel("ShopPanel");
-    Step(2);
+    Step(kFixedStepFrames);
     const long panelOpened = Frame();
     Step();
     EXPECT_THAT(Trace().Lines(), ::testing::Contains(At(panelOpened, "panel.Opening(ShopPanel)")));
@@ -201,7 +202,7 @@ TEST_F(NavigationTest, PopupAnimationsPlayOnUnscaledTimeWithTheCloseButtonHidden
     EXPECT_FLOAT_EQ(view->GetTransform().LocalScale().x, 0.3f);
     EXPECT_FALSE(s.SettingsCloseButton->Object().ActiveSelf());
     EXPECT_FALSE(s.SettingsCloseElement->ActiveSelf());
-    Step(29);
+    Step(kOpeningFrames - 1);
     EXPECT_FALSE(s.SettingsCloseButton->Object().ActiveSelf());
     Step();
     EXPECT_TRUE(s.SettingsCloseButton->Object().ActiveSelf());
@@ -214,15 +215,17 @@ TEST_F(NavigationTest, PopupAnimationsPlayOnUnscaledTimeWithTheCloseButtonHidden
     EXPECT_TRUE(s.SettingsCloseButton->Click());  // the close button asks the manager to close
     EXPECT_FALSE(s.SettingsCloseButton->Object().ActiveSelf());
     EXPECT_EQ(s.SettingsCloseButton->OnClick().ListenerCount(), 0u);
-    Step(19);
+    Step(kClosingFrames - 1);
     EXPECT_TRUE(view->Object().ActiveSelf());
-    Step(4);
+    Step(kFixedStepFrames + 2);
     EXPECT_FALSE(view->Object().ActiveSelf());
     EXPECT_FLOAT_EQ(view->GetTransform().LocalScale().x, 0.3f);
     EXPECT_THAT(Trace().Lines(),
-                ElementsAre(At(closing, "popup.Closing(SettingsPopup)"), At(closing + 20, "popup.Closed(SettingsPopup)"),
-                            At(closing + 20, "close callback false"), At(closing + 23, "popup.AllPopupsClosed")));
-    EXPECT_EQ(opened + 30, closing);
+                ElementsAre(At(closing, "popup.Closing(SettingsPopup)"),
+                            At(closing + kClosingFrames, "popup.Closed(SettingsPopup)"),
+                            At(closing + kClosingFrames, "close callback false"),
+                            At(closing + kClosingFrames + kFixedStepFrames + 1, "popup.AllPopupsClosed")));
+    EXPECT_EQ(opened + kOpeningFrames, closing);
 }
 
 TEST_F(NavigationTest, AClosingDuringTheOpeningAnimationSkipsTheOpenedReport) {
@@ -271,7 +274,7 @@ TEST_F(NavigationTest, CloseNowDuringAnAnimationIsNotReportedAgainWhenTheAnimati
     s.Popups->CloseNow();
     EXPECT_EQ(closes, 1);
     s.Popups->Register("SettingsPopup");  // open again before the stale animation would end
-    Step(20);
+    Step(kClosingFrames);
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(s.Popups->ActivePopupView(), s.View("SettingsPopup"));
 }
@@ -301,7 +304,7 @@ TEST_F(NavigationTest, RestoreReopensAPopupWithTheParametersOfItsLastOpening) {
     EXPECT_TRUE(s.Popups->Restore("ShopPopup", std::string("page 2")));
     EXPECT_EQ(s.Popups->WaitList().PeekStack()->Params, params);
     s.Popups->CloseNow();
-    Step(3);
+    Step(kFixedStepFrames + 1);
     EXPECT_EQ(s.Popups->ActivePopupView(), s.View("ShopPopup"));
     EXPECT_EQ(s.Popups->ActiveParams(), params);
 }
