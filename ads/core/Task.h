@@ -39,7 +39,8 @@ public:
         state_->continuations.push_back(std::move(continuation));
     }
 
-    // A routine's wait that ends in the first frame in which the task is complete.
+    // A routine's wait that ends in the first frame in which the task is complete. Make it a named local
+    // before the co_await, as with every wait that carries a predicate.
     engine::Wait Wait() const {
         return engine::WaitUntil([state = state_] { return state->done; });
     }

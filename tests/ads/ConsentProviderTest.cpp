@@ -4,6 +4,7 @@
 
 #include "ads/consent/ZantraConsentProvider.h"
 #include "engine/prefs/Prefs.h"
+#include "foundation/scheduling/CoroutineController.h"
 #include "platform/ads/ApplicationPreferences.h"
 #include "platform/ads/ConsentManagement.h"
 #include "tests/support/EngineFixture.h"
@@ -138,10 +139,20 @@ TEST_F(ConsentProviderTest, RequestConsentOutcomes) {
 TEST_F(ConsentProviderTest, AWaitingRoutineGoesOnOnceTheConsentTaskCompletes) {
     sdk().ScriptStatusAfterUpdate(SdkStatus::NotRequired);
     Task<bool> task = ZantraConsentProvider::RequestConsent();
+    std::optional<bool> awaited;
+    auto waiter = [](Task<bool> t, std::optional<bool>* out) -> engine::Routine {
+        engine::Wait done = t.Wait();
+        co_await std::move(done);
+        *out = t.Result();
+    };
+    ZantraCoroutine::CoroutineController::StartCoroutine(waiter(task, &awaited), std::string("consentWait"));
+    RunFrames(1);
+    EXPECT_FALSE(awaited);
     std::vector<bool> continued;
     task.ContinueWith([&](const Task<bool>& t) { continued.push_back(t.Result()); });
     EXPECT_THROW(task.Result(), std::logic_error);
     RunFrames(3);
+    EXPECT_EQ(awaited, std::optional<bool>(true));
     EXPECT_EQ(continued, std::vector<bool>{true});
     task.ContinueWith([&](const Task<bool>& t) { continued.push_back(!t.Result()); });
     EXPECT_EQ(continued, (std::vector<bool>{true, false}));
