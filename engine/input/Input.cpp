@@ -31,11 +31,17 @@ InputState& State() {
     return state;
 }
 
-std::size_t Index(KeyCode key) { return static_cast<std::size_t>(key); }
+std::size_t Index(KeyCode key) {
+    return static_cast<std::size_t>(key);
+}
 }  // namespace
 
-bool Input::GetKeyDown(KeyCode key) { return State().down.test(Index(key)); }
+bool Input::GetKeyDown(KeyCode key) {
+    return State().down.test(Index(key));
+}
 
-void Input::PressKey(KeyCode key) { State().pending.set(Index(key)); }
+void Input::PressKey(KeyCode key) {
+    State().pending.set(Index(key));
+}
 
 }  // namespace engine

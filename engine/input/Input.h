@@ -10,7 +10,7 @@ enum class KeyCode {
 // Key presses, frame by frame. The device (or a test) reports a press with PressKey; the next frame's input
 // phase makes it the frame's state, so GetKeyDown is true from that input phase to the next one.
 class Input {
-public:
+  public:
     // Pressed in this frame.
     static bool GetKeyDown(KeyCode key);
     // A press, seen from the next frame's input phase on (for that one frame).

@@ -38,8 +38,9 @@ bool AsyncPopupView::OpenPopup(std::shared_ptr<ZantraNavigation::PopupParams> pa
     }
 
     const int wait = popupParams_->WaitTimeInSeconds();
-    toBeClosedAt_ = wait == -1 ? engine::DateTime::MaxValue()
-                               : engine::Time::UtcNow() + engine::TimeSpan::FromSeconds(static_cast<double>(wait));
+    toBeClosedAt_ = wait == -1
+                        ? engine::DateTime::MaxValue()
+                        : engine::Time::UtcNow() + engine::TimeSpan::FromSeconds(static_cast<double>(wait));
     InitiateAsyncOperations();
     return true;
 }
@@ -57,7 +58,9 @@ void AsyncPopupView::InitiateAsyncOperations() {
                                         });
 }
 
-engine::Routine AsyncPopupView::WaitTimer() { return WaitTimer(engine::Ref<AsyncPopupView>(this)); }
+engine::Routine AsyncPopupView::WaitTimer() {
+    return WaitTimer(engine::Ref<AsyncPopupView>(this));
+}
 
 engine::Routine AsyncPopupView::WaitTimer(engine::Ref<AsyncPopupView> self) {
     for (;;) {
@@ -70,9 +73,13 @@ engine::Routine AsyncPopupView::WaitTimer(engine::Ref<AsyncPopupView> self) {
     }
 }
 
-engine::Routine AsyncPopupView::InitializeContent() { co_await engine::NextFrame(); }
+engine::Routine AsyncPopupView::InitializeContent() {
+    co_await engine::NextFrame();
+}
 
-bool AsyncPopupView::CheckRequiredConditions(const std::shared_ptr<AsyncPopupParams>& /*params*/) { return true; }
+bool AsyncPopupView::CheckRequiredConditions(const std::shared_ptr<AsyncPopupParams>& /*params*/) {
+    return true;
+}
 
 ContentBase* AsyncPopupView::OwnLoadingOverlay() const {
     ContentBase* own = loadingOverlay_.Get();
@@ -115,14 +122,24 @@ void AsyncPopupView::StopAsyncOperations() {
     waitTimerKey_.clear();
 }
 
+void AsyncPopupView::AbandonLoading() {
+    if (contentInitialized_) return;
+    StopAsyncOperations();
+    // Only the overlay this opening showed: another one belongs to someone else.
+    if (OwnLoadingOverlay())
+        if (OverlayManager* overlays = Nav::Overlay()) overlays->Close();
+    loadingOverlay_.Reset();
+}
+
 void AsyncPopupView::ClosePopup() {
-    if (!contentInitialized_) {
-        StopAsyncOperations();
-        if (OwnLoadingOverlay())
-            if (OverlayManager* overlays = Nav::Overlay()) overlays->Close();
-        loadingOverlay_.Reset();
-    }
+    AbandonLoading();
     Close();
+    contentInitialized_ = false;
+}
+
+void AsyncPopupView::ClosePopupNow() {
+    AbandonLoading();
+    PopupView::ClosePopupNow();
     contentInitialized_ = false;
 }
 

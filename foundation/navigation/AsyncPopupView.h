@@ -16,7 +16,7 @@ namespace ZantraNavigation {
 // closes the loading overlay and plays the usual popup opening. When the deadline passes first it closes
 // itself without ever having shown.
 class AsyncPopupView : public PopupView {
-public:
+  public:
     using PopupView::Open;
 
     // The parameters of the current opening.
@@ -26,6 +26,8 @@ public:
     bool OpenPopup(std::shared_ptr<ZantraNavigation::PopupParams> params) override;
     // While the content is still loading, also stops the loading and closes the loading overlay.
     void ClosePopup() override;
+    // The same for the close without animation, so that no loading outlives the closing.
+    void ClosePopupNow() override;
     // Only once the popup has finished opening.
     void CloseButtonClicked() override;
     void OnOpened() override;
@@ -46,14 +48,16 @@ public:
 
     static constexpr float kDeadlineCheckSeconds = 0.1f;
 
-protected:
+  protected:
     AsyncPopupView() = default;
 
-private:
+  private:
     engine::Routine WaitTimer();
     engine::Routine WaitTimer(engine::Ref<AsyncPopupView> self);
     void OnContentReady();
     void StopAsyncOperations();
+    // Stops a loading still in progress and closes the loading overlay it showed.
+    void AbandonLoading();
     // The loading overlay this opening showed, while it is still the shown overlay.
     ContentBase* OwnLoadingOverlay() const;
 

@@ -53,8 +53,12 @@ void BlackenManager::OnDestroy() {
     }
 }
 
-bool BlackenManager::OverlayShown() const { return overlays_ && overlays_->ActiveView(); }
-bool BlackenManager::PopupShown() const { return popups_ && popups_->ActiveView(); }
+bool BlackenManager::OverlayShown() const {
+    return overlays_ && overlays_->ActiveView();
+}
+bool BlackenManager::PopupShown() const {
+    return popups_ && popups_->ActiveView();
+}
 
 void BlackenManager::ShowBehind(engine::Transform& root) {
     engine::Transform* layer = backgroundObject_.Get();
@@ -99,7 +103,9 @@ void BlackenManager::OverlayOnClosed(const std::string& /*contentType*/) {
     if (engine::Transform* root = popupRoot_.Get()) ShowBehind(*root);
 }
 
-void BlackenManager::PopupOnClosed(const std::string& /*contentType*/) { HandleElementElevation(ViewState{}); }
+void BlackenManager::PopupOnClosed(const std::string& /*contentType*/) {
+    HandleElementElevation(ViewState{});
+}
 
 void BlackenManager::PopupOnAllPopupsClosed() {
     if (!OverlayShown()) Hide();
@@ -120,7 +126,8 @@ void BlackenManager::HandleElementElevation(const ViewState& state) {
     for (auto& info : nonBlockedObjects_) {
         engine::Transform* object = info.Object.Get();
         if (!object) continue;
-        const bool lifted = (IsBlank(overlay) && Holds(info.ContentTypes, popup)) || Holds(info.ContentTypes, overlay);
+        const bool lifted =
+            (IsBlank(overlay) && Holds(info.ContentTypes, popup)) || Holds(info.ContentTypes, overlay);
         if (lifted) {
             if (layer) object->SetParent(layer, true);
         } else if (engine::Transform* parent = info.OriginalParent.Get()) {

@@ -36,11 +36,13 @@ struct NonBlockedObjectInfo {
 // the alpha table, then the image's alpha when it woke); overlays keep whatever the last popup set. It acts
 // on the popup and overlay managers' events alone and needs both in the scene when it wakes.
 class BlackenManager : public engine::Behaviour {
-public:
+  public:
     // Scene data.
     void SetPopupRoot(engine::Transform* root) { popupRoot_ = engine::Ref<engine::Transform>(root); }
     void SetOverlayRoot(engine::Transform* root) { overlayRoot_ = engine::Ref<engine::Transform>(root); }
-    void SetBackgroundObject(engine::Transform* object) { backgroundObject_ = engine::Ref<engine::Transform>(object); }
+    void SetBackgroundObject(engine::Transform* object) {
+        backgroundObject_ = engine::Ref<engine::Transform>(object);
+    }
     void SetBackgroundObjectImage(engine::RawImage* image) {
         backgroundObjectImage_ = engine::Ref<engine::RawImage>(image);
     }
@@ -63,7 +65,7 @@ public:
     void HandleElementElevation(const ViewState& state);
     void SetBackgroundImageAlpha(float alpha);
 
-private:
+  private:
     void ShowBehind(engine::Transform& root);
     void Hide();
     bool OverlayShown() const;

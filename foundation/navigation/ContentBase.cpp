@@ -18,9 +18,13 @@ void ContentBase::Open(std::shared_ptr<ContentParams> params) {
     InternalActivateContent();
 }
 
-void ContentBase::UpdateContent(std::shared_ptr<ContentParams> params) { TakeParams(std::move(params)); }
+void ContentBase::UpdateContent(std::shared_ptr<ContentParams> params) {
+    TakeParams(std::move(params));
+}
 
-void ContentBase::Initialize(std::shared_ptr<ContentParams> params) { TakeParams(std::move(params)); }
+void ContentBase::Initialize(std::shared_ptr<ContentParams> params) {
+    TakeParams(std::move(params));
+}
 
 bool ContentBase::UpdateView(std::shared_ptr<ContentParams> params) {
     UpdateContent(std::move(params));
@@ -32,7 +36,9 @@ void ContentBase::InternalActivateContent() {
     Opening.Raise();
 }
 
-void ContentBase::OnOpening() { Opening.Raise(); }
+void ContentBase::OnOpening() {
+    Opening.Raise();
+}
 
 void ContentBase::Close() {
     Closing.Raise();

@@ -17,7 +17,7 @@ namespace ZantraNavigation {
 // The kinds of view add Open overloads for their own parameter types. Parameters travel as shared_ptr, so
 // a call with a type derived from both overloads' types picks neither by itself: cast it to the one meant.
 class ContentBase : public engine::Behaviour {
-public:
+  public:
     // The content type shown now: set in the scene, then taken from the parameters of every opening.
     const std::string& ContentType() const { return contentType_; }
     void SetContentType(std::string contentType) { contentType_ = std::move(contentType); }
@@ -55,10 +55,10 @@ public:
     void InternalActivateContent();
     void OnOpening();
 
-protected:
+  protected:
     ContentBase() = default;
 
-private:
+  private:
     void TakeParams(std::shared_ptr<ContentParams> params);
 
     std::string contentType_;

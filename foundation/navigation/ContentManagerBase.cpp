@@ -7,7 +7,9 @@ namespace ZantraNavigation {
 
 using ZantraCoroutine::CoroutineController;
 
-ContentManagerBase::ContentManagerBase() { variations_.Add(kDefaultVariation, ContentDefinitionDictionary{}); }
+ContentManagerBase::ContentManagerBase() {
+    variations_.Add(kDefaultVariation, ContentDefinitionDictionary{});
+}
 
 ContentManagerBase::~ContentManagerBase() = default;
 
@@ -18,7 +20,9 @@ engine::Event<const std::string&>& ContentManagerBase::ActiveContentTypeChanged(
     return event;
 }
 
-ContentDefinitionDictionary& ContentManagerBase::Definitions() { return variations_[kDefaultVariation]; }
+ContentDefinitionDictionary& ContentManagerBase::Definitions() {
+    return variations_[kDefaultVariation];
+}
 
 void ContentManagerBase::AddDefinition(const std::string& contentType, ContentBase* content,
                                        const std::string& variation) {

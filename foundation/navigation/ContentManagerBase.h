@@ -29,7 +29,7 @@ using UiVariationsDictionary =
 // screen, and the events of its opening and closing. A manager is idle or shows one view: Initialize makes
 // a view active, and the view's Closed report makes the manager idle again.
 class ContentManagerBase : public engine::Behaviour {
-public:
+  public:
     static constexpr const char* kDefaultVariation = "Default";
 
     ~ContentManagerBase() override;
@@ -43,7 +43,8 @@ public:
     template <class T>
     T* GetDefinition() {
         auto it = typeDictionary_.find(std::type_index(typeid(T)));
-        if (it == typeDictionary_.end()) throw std::out_of_range("The given key was not present in the dictionary.");
+        if (it == typeDictionary_.end())
+            throw std::out_of_range("The given key was not present in the dictionary.");
         ContentBase* view = Definitions()[it->second].Get();
         if (!view) return nullptr;
         T* typed = dynamic_cast<T*>(view);
@@ -90,7 +91,7 @@ public:
     // action; an empty action keeps it.
     void CloseAndDo(std::function<void()> action);
 
-protected:
+  protected:
     ContentManagerBase();
 
     // The view bound to the content type in the table in use, or null.
@@ -98,7 +99,7 @@ protected:
     // Stops listening to the view's reports.
     void Unwire(ContentBase& view);
 
-private:
+  private:
     void OnPreviousContentClosed(const std::string& contentType);
 
     UiVariationsDictionary variations_;

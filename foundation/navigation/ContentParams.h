@@ -9,7 +9,7 @@ namespace ZantraNavigation {
 // The parameters of one screen opening. The caller makes them and then shares them with the manager (its
 // active parameters) and the view (its Params), so they travel as std::shared_ptr and compare by identity.
 class ContentParams {
-public:
+  public:
     using CloseAction = std::function<void(bool isSuccess)>;
     using OpenAction = std::function<void()>;
 
@@ -28,7 +28,7 @@ public:
     const OpenAction& OpenCallback() const { return openCallback_; }
     void SetOpenCallback(OpenAction callback) { openCallback_ = std::move(callback); }
 
-private:
+  private:
     std::string contentType_;
     CloseAction closeCallback_;
     OpenAction openCallback_;

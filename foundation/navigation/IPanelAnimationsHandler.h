@@ -7,7 +7,7 @@ namespace ZantraNavigation {
 // A panel view that plays animations of its own implements this to hold waiting popups and overlays back
 // until they have finished.
 class IPanelAnimationsHandler {
-public:
+  public:
     virtual ~IPanelAnimationsHandler() = default;
     // Raised when the animations are over; true when they were skipped.
     virtual engine::Event<bool>& AllAnimationsFinished() = 0;

@@ -9,7 +9,7 @@ namespace ZantraNavigation {
 
 // A list of content types, as the scene's tables hold them.
 class ListContainer {
-public:
+  public:
     ListContainer() = default;
     ListContainer(std::initializer_list<std::string> items) : List(items) {}
     explicit ListContainer(std::vector<std::string> items) : List(std::move(items)) {}

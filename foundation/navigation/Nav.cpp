@@ -36,8 +36,12 @@ T* Find(engine::Ref<T>& cache) {
 constexpr double kDoublePressMilliseconds = 1000.0;
 }  // namespace
 
-void YolNavigation::SetPanelManagerRef(PanelManager* manager) { panelManager_ = engine::Ref<PanelManager>(manager); }
-void YolNavigation::SetPopupManagerRef(PopupManager* manager) { popupManager_ = engine::Ref<PopupManager>(manager); }
+void YolNavigation::SetPanelManagerRef(PanelManager* manager) {
+    panelManager_ = engine::Ref<PanelManager>(manager);
+}
+void YolNavigation::SetPopupManagerRef(PopupManager* manager) {
+    popupManager_ = engine::Ref<PopupManager>(manager);
+}
 void YolNavigation::SetOverlayManagerRef(OverlayManager* manager) {
     overlayManager_ = engine::Ref<OverlayManager>(manager);
 }
@@ -46,11 +50,19 @@ void YolNavigation::Update() {
     if (handleBackKey_ && engine::Input::GetKeyDown(engine::KeyCode::Escape)) Nav::HandleEscapeButton();
 }
 
-PanelManager* Nav::Panel() { return Find(State().panel); }
-PopupManager* Nav::Popup() { return Find(State().popup); }
-OverlayManager* Nav::Overlay() { return Find(State().overlay); }
+PanelManager* Nav::Panel() {
+    return Find(State().panel);
+}
+PopupManager* Nav::Popup() {
+    return Find(State().popup);
+}
+OverlayManager* Nav::Overlay() {
+    return Find(State().overlay);
+}
 
-engine::DateTime Nav::LastQuitRequested() { return State().lastQuitRequested; }
+engine::DateTime Nav::LastQuitRequested() {
+    return State().lastQuitRequested;
+}
 
 void Nav::HandleEscapeButton() {
     if (PopupManager* popups = Popup()) {

@@ -14,7 +14,7 @@ class OverlayManager;
 // framework does not read (Nav finds the managers itself). With HandleBackKey on it binds the device's back
 // key (escape) to Nav::HandleEscapeButton; the game leaves it off.
 class YolNavigation : public engine::Behaviour {
-public:
+  public:
     PanelManager* PanelManagerRef() const { return panelManager_.Get(); }
     void SetPanelManagerRef(PanelManager* manager);
     PopupManager* PopupManagerRef() const { return popupManager_.Get(); }
@@ -27,7 +27,7 @@ public:
 
     void Update() override;
 
-private:
+  private:
     engine::Ref<PanelManager> panelManager_;
     engine::Ref<PopupManager> popupManager_;
     engine::Ref<OverlayManager> overlayManager_;
@@ -37,7 +37,7 @@ private:
 // How every caller reaches the three managers of the loaded UI scene. Each is found on first use and
 // cached; a destroyed one (after a scene change) is looked up again. Null when the scene has none.
 class Nav : public YolNavigation {
-public:
+  public:
     static PanelManager* Panel();
     static PopupManager* Popup();
     static OverlayManager* Overlay();

@@ -18,8 +18,8 @@ std::shared_ptr<OverlayManager::ViewInfo> OverlayManager::ViewInfo::CreateOpenIn
     return info;
 }
 
-std::shared_ptr<OverlayManager::ViewInfo> OverlayManager::ViewInfo::CreateRestoreInfo(const std::string& contentType,
-                                                                                      std::any /*restoreArgs*/) {
+std::shared_ptr<OverlayManager::ViewInfo> OverlayManager::ViewInfo::CreateRestoreInfo(
+    const std::string& contentType, std::any /*restoreArgs*/) {
     auto info = std::make_shared<ViewInfo>();
     if (OverlayManager* overlays = Nav::Overlay())
         if (OverlayView* view = overlays->GetOverlayView(contentType))
@@ -27,9 +27,13 @@ std::shared_ptr<OverlayManager::ViewInfo> OverlayManager::ViewInfo::CreateRestor
     return info;
 }
 
-OverlayView* OverlayManager::ActiveOverlayView() const { return dynamic_cast<OverlayView*>(ActiveView()); }
+OverlayView* OverlayManager::ActiveOverlayView() const {
+    return dynamic_cast<OverlayView*>(ActiveView());
+}
 
-void OverlayManager::OnDestroy() { StopOpenRoutine(); }
+void OverlayManager::OnDestroy() {
+    StopOpenRoutine();
+}
 
 ContentBase* OverlayManager::Open(const std::string& contentType) {
     if (ActiveView()) return nullptr;
@@ -48,7 +52,8 @@ ContentBase* OverlayManager::Open(std::shared_ptr<ZantraNavigation::OverlayParam
 }
 
 void OverlayManager::Register(const std::string& contentType, NavigationType navigationType) {
-    Register(std::make_shared<ZantraNavigation::OverlayParams>(contentType, false, true, true, navigationType));
+    Register(
+        std::make_shared<ZantraNavigation::OverlayParams>(contentType, false, true, true, navigationType));
 }
 
 void OverlayManager::Register(std::shared_ptr<ZantraNavigation::OverlayParams> params) {

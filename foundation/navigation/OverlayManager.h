@@ -25,16 +25,18 @@ using OverlayBlackListDictionary =
 // Shows the overlays (screens above popups), one at a time: directly with Open, or through a wait list
 // that works as the popup manager's does.
 class OverlayManager : public ContentManagerBase {
-public:
+  public:
     // An entry of the overlay wait list.
     class ViewInfo {
-    public:
+      public:
         std::shared_ptr<ZantraNavigation::OverlayParams> Params;
 
-        static std::shared_ptr<ViewInfo> CreateOpenInfo(std::shared_ptr<ZantraNavigation::OverlayParams> params);
+        static std::shared_ptr<ViewInfo> CreateOpenInfo(
+            std::shared_ptr<ZantraNavigation::OverlayParams> params);
         // With the parameters the overlay's view was last opened with (null when it has none); the
         // arguments are not kept.
-        static std::shared_ptr<ViewInfo> CreateRestoreInfo(const std::string& contentType, std::any restoreArgs);
+        static std::shared_ptr<ViewInfo> CreateRestoreInfo(const std::string& contentType,
+                                                           std::any restoreArgs);
     };
 
     // Raised when the open routine finds nothing waiting and no overlay shown.
@@ -81,7 +83,7 @@ public:
 
     const ZantraLog::ZanLog& Log() const { return log_; }
 
-private:
+  private:
     engine::Routine OpenFromQueue(engine::Ref<OverlayManager> self, bool skipAnimations);
     void RestartOpenRoutine(bool skipAnimations = false);
     void StopOpenRoutine();

@@ -10,10 +10,11 @@ namespace ZantraNavigation {
 
 // The parameters of an overlay opening.
 class OverlayParams : public ContentParams {
-public:
-    explicit OverlayParams(std::string contentType, bool ignoreCloseButton = false, bool showBackgroundImage = true,
-                           bool animationEnabled = true,
-                           ZantraNavigation::NavigationType navigationType = ZantraNavigation::NavigationType::Stack)
+  public:
+    explicit OverlayParams(
+        std::string contentType, bool ignoreCloseButton = false, bool showBackgroundImage = true,
+        bool animationEnabled = true,
+        ZantraNavigation::NavigationType navigationType = ZantraNavigation::NavigationType::Stack)
         : ContentParams(std::move(contentType)),
           navigationType_(navigationType),
           ignoreCloseButton_(ignoreCloseButton),
@@ -32,7 +33,7 @@ public:
     bool AnimationEnabled() const { return animationEnabled_; }
     void SetAnimationEnabled(bool enabled) { animationEnabled_ = enabled; }
 
-private:
+  private:
     ZantraNavigation::NavigationType navigationType_;
     bool ignoreCloseButton_;
     bool showBackgroundImage_;
@@ -41,7 +42,7 @@ private:
 
 // The loading overlay's parameters.
 class LoadingOverlayParams : public OverlayParams {
-public:
+  public:
     explicit LoadingOverlayParams(bool animationEnabled = true)
         : OverlayParams(CommonContentTypes::LoadingOverlay, false, true, animationEnabled,
                         ZantraNavigation::NavigationType::Stack) {}

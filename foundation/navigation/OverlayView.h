@@ -14,7 +14,7 @@ namespace ZantraNavigation {
 // Base of every overlay view. With animation it scales in and out on unscaled time and reports at the end
 // of each animation; without, it reports opened and closed within the call.
 class OverlayView : public ContentBase {
-public:
+  public:
     using ContentBase::Open;
 
     engine::Button* CloseButton() const { return closeButton_.Get(); }
@@ -40,10 +40,10 @@ public:
     static constexpr float kClosingDuration = 0.2f;
     static constexpr float kHiddenScale = 0.3f;
 
-protected:
+  protected:
     OverlayView() = default;
 
-private:
+  private:
     bool Animated() const { return !overlayParams_ || overlayParams_->AnimationEnabled(); }
 
     engine::Ref<engine::Button> closeButton_;

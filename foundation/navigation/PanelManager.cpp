@@ -4,7 +4,9 @@
 
 namespace ZantraNavigation {
 
-PanelView* PanelManager::ActivePanelView() const { return dynamic_cast<PanelView*>(ActiveView()); }
+PanelView* PanelManager::ActivePanelView() const {
+    return dynamic_cast<PanelView*>(ActiveView());
+}
 
 ContentBase* PanelManager::Open(const std::string& contentType) {
     return Open(std::make_shared<PanelParams>(contentType));

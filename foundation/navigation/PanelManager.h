@@ -13,7 +13,7 @@ namespace ZantraNavigation {
 // Shows the full-screen panels, one at a time. A panel closes within Close(): the view closes and reports
 // closed at once, so the manager is idle again when Close returns.
 class PanelManager : public ContentManagerBase {
-public:
+  public:
     // The active view when it is a panel view.
     PanelView* ActivePanelView() const;
     // The panel shown last, recorded when it reported closed.
@@ -36,7 +36,7 @@ public:
 
     const ZantraLog::ZanLog& Log() const { return log_; }
 
-private:
+  private:
     engine::Ref<PanelView> previousPanelView_;
     ZantraLog::ZanLog log_{"PanelManager", ZantraLog::DebugLevels::Info};
 };

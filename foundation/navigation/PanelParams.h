@@ -11,7 +11,7 @@ namespace ZantraNavigation {
 
 // The parameters of a panel opening.
 class PanelParams : public ContentParams {
-public:
+  public:
     PanelParams() = default;
     explicit PanelParams(std::string contentType) : ContentParams(std::move(contentType)) {}
 
@@ -22,7 +22,7 @@ public:
     // A member-wise copy: the callbacks and the image are shared, not copied.
     std::shared_ptr<PanelParams> CreateShallowCopy() const { return std::make_shared<PanelParams>(*this); }
 
-private:
+  private:
     engine::Ref<engine::Image> transitionImage_;
 };
 

@@ -12,7 +12,7 @@ namespace ZantraNavigation {
 // Base of every panel view. The game's panels override Open(PanelParams) (calling this one first) and
 // Close (calling the base Close and then OnClosed).
 class PanelView : public ContentBase {
-public:
+  public:
     using ContentBase::Open;
 
     // The base open with these parameters.
@@ -30,14 +30,14 @@ public:
 
     const ZantraLog::ZanLog& Log() const { return log_; }
 
-protected:
+  protected:
     PanelView() = default;
 
     // Transitions the framework neither sets nor runs; for the panels' own use.
     std::function<void()> openingTransition_;
     std::function<void()> closingTransition_;
 
-private:
+  private:
     friend class PanelManager;
 
     std::shared_ptr<PanelParams> panelParams_;

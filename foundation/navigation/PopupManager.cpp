@@ -13,14 +13,18 @@ namespace ZantraNavigation {
 
 using ZantraCoroutine::CoroutineController;
 
-PopupView* PopupManager::ActivePopupView() const { return dynamic_cast<PopupView*>(ActiveView()); }
+PopupView* PopupManager::ActivePopupView() const {
+    return dynamic_cast<PopupView*>(ActiveView());
+}
 
 void PopupManager::Start() {
     ContentManagerBase::Start();
     if (auto* canvas = Object().GetComponent<engine::Canvas>()) parentOrder_ = canvas->SortingOrder();
 }
 
-void PopupManager::OnDestroy() { StopOpenRoutine(); }
+void PopupManager::OnDestroy() {
+    StopOpenRoutine();
+}
 
 bool PopupManager::IsBlacklisted(const std::shared_ptr<PopupParams>& params) const {
     if (!params) return false;
@@ -95,7 +99,8 @@ PopupView* PopupManager::Open(std::shared_ptr<PopupParams> params) {
 }
 
 PopupView* PopupManager::Restore(const std::shared_ptr<ViewInfo>& info) {
-    if (!info || !info->Params || !dynamic_cast<PopupView*>(BoundView(info->Params->ContentType()))) return nullptr;
+    if (!info || !info->Params || !dynamic_cast<PopupView*>(BoundView(info->Params->ContentType())))
+        return nullptr;
     auto* view = static_cast<PopupView*>(Initialize(info->Params));
     if (!view) return nullptr;
     info->Params->SetSortingOrder(CurrentOrder());
@@ -189,7 +194,8 @@ engine::Routine PopupManager::OpenFromQueue(engine::Ref<PopupManager> self, bool
     if (!skipAnimations) {
         if (IPanelAnimationsHandler* handler = self->ShownPanelAnimations();
             handler && !handler->IsAnimationsFinished()) {
-            handler->AllAnimationsFinished().Subscribe(self.Get(), &PopupManager::OnAllPanelAnimationsFinished);
+            handler->AllAnimationsFinished().Subscribe(self.Get(),
+                                                       &PopupManager::OnAllPanelAnimationsFinished);
             co_return;
         }
     }

@@ -21,7 +21,8 @@ namespace ZantraNavigation {
 class IPanelAnimationsHandler;
 
 // Panel content type to the popup content types that may not open while that panel is shown.
-using PanelBlackListDictionary = ZantraUtils::SerializableDictionary::SerializableDictionary<std::string, ListContainer>;
+using PanelBlackListDictionary =
+    ZantraUtils::SerializableDictionary::SerializableDictionary<std::string, ListContainer>;
 
 // Shows the popups, one at a time. Every request goes into the wait list; a routine opens the front entry
 // whenever no popup is shown, ShouldOpenPopup is on and the shown panel does not bar it. The routine runs
@@ -29,18 +30,22 @@ using PanelBlackListDictionary = ZantraUtils::SerializableDictionary::Serializab
 // after every close, after the next panel opening when a barred popup waits at the front, and after the
 // shown panel's animations when it waited for them.
 class PopupManager : public ContentManagerBase {
-public:
+  public:
     // Raised when a popup is registered or restored.
     engine::Event<> IncomingPopupScreen;
     // Raised when the open routine finds nothing waiting and no popup shown.
     engine::Event<> AllPopupsClosed;
 
     // Scene data.
-    const std::vector<std::string>& PopupsWithTransparentBackground() const { return popupsWithTransparentBackground_; }
+    const std::vector<std::string>& PopupsWithTransparentBackground() const {
+        return popupsWithTransparentBackground_;
+    }
     void SetPopupsWithTransparentBackground(std::vector<std::string> types) {
         popupsWithTransparentBackground_ = std::move(types);
     }
-    const std::vector<std::string>& PopupsWithNoRaycastingBackground() const { return popupsWithNoRaycastingBackground_; }
+    const std::vector<std::string>& PopupsWithNoRaycastingBackground() const {
+        return popupsWithNoRaycastingBackground_;
+    }
     void SetPopupsWithNoRaycastingBackground(std::vector<std::string> types) {
         popupsWithNoRaycastingBackground_ = std::move(types);
     }
@@ -98,7 +103,7 @@ public:
 
     const ZantraLog::ZanLog& Log() const { return log_; }
 
-private:
+  private:
     engine::Routine OpenFromQueue(engine::Ref<PopupManager> self, bool skipAnimations);
     void RestartOpenRoutine(bool skipAnimations = false);
     void StopOpenRoutine();

@@ -5,8 +5,8 @@
 
 namespace ZantraNavigation {
 
-PopupParams::PopupParams(std::string contentType, ZantraNavigation::NavigationType navigationType, bool forceShow,
-                         bool /*showBackgroundImage*/)
+PopupParams::PopupParams(std::string contentType, ZantraNavigation::NavigationType navigationType,
+                         bool forceShow, bool /*showBackgroundImage*/)
     : ContentParams(std::move(contentType)), navigationType_(navigationType), forceShow_(forceShow) {}
 
 bool PopupParams::Equals(const PopupParams* other) const {
@@ -22,6 +22,8 @@ bool PopupParams::Equals(const ContentParams* other) const {
     return Equals(static_cast<const PopupParams*>(other));
 }
 
-std::size_t PopupParams::GetHashCode() const { return std::hash<std::string>{}(ContentType()); }
+std::size_t PopupParams::GetHashCode() const {
+    return std::hash<std::string>{}(ContentType());
+}
 
 }  // namespace ZantraNavigation

@@ -11,11 +11,12 @@ namespace ZantraNavigation {
 // The parameters of a popup opening. Unlike other parameters, popup parameters are equal when their
 // content types are.
 class PopupParams : public ContentParams {
-public:
+  public:
     // showBackgroundImage is accepted for the callers' sake and not kept.
-    explicit PopupParams(std::string contentType,
-                         ZantraNavigation::NavigationType navigationType = ZantraNavigation::NavigationType::Queue,
-                         bool forceShow = false, bool showBackgroundImage = true);
+    explicit PopupParams(
+        std::string contentType,
+        ZantraNavigation::NavigationType navigationType = ZantraNavigation::NavigationType::Queue,
+        bool forceShow = false, bool showBackgroundImage = true);
 
     // Registration may turn it to Stack, on the caller's object.
     ZantraNavigation::NavigationType NavigationType() const { return navigationType_; }
@@ -33,7 +34,7 @@ public:
     bool Equals(const ContentParams* other) const;
     std::size_t GetHashCode() const;
 
-private:
+  private:
     ZantraNavigation::NavigationType navigationType_;
     bool forceShow_;
     int sortingOrder_ = 0;

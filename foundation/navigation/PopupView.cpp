@@ -22,13 +22,17 @@ bool PopupView::RestorePopup(std::any restoreArgs) {
     return true;
 }
 
-void PopupView::Restore(std::any /*restoreArgs*/) { InternalActivateContent(); }
+void PopupView::Restore(std::any /*restoreArgs*/) {
+    InternalActivateContent();
+}
 
 void PopupView::Open(std::shared_ptr<PopupParams> params) {
     ContentBase::Open(std::shared_ptr<ContentParams>(std::move(params)));
 }
 
-void PopupView::ClosePopup() { Close(); }
+void PopupView::ClosePopup() {
+    Close();
+}
 
 void PopupView::Close() {
     SetCloseButtonVisibility(false);

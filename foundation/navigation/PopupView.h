@@ -17,7 +17,7 @@ namespace ZantraNavigation {
 // animation has completed. The view reports opened at the end of the opening animation and closed at the
 // end of the closing one.
 class PopupView : public ContentBase {
-public:
+  public:
     using ContentBase::Open;
 
     // Scene references; the button may be unset.
@@ -53,10 +53,10 @@ public:
     static constexpr float kClosingDuration = 0.2f;
     static constexpr float kHiddenScale = 0.3f;
 
-protected:
+  protected:
     PopupView() = default;
 
-private:
+  private:
     engine::Ref<engine::Button> closeButton_;
     std::vector<engine::Ref<engine::SceneObject>> closeButtonElements_;
 };

@@ -11,7 +11,7 @@ namespace ZantraNavigation {
 // (null for the pointer types the managers keep in it).
 template <class T>
 class StackQueue {
-public:
+  public:
     StackQueue() = default;
     template <class Range>
     explicit StackQueue(const Range& items) : items_(std::begin(items), std::end(items)) {}
@@ -48,7 +48,7 @@ public:
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
 
-private:
+  private:
     std::list<T> items_;
 };
 

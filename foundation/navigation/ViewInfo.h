@@ -10,7 +10,7 @@ namespace ZantraNavigation {
 
 // An entry of the popup wait list: a popup to open, or one to restore with arguments for its view.
 class ViewInfo {
-public:
+  public:
     std::shared_ptr<PopupParams> Params;
     bool Restore = false;
     std::any RestoreArgs;

@@ -2,9 +2,13 @@
 
 namespace ZantraNavigation::Demo {
 
-bool MyAsyncPopup::CheckRequiredConditions(const std::shared_ptr<AsyncPopupParams>& /*params*/) { return true; }
+bool MyAsyncPopup::CheckRequiredConditions(const std::shared_ptr<AsyncPopupParams>& /*params*/) {
+    return true;
+}
 
-engine::Routine MyAsyncPopup::InitializeContent() { return WaitUntilReady(engine::Ref<MyAsyncPopup>(this)); }
+engine::Routine MyAsyncPopup::InitializeContent() {
+    return WaitUntilReady(engine::Ref<MyAsyncPopup>(this));
+}
 
 engine::Routine MyAsyncPopup::WaitUntilReady(engine::Ref<MyAsyncPopup> self) {
     while (self && !self->contentReady_) co_await engine::WaitForSecondsRealtime(kReadyCheckSeconds);

@@ -9,7 +9,7 @@ namespace ZantraNavigation::Demo {
 
 // The least an async popup needs: no conditions, and content that is ready once told so.
 class MyAsyncPopup : public AsyncPopupView {
-public:
+  public:
     using AsyncPopupView::Open;
 
     // Marks the content as loaded; the content routine sees it at its next check.
@@ -23,7 +23,7 @@ public:
 
     static constexpr float kReadyCheckSeconds = 0.1f;
 
-private:
+  private:
     engine::Routine WaitUntilReady(engine::Ref<MyAsyncPopup> self);
 
     bool contentReady_ = false;

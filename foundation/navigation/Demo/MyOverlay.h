@@ -8,7 +8,7 @@ namespace ZantraNavigation::Demo {
 
 // The least an overlay needs: open as the base does, without a result, and close as an overlay view.
 class MyOverlay : public OverlayView {
-public:
+  public:
     using OverlayView::Open;
     void Open(std::shared_ptr<ZantraNavigation::OverlayParams> params) override {
         OverlayView::Open(std::move(params));

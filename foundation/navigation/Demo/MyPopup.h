@@ -8,7 +8,7 @@ namespace ZantraNavigation::Demo {
 
 // The least a popup needs: open as the base does, without a result, and close with the closing animation.
 class MyPopup : public PopupView {
-public:
+  public:
     using PopupView::Open;
     void Open(std::shared_ptr<PopupParams> params) override {
         PopupView::Open(std::move(params));

@@ -106,6 +106,23 @@ TEST_F(NavigationTest, PlainPopupParametersGiveAnAsyncPopupNoDeadlineTheLoadingO
     EXPECT_THAT(calls, ElementsAre("open", "close false"));
 }
 
+TEST_F(NavigationTest, AnAsyncPopupClosedWithoutAnimationWhileLoadingStopsLoadingForGood) {
+    auto& s = Load();
+    auto params = std::make_shared<AsyncPopupParams>("AsyncPopup", 1);
+    int closes = 0;
+    params->SetCloseCallback([&](bool) { ++closes; });
+    s.Popups->Register(params);
+    Step(5);
+    s.Popups->CloseNow();
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(s.Overlays->ActiveView(), nullptr);  // its loading overlay went with it
+    s.Async()->SetContentReady(true);
+    Step(200);  // past the deadline and past a content check
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(s.Async()->Object().ActiveSelf());
+    EXPECT_EQ(s.Popups->ActiveView(), nullptr);
+}
+
 TEST_F(NavigationTest, AnAsyncPopupWhoseConditionsFailClosesUnseenAndTheNextPopupFollows) {
     auto& s = Load();
     s.Async()->AllowOpen = false;

@@ -49,11 +49,11 @@ TEST_F(NavigationTest, BackKeyClosesAPopupWithACloseButtonAndGoesHomeInTheSamePr
     Nav::HandleEscapeButton();
     Step(kFixedStepFrames);
     const long home = pressed + kFixedStepFrames;
-    EXPECT_THAT(Trace().Lines(), ElementsAre(At(pressed, "popup.Closing(SettingsPopup)"), At(pressed, "panel.Closing(InGamePanel)"),
-                                             At(pressed, "panel.Closed(InGamePanel)"),
-                                             At(home, "panel.Opening(MainMenuPanel)"),
-                                             At(home, "panel.ActiveViewChanged(MainMenuPanel)"),
-                                             At(home, "active(MainMenuPanel)")));
+    EXPECT_THAT(
+        Trace().Lines(),
+        ElementsAre(At(pressed, "popup.Closing(SettingsPopup)"), At(pressed, "panel.Closing(InGamePanel)"),
+                    At(pressed, "panel.Closed(InGamePanel)"), At(home, "panel.Opening(MainMenuPanel)"),
+                    At(home, "panel.ActiveViewChanged(MainMenuPanel)"), At(home, "active(MainMenuPanel)")));
 }
 
 TEST_F(NavigationTest, BackKeyLeavesAPopupWithoutACloseButtonButStillGoesHome) {

@@ -12,9 +12,9 @@
 namespace navtest {
 
 using namespace ZantraNavigation;
-using testsupport::navigation::TestPanel;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using testsupport::navigation::TestPanel;
 
 TEST(StackQueueTest, StackedItemsComeOutFirstNewestFirstThenQueuedOldestFirst) {
     StackQueue<std::string> list;
@@ -25,7 +25,8 @@ TEST(StackQueueTest, StackedItemsComeOutFirstNewestFirstThenQueuedOldestFirst) {
     EXPECT_EQ(list.Count(), 4u);
     EXPECT_EQ(list.PeekStack(), "s2");
     EXPECT_EQ(list.PeekQueue(), "q2");
-    EXPECT_EQ(std::vector<std::string>(list.begin(), list.end()), (std::vector<std::string>{"s2", "s1", "q1", "q2"}));
+    EXPECT_EQ(std::vector<std::string>(list.begin(), list.end()),
+              (std::vector<std::string>{"s2", "s1", "q1", "q2"}));
     EXPECT_TRUE(list.CheckIfExists("q1"));
     EXPECT_FALSE(list.CheckIfExists("x"));
 
@@ -60,8 +61,8 @@ TEST_F(NavigationTest, InitializeRaisesOpeningThenActiveViewChangedThenTheClassW
     EXPECT_EQ(s.Panels->ActiveParams(), params);
     EXPECT_EQ(s.Panels->ActiveView(), view);
     EXPECT_FALSE(view->Object().ActiveSelf());  // making it active is not opening it
-    EXPECT_THAT(Trace().Events(),
-                ElementsAre("panel.Opening(ShopPanel)", "panel.ActiveViewChanged(ShopPanel)", "active(ShopPanel)"));
+    EXPECT_THAT(Trace().Events(), ElementsAre("panel.Opening(ShopPanel)",
+                                              "panel.ActiveViewChanged(ShopPanel)", "active(ShopPanel)"));
 }
 
 TEST_F(NavigationTest, UpdateContentActsOnlyOnTheContentTypeShown) {
@@ -76,8 +77,8 @@ TEST_F(NavigationTest, UpdateContentActsOnlyOnTheContentTypeShown) {
 
     auto second = std::make_shared<ContentParams>("ShopPanel");
     s.Panels->UpdateContent(second);
-    EXPECT_THAT(Trace().Events(),
-                ElementsAre("panel.Opening(ShopPanel)", "panel.ActiveViewChanged(ShopPanel)", "active(ShopPanel)"));
+    EXPECT_THAT(Trace().Events(), ElementsAre("panel.Opening(ShopPanel)",
+                                              "panel.ActiveViewChanged(ShopPanel)", "active(ShopPanel)"));
     EXPECT_EQ(s.Panels->ActiveParams(), second);
     EXPECT_EQ(s.View("ShopPanel")->Params(), second);
 

@@ -19,7 +19,7 @@ using testsupport::navigation::NavigationTrace;
 // Frames of 1/128 s: a length of time that binary fractions hold exactly, and that no duration of the
 // framework is a whole multiple of, so every timing lands on one frame number without rounding doubt.
 class NavigationTest : public testsupport::EngineTest {
-protected:
+  protected:
     static constexpr double kDt = 1.0 / 128.0;
     // One fixed-step length (0.02 s) of real time ends in the 3rd frame after it began.
     static constexpr int kFixedStepFrames = 3;
@@ -48,9 +48,11 @@ protected:
     NavigationScene& S() { return *scene_; }
     NavigationTrace& Trace() { return *trace_; }
     // The trace line text as it would read in this frame plus `ahead`.
-    static std::string At(long frame, const std::string& event) { return std::to_string(frame) + " " + event; }
+    static std::string At(long frame, const std::string& event) {
+        return std::to_string(frame) + " " + event;
+    }
 
-private:
+  private:
     NavigationScene* scene_ = nullptr;
     std::optional<NavigationTrace> trace_;
 };

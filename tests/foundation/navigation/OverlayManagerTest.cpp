@@ -30,7 +30,8 @@ TEST_F(NavigationTest, WaitingOverlaysOpenInTurnAfterTheShownOneCloses) {
         engine::Engine::ResetProcessState();
         auto& s = Load();
         s.Overlays->Open(Still("NoInternetOverlay"));
-        s.Overlays->Register(std::make_shared<OverlayParams>("ConsentOverlay", false, true, false, NavigationType::Queue));
+        s.Overlays->Register(
+            std::make_shared<OverlayParams>("ConsentOverlay", false, true, false, NavigationType::Queue));
         s.Overlays->Register(std::make_shared<OverlayParams>("LoadingOverlay", false, true, false, second));
         Step(5);
         EXPECT_EQ(s.Overlays->ActiveOverlayView(), s.View("NoInternetOverlay"));
@@ -44,11 +45,12 @@ TEST_F(NavigationTest, WaitingOverlaysOpenInTurnAfterTheShownOneCloses) {
         Step(kFixedStepFrames + 1);
         s.Overlays->Close();
         Step(kFixedStepFrames + 1);
-        const std::vector<std::string> expected = second == NavigationType::Queue
-                                                      ? std::vector<std::string>{"ConsentOverlay", "LoadingOverlay"}
-                                                      : std::vector<std::string>{"LoadingOverlay", "ConsentOverlay"};
+        const std::vector<std::string> expected =
+            second == NavigationType::Queue ? std::vector<std::string>{"ConsentOverlay", "LoadingOverlay"}
+                                            : std::vector<std::string>{"LoadingOverlay", "ConsentOverlay"};
         EXPECT_EQ(OverlayOpenings(Trace()), expected);
-        EXPECT_THAT(Trace().Lines(), Contains(At(closed + kFixedStepFrames + 1, "overlay.Opening(" + expected[0] + ")")));
+        EXPECT_THAT(Trace().Lines(),
+                    Contains(At(closed + kFixedStepFrames + 1, "overlay.Opening(" + expected[0] + ")")));
         EXPECT_EQ(Trace().Lines().back(), At(Frame(), "overlay.AllOverlaysClosed"));
         EXPECT_EQ(s.Overlays->PreviousOverlayView(), s.View(expected[1]));
     }
@@ -77,7 +79,8 @@ TEST_F(NavigationTest, OpenWithParametersOverAShownOverlayKeepsTheManagerOnTheNe
     EXPECT_THAT(Trace().Lines(), IsEmpty());
     EXPECT_EQ(s.Overlays->ActiveOverlayView(), s.View("NoInternetOverlay"));
     s.Overlays->Close();
-    EXPECT_THAT(Trace().Events(), ElementsAre("overlay.Closing(NoInternetOverlay)", "overlay.Closed(NoInternetOverlay)"));
+    EXPECT_THAT(Trace().Events(),
+                ElementsAre("overlay.Closing(NoInternetOverlay)", "overlay.Closed(NoInternetOverlay)"));
 }
 
 TEST_F(NavigationTest, ALoadingOverlayWithoutAnimationReportsOpenedWithinTheCall) {
@@ -105,7 +108,8 @@ TEST_F(NavigationTest, OverlayAnimationsPlayAtTimeScaleZero) {
     const long closing = opened + kOpeningFrames;
     EXPECT_THAT(Trace().Lines(), ElementsAre(At(opened, "overlay.Opening(ConsentOverlay)"),
                                              At(opened, "overlay.ActiveViewChanged(ConsentOverlay)"),
-                                             At(opened, "active(ConsentOverlay)"), At(closing, "overlay.Opened(ConsentOverlay)"),
+                                             At(opened, "active(ConsentOverlay)"),
+                                             At(closing, "overlay.Opened(ConsentOverlay)"),
                                              At(closing, "overlay.Closing(ConsentOverlay)"),
                                              At(closing + kClosingFrames, "overlay.Closed(ConsentOverlay)")));
 }
@@ -118,7 +122,8 @@ TEST_F(NavigationTest, ABarredOverlayIsForcedToTheFrontButOpensOnceTheShownOneCl
     s.Overlays->Open(Still("ConsentOverlay"));
     s.Overlays->Register("NoInternetOverlay", NavigationType::Queue);
     s.Overlays->Register("NoInternetOverlay", NavigationType::Queue);  // dropped: already waiting
-    auto barred = std::make_shared<OverlayParams>("LoadingOverlay", false, true, false, NavigationType::Queue);
+    auto barred =
+        std::make_shared<OverlayParams>("LoadingOverlay", false, true, false, NavigationType::Queue);
     s.Overlays->Register(barred);
     EXPECT_EQ(barred->NavigationType(), NavigationType::Stack);
     EXPECT_TRUE(s.Overlays->ExistsInQueue("NoInternetOverlay"));

@@ -13,7 +13,7 @@ using ::testing::IsEmpty;
 
 // A panel that reports its own closing, as the game's panels do.
 class SelfReportingPanel : public PanelView {
-public:
+  public:
     void Close() override {
         PanelView::Close();
         OnClosed();
@@ -54,10 +54,11 @@ TEST_F(NavigationTest, ChangePanelClosesTheOldPanelAtOnceAndOpensTheNewOneAFixed
     Step();
     EXPECT_EQ(s.Panels->ActivePanelView(), s.View("ShopPanel"));
     const long opened = start + kFixedStepFrames;
-    EXPECT_THAT(Trace().Lines(),
-                ElementsAre(At(start, "panel.Closing(InGamePanel)"), At(start, "panel.Closed(InGamePanel)"),
-                            At(opened, "panel.Opening(ShopPanel)"), At(opened, "panel.ActiveViewChanged(ShopPanel)"),
-                            At(opened, "active(ShopPanel)")));
+    EXPECT_THAT(
+        Trace().Lines(),
+        ElementsAre(At(start, "panel.Closing(InGamePanel)"), At(start, "panel.Closed(InGamePanel)"),
+                    At(opened, "panel.Opening(ShopPanel)"), At(opened, "panel.ActiveViewChanged(ShopPanel)"),
+                    At(opened, "active(ShopPanel)")));
 }
 
 TEST_F(NavigationTest, OpenRefusesWhileAPanelIsShownAndForUnboundContentTypes) {
@@ -76,9 +77,8 @@ TEST_F(NavigationTest, OpenRefusesWhileAPanelIsShownAndForUnboundContentTypes) {
 }
 
 TEST_F(NavigationTest, GetPanelViewNamesTheUnknownContentType) {
-    auto& s = Load([](NavigationScene& scene) {
-        scene.Panels->AddDefinition("OddPanel", scene.View("SettingsPopup"));
-    });
+    auto& s = Load(
+        [](NavigationScene& scene) { scene.Panels->AddDefinition("OddPanel", scene.View("SettingsPopup")); });
     EXPECT_EQ(s.Panels->GetPanelView("ShopPanel"), s.View("ShopPanel"));
     EXPECT_EQ(s.Panels->GetPanelView("OddPanel"), nullptr);
     try {
@@ -121,7 +121,8 @@ TEST_F(NavigationTest, APanelReportingItsOwnCloseRunsItsCallbacksTwiceButTheMana
     s.Panels->Open(params);
     Trace().Clear();
     s.Panels->Close();
-    EXPECT_THAT(Trace().Events(), ElementsAre("panel.Closing(ReportingPanel)", "panel.Closed(ReportingPanel)"));
+    EXPECT_THAT(Trace().Events(),
+                ElementsAre("panel.Closing(ReportingPanel)", "panel.Closed(ReportingPanel)"));
     EXPECT_EQ(viewClosed, 2);
     EXPECT_EQ(callbacks, 2);
 }

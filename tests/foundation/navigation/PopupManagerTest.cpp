@@ -33,13 +33,15 @@ std::vector<std::string> Waiting(PopupManager& popups) {
 }  // namespace
 
 // The popups that InGamePanel bars.
-void BarRewardUnderInGame(NavigationScene& s) { s.Popups->PanelBlackList().Add("InGamePanel", ListContainer{"RewardPopup", "SettingsPopup"}); }
+void BarRewardUnderInGame(NavigationScene& s) {
+    s.Popups->PanelBlackList().Add("InGamePanel", ListContainer{"RewardPopup", "SettingsPopup"});
+}
 
 TEST_F(NavigationTest, ShouldOpenDecidesInItsFixedOrder) {
     struct Case {
         const char* name;
         bool switchOn;
-        const char* shownPopup;                // opened directly, or none
+        const char* shownPopup;                             // opened directly, or none
         std::vector<std::pair<const char*, bool>> waiting;  // content type, force-show; front first
         bool registerForPanelOpen;
         bool expected;
@@ -48,14 +50,32 @@ TEST_F(NavigationTest, ShouldOpenDecidesInItsFixedOrder) {
     const std::vector<Case> cases = {
         {"empty list follows the switch", true, nullptr, {}, false, true, false},
         {"empty list, switch off", false, nullptr, {}, false, false, false},
-        {"force-show front wins over a barred shown popup", true, "SettingsPopup", {{"RewardPopup", true}}, true, true, false},
+        {"force-show front wins over a barred shown popup",
+         true,
+         "SettingsPopup",
+         {{"RewardPopup", true}},
+         true,
+         true,
+         false},
         {"force-show needs the switch", false, nullptr, {{"RewardPopup", true}}, false, false, false},
         {"barred shown popup, asked by a registration", true, "SettingsPopup", {}, false, false, false},
         {"barred shown popup, asked by the routine", true, "SettingsPopup", {}, true, false, true},
-        {"barred front, asked by a registration", true, nullptr, {{"RewardPopup", false}}, false, false, false},
+        {"barred front, asked by a registration",
+         true,
+         nullptr,
+         {{"RewardPopup", false}},
+         false,
+         false,
+         false},
         {"barred front, asked by the routine", true, nullptr, {{"RewardPopup", false}}, true, false, true},
         {"free front", true, nullptr, {{"LanguagePopup", false}}, true, true, false},
-        {"a shown popup that is not barred does not hold back", true, "LanguagePopup", {{"ShopPopup", false}}, true, true, false},
+        {"a shown popup that is not barred does not hold back",
+         true,
+         "LanguagePopup",
+         {{"ShopPopup", false}},
+         true,
+         true,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -70,7 +90,8 @@ TEST_F(NavigationTest, ShouldOpenDecidesInItsFixedOrder) {
         EXPECT_EQ(s.Popups->ShouldOpen(c.registerForPanelOpen), c.expected);
         EXPECT_EQ(s.Panels->Opening.Count() - panelListeners, c.waitsForPanel ? 1u : 0u);
         if (c.waitsForPanel) {
-            EXPECT_FALSE(ZantraCoroutine::CoroutineController::IsCoroutineRunning("PopupManagerOpenFromQueue"));
+            EXPECT_FALSE(
+                ZantraCoroutine::CoroutineController::IsCoroutineRunning("PopupManagerOpenFromQueue"));
         }
     }
 }
@@ -109,7 +130,8 @@ TEST_F(NavigationTest, RegisterOpensAtTheEndOfTheNextFrameAndStampsTheSortingOrd
     s.Popups->Register(params);
     EXPECT_EQ(s.Popups->ActiveView(), nullptr);
     Step();
-    EXPECT_THAT(Trace().Lines(), ElementsAre(At(start, "popup.IncomingPopupScreen"), At(start + 1, "popup.Opening(LanguagePopup)"),
+    EXPECT_THAT(Trace().Lines(), ElementsAre(At(start, "popup.IncomingPopupScreen"),
+                                             At(start + 1, "popup.Opening(LanguagePopup)"),
                                              At(start + 1, "popup.ActiveViewChanged(LanguagePopup)"),
                                              At(start + 1, "active(LanguagePopup)")));
     EXPECT_EQ(params->SortingOrder(), 15);  // the popup canvas's order 10, plus 5
@@ -195,7 +217,8 @@ TEST_F(NavigationTest, PopupAnimationsPlayOnUnscaledTimeWithTheCloseButtonHidden
     auto* view = s.View<PopupView>("SettingsPopup");
     auto params = std::make_shared<PopupParams>("SettingsPopup");
     params->SetOpenCallback([&] { Trace().Add("open callback"); });
-    params->SetCloseCallback([&](bool ok) { Trace().Add(std::string("close callback ") + (ok ? "true" : "false")); });
+    params->SetCloseCallback(
+        [&](bool ok) { Trace().Add(std::string("close callback ") + (ok ? "true" : "false")); });
     s.Popups->Register(params);
     Step();
     const long opened = Frame();

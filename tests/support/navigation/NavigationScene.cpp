@@ -16,7 +16,8 @@ NavigationScene& Current() {
 }
 
 template <class View>
-View& AddView(NavigationScene& s, ContentManagerBase& manager, engine::Transform& parent, const std::string& type) {
+View& AddView(NavigationScene& s, ContentManagerBase& manager, engine::Transform& parent,
+              const std::string& type) {
     engine::SceneObject& o = engine::SceneObject::Create(type, &parent);
     o.SetActive(false);
     View& view = o.AddComponent<View>();
@@ -59,7 +60,8 @@ void Build(NavigationScene& s, const std::function<void(NavigationScene&)>& conf
     AddView<TestPopup<3>>(s, *s.Popups, *s.PopupRoot, "FinishPopup");
     AddView<TestPopup<4>>(s, *s.Popups, *s.PopupRoot, "ShopPopup");
     auto& async = AddView<RecordingAsyncPopup>(s, *s.Popups, *s.PopupRoot, "AsyncPopup");
-    s.AsyncCloseButton = &engine::SceneObject::Create("CloseButton", &async.GetTransform()).AddComponent<engine::Button>();
+    s.AsyncCloseButton =
+        &engine::SceneObject::Create("CloseButton", &async.GetTransform()).AddComponent<engine::Button>();
     async.SetCloseButton(s.AsyncCloseButton);
     AddView<QuickAsyncPopup>(s, *s.Popups, *s.PopupRoot, "QuickAsyncPopup");
 
@@ -91,8 +93,8 @@ void Build(NavigationScene& s, const std::function<void(NavigationScene&)>& conf
     s.Blacken->SetOverlayRoot(s.OverlayRoot);
     s.Blacken->SetBackgroundObject(s.Dim);
     s.Blacken->SetBackgroundObjectImage(s.DimImage);
-    s.Blacken->NonBlockedObjects().push_back(
-        NonBlockedObjectInfo{engine::Ref<engine::Transform>(s.CoinCounter), {}, {"RewardPopup", "NoInternetOverlay"}});
+    s.Blacken->NonBlockedObjects().push_back(NonBlockedObjectInfo{
+        engine::Ref<engine::Transform>(s.CoinCounter), {}, {"RewardPopup", "NoInternetOverlay"}});
 
     if (configure) configure(s);
 }
@@ -123,7 +125,8 @@ NavigationTrace::NavigationTrace(NavigationScene& scene) {
     hook(*scene.Overlays, "overlay");
     ContentManagerBase::ActiveContentTypeChanged().Subscribe(engine::Delegate<const std::string&>::Wrap(
         [this](const std::string& type) { Add("active(" + type + ")"); }));
-    scene.Popups->AllPopupsClosed.Subscribe(engine::Delegate<>::Wrap([this] { Add("popup.AllPopupsClosed"); }));
+    scene.Popups->AllPopupsClosed.Subscribe(
+        engine::Delegate<>::Wrap([this] { Add("popup.AllPopupsClosed"); }));
     scene.Popups->IncomingPopupScreen.Subscribe(
         engine::Delegate<>::Wrap([this] { Add("popup.IncomingPopupScreen"); }));
     scene.Overlays->AllOverlaysClosed.Subscribe(

@@ -30,7 +30,7 @@ class TestOverlay : public ZantraNavigation::Demo::MyOverlay {};
 
 // The async popup of the scene: records what its condition check was given and can refuse.
 class RecordingAsyncPopup : public ZantraNavigation::Demo::MyAsyncPopup {
-public:
+  public:
     bool CheckRequiredConditions(const std::shared_ptr<ZantraNavigation::AsyncPopupParams>& params) override {
         ++ConditionChecks;
         LastCheckedParams = params;
@@ -86,7 +86,7 @@ NavigationScene& LoadNavigationScene(const std::function<void(NavigationScene&)>
 // Records the managers' events, frame by frame: "<frame> <manager>.<event>(<content type>)", with the
 // manager named panel, popup or overlay; the class-wide event as "active(<type>)".
 class NavigationTrace {
-public:
+  public:
     explicit NavigationTrace(NavigationScene& scene);
 
     const std::vector<std::string>& Lines() const { return lines_; }
@@ -95,7 +95,7 @@ public:
     void Clear() { lines_.clear(); }
     void Add(const std::string& line);
 
-private:
+  private:
     std::vector<std::string> lines_;
 };
 
