@@ -119,8 +119,10 @@ void PlayerStats::Initialize(std::shared_ptr<StatDictionary> stats,
 
 void PlayerStats::StartAfterBackend() {
     ZanGm::DoAfterInitialized(std::function<void()>([] {
-        // An import of the server's copy belongs in front of the local load, which skips the synced
-        // stats listed in populatedStats.
+        // Read again: the handshake's answer may have switched remote player data off. The import comes
+        // first, so that the local load skips the synced stats it loaded.
+        if (ZanGm::GameSettings().remotePlayerDataEnabled && !ZanGm::IsRemotePlayerDataEmpty())
+            InitializeFromRemoteData();
         InitializeFromLocal();
         StartSaveLoop();
     }));

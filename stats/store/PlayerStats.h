@@ -13,6 +13,7 @@
 #include "stats/store/StatDictionary.h"
 #include "stats/store/StoreErrors.h"
 #include "stats/store/detail/NumericKinds.h"
+#include "stats/store/detail/ValueText.h"
 
 namespace ZantraGM::YolStats {
 
@@ -30,9 +31,13 @@ namespace ZantraGM::YolStats {
 // list, dictionary and object stats as their JSON text. An unsigned 64-bit stat (or any other value type)
 // has no entry: writing it is an InvalidCastException, reading it one with "Wrong Type ...".
 //
+// The synced stats are also exported as one JSON object for the backend's copy of the player data, and
+// a remote start (forceLocal false, remote player data on) first loads the backend's copy, brought up to
+// date with the deltas still queued, into them; the local load then skips the stats that copy loaded.
+//
 // Misuse reaches the caller as an error: an unknown key (KeyNotFoundException), a type that does not fit
 // the stat (InvalidCastException), a bound of a non-numeric type (CustomStatException), and any use but
-// HasStat and SaveDirtyStats before Initialize (std::logic_error).
+// HasStat, SaveDirtyStats and the export before Initialize (std::logic_error).
 class PlayerStats {
   public:
     PlayerStats(const PlayerStats&) = delete;
@@ -88,6 +93,27 @@ class PlayerStats {
     static engine::Event<>& DirtyStatsSaved();
     static const ZantraLog::ZanLog& Log();
 
+    // The player-data export: one JSON object from stat key to bare value, in table order, written with
+    // the settings given to Initialize (the first of their converters that claims a stat writes it; a
+    // stat no converter claims is written as BaseStatConverter writes it). With skipLocalData only the
+    // synced stats are written. False, with no text and an error line in the log, before Initialize.
+    // JsonSerializationException when a stat has no JSON form.
+    static bool TryGetPlayerDataAsJsonString(bool skipLocalData, std::string& jsonString);
+
+    // Text to a value of T in the device's current number format: T is an integer type, float, double,
+    // bool or text (see detail::ParseValueText for the layouts and errors); any other T is an
+    // InvalidCastException.
+    template <class T>
+    static T LoadValueFromJsonString(const std::string& jsonString) {
+        if constexpr (detail::ReadsFromText<T>) {
+            T value{};
+            detail::ParseValueText(jsonString, value);
+            return value;
+        } else {
+            throw InvalidCastException();
+        }
+    }
+
   private:
     PlayerStats() = default;
     // The host object of the save loop, so that the loop carries this class's name, from which the
@@ -96,8 +122,19 @@ class PlayerStats {
     static StatDictionary& Stats();
 
     static void InitializeFromLocal();
-    // Where the backend's handshake decides the start: loads once it has completed.
+    // Where the backend's handshake decides the start: once it has completed, imports the server's copy
+    // (while remote player data is on and the copy is not empty), then runs the local load and the loop.
     static void StartAfterBackend();
+    // The import: replays the queued deltas onto the server's copy and loads it into the synced stats.
+    // Any failure is logged, leaves the stats as they were, empties the server's copy and falls back to
+    // the local load; nothing reaches the caller but an error of that local load.
+    static void InitializeFromRemoteData();
+    // Loads a server copy (a JSON object text) into the synced stats it names, all or nothing: every
+    // member is converted first, and only then are the stats replaced or re-seeded, written to the
+    // preference store, left clean and listed in populatedStats. An error leaves every stat and entry
+    // as it was.
+    static void ParseJsonStringAndSaveToPrefs(const std::string& json);
+    static void LoadServerCopy(const engine::Json& copy);
     static void StartSaveLoop();
     // The preference write and read of one stat by its stored form.
     static void SaveToPreferenceStore(const std::string& statKey, const StatType& type);
