@@ -1,6 +1,7 @@
 #include "foundation/navigation/OverlayManager.h"
 
 #include <typeinfo>
+#include <utility>
 
 #include "foundation/navigation/IPanelAnimationsHandler.h"
 #include "foundation/navigation/Nav.h"
@@ -169,7 +170,10 @@ engine::Routine OverlayManager::OpenFromQueue(engine::Ref<OverlayManager> self, 
     if (!skipAnimations) {
         if (IPanelAnimationsHandler* handler = self->ShownPanelAnimations();
             handler && !handler->IsAnimationsFinished()) {
-            co_await engine::WaitUntil([self] { return !self || !self->ActiveView(); });
+            // A wait that carries a predicate is built as a named local: the compiler mishandles such a
+            // temporary inside the co_await and destroys its captures twice.
+            engine::Wait noOverlayShown = engine::WaitUntil([self] { return !self || !self->ActiveView(); });
+            co_await std::move(noOverlayShown);
             if (!self) co_return;
         }
     }

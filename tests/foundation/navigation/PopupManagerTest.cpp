@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "foundation/navigation/AsyncPopupParams.h"
+#include "foundation/navigation/IPanelAnimationsHandler.h"
 #include "foundation/scheduling/CoroutineController.h"
 #include "tests/foundation/navigation/NavigationFixture.h"
 
@@ -330,6 +332,67 @@ TEST_F(NavigationTest, RestoreReopensAPopupWithTheParametersOfItsLastOpening) {
     Step(kFixedStepFrames + 1);
     EXPECT_EQ(s.Popups->ActivePopupView(), s.View("ShopPopup"));
     EXPECT_EQ(s.Popups->ActiveParams(), params);
+}
+
+}  // namespace navtest
+
+namespace navtest {
+
+// A panel that holds popups back while its own animations play.
+class AnimatedPanel : public PanelView, public IPanelAnimationsHandler {
+  public:
+    engine::Event<bool>& AllAnimationsFinished() override { return finished_; }
+    bool IsAnimationsFinished() const override { return done_; }
+    void Finish() {
+        done_ = true;
+        finished_.Raise(false);
+    }
+
+  private:
+    engine::Event<bool> finished_;
+    bool done_ = false;
+};
+
+TEST_F(NavigationTest, WaitingPopupsAndOverlaysWaitForThePanelsOwnAnimations) {
+    AnimatedPanel* panel = nullptr;
+    auto& s = Load([&](NavigationScene& scene) {
+        engine::SceneObject& o = engine::SceneObject::Create("AnimatedPanel", &scene.Panels->GetTransform());
+        o.SetActive(false);
+        panel = &o.AddComponent<AnimatedPanel>();
+        scene.Panels->AddDefinition("AnimatedPanel", panel);
+    });
+    s.Panels->Open("AnimatedPanel");
+    s.Popups->Register("RewardPopup");
+    s.Overlays->Register(std::make_shared<OverlayParams>("ConsentOverlay", false, true, false));
+    Step(20);
+    EXPECT_EQ(s.Popups->ActiveView(), nullptr);
+    // The overlay manager only waits for no overlay to be shown, which there is none.
+    EXPECT_EQ(s.Overlays->ActiveOverlayView(), s.View("ConsentOverlay"));
+
+    const long finished = Frame();
+    panel->Finish();
+    Step(2);
+    EXPECT_EQ(s.Popups->ActivePopupView(), s.View("RewardPopup"));
+    EXPECT_THAT(Trace().Lines(), ::testing::Contains(At(finished + 1, "popup.Opening(RewardPopup)")));
+    EXPECT_EQ(panel->AllAnimationsFinished().Count(), 0u);
+}
+
+TEST(PopupParamsTest, PopupParametersAreEqualByContentTypeOthersByIdentity) {
+    PopupParams a("RewardPopup"), b("RewardPopup", NavigationType::Stack, true), c("ShopPopup");
+    EXPECT_TRUE(a.Equals(&b));
+    EXPECT_FALSE(a.Equals(&c));
+    EXPECT_FALSE(a.Equals(static_cast<const PopupParams*>(nullptr)));
+    EXPECT_EQ(a.GetHashCode(), b.GetHashCode());
+    AsyncPopupParams async("RewardPopup");
+    EXPECT_TRUE(a.Equals(static_cast<const PopupParams*>(&async)));
+    EXPECT_FALSE(a.Equals(static_cast<const ContentParams*>(&async)));  // as objects, the classes must match
+    EXPECT_EQ(a.NavigationType(), NavigationType::Queue);
+    EXPECT_FALSE(a.ForceShow());
+
+    EXPECT_EQ(async.LoadingOverlayContentType(), "LoadingOverlay");
+    EXPECT_EQ(async.WaitTimeInSeconds(), -1);
+    EXPECT_TRUE(async.ShowLoadingOverlay());
+    EXPECT_EQ(AsyncPopupParams("X", 3, false, "Spinner").LoadingOverlayContentType(), "Spinner");
 }
 
 }  // namespace navtest
