@@ -234,6 +234,7 @@ void DefaultHttpClient::Send(std::shared_ptr<HttpRequest> request) {
     call.ChunkedTransfer = request->ChunkedTransfer();
     call.UseHttpContinue = request->UseHttpContinue();
     calls_.push_back(call);
+    if (calls_.size() > MaxRecordedCalls) calls_.pop_front();
 
     if (!scripted_) {
         StartTransfer(request, call);

@@ -69,7 +69,10 @@ public:
     std::size_t CompletePending(const HttpResponse& answer);
     std::size_t PendingCount() const { return pending_.size(); }
 
-    const std::vector<HttpCall>& Calls() const { return calls_; }
+    // The most recent calls, oldest first; only the last MaxRecordedCalls are kept, so a long-running
+    // application does not gather every body it ever sent.
+    static constexpr std::size_t MaxRecordedCalls = 64;
+    const std::deque<HttpCall>& Calls() const { return calls_; }
     // The recorded calls whose URL path ends with `path`.
     std::vector<HttpCall> CallsTo(std::string_view path) const;
     void ClearCalls() { calls_.clear(); }
@@ -93,7 +96,7 @@ private:
     bool scripted_ = false;
     std::map<std::string, ScriptEntry, std::less<>> scripts_;
     std::vector<std::shared_ptr<HttpRequest>> pending_;
-    std::vector<HttpCall> calls_;
+    std::deque<HttpCall> calls_;
     std::vector<Worker> workers_;
 };
 

@@ -201,6 +201,12 @@ TEST_F(HttpClientTest, ScriptedAnswersComeInTurnAtTheNextFrameWithoutTheNetwork)
     EXPECT_EQ(client.CallsTo("/initialize").size(), 3u);
     ASSERT_NE(client.Calls()[0].Field("gameId"), nullptr);
     EXPECT_EQ(*client.Calls()[0].Field("gameId"), "1");
+    // Only the latest calls are kept.
+    for (std::size_t i = 0; i < platform::DefaultHttpClient::MaxRecordedCalls; ++i) send(tracker + "/performance");
+    EXPECT_EQ(client.Calls().size(), platform::DefaultHttpClient::MaxRecordedCalls);
+    EXPECT_TRUE(client.CallsTo("/initialize").empty());
+    RunFrames(1);
+
     EXPECT_EQ(platform::UrlPath("https://h/tracker/initialize?x=1#f"), "/tracker/initialize");
     EXPECT_EQ(platform::UrlPath("https://h"), "/");
 }
