@@ -9,7 +9,6 @@
 
 #include "backend/net/LZ4Utility.h"
 #include "backend/net/detail/Base64.h"
-#include "engine/core/ProcessState.h"
 #include "engine/text/Culture.h"
 #include "engine/text/NumberFormat.h"
 
@@ -68,14 +67,6 @@ std::string AesDecrypt(std::span<const std::uint8_t> cipher, std::span<const std
         throw EnvelopeError("the envelope does not decrypt: a wrong key or damaged cipher text");
     out.resize(static_cast<std::size_t>(written + tail));
     return out;
-}
-
-std::string& FixedKeyPartState() {
-    static std::string part(ZanGmSecurity::DefaultFixedKeyPart);
-    static const bool registered = engine::ProcessState::RegisterReset(
-        [] { FixedKeyPartState() = std::string(ZanGmSecurity::DefaultFixedKeyPart); });
-    (void)registered;
-    return part;
 }
 
 }  // namespace
@@ -141,24 +132,6 @@ void ZanGmSecurity::SplitDataLengthAndData(std::string_view encryptedString, std
     std::string_view rest = encryptedString.substr(hash + 1);
     data = std::string(rest.substr(0, rest.find('#')));
     length = n;
-}
-
-const std::string& ZanGmSecurity::FixedKeyPart() { return FixedKeyPartState(); }
-
-void ZanGmSecurity::SetFixedKeyPart(std::string fixedKeyPart) {
-    if (fixedKeyPart.size() != FixedKeyPartLength || !IsAscii(fixedKeyPart))
-        throw std::invalid_argument("the fixed key part must be 8 ASCII characters");
-    FixedKeyPartState() = std::move(fixedKeyPart);
-}
-
-std::vector<std::uint8_t> ZanGmSecurity::CreatePayloadKey(std::string_view token) {
-    if (token.size() < 8) throw std::invalid_argument("the token is shorter than 8 characters");
-    const std::string_view head = token.substr(0, 8);
-    if (!IsAscii(head)) throw std::invalid_argument("the token does not begin with 8 ASCII characters");
-    const std::string& fixed = FixedKeyPart();
-    std::vector<std::uint8_t> key(fixed.begin(), fixed.end());
-    key.insert(key.end(), head.begin(), head.end());
-    return key;
 }
 
 }  // namespace ZantraGM

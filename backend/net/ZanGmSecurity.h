@@ -18,7 +18,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The payload envelope of the backend traffic:
+// The payload envelope of the backend traffic. The key is the identity record's payload key
+// (ZanGmConfig::SecurityKey), which the identity record joins from its fixed key part and the token.
+//
 //   envelope = IV text (16 characters: base64 of 12 random bytes) + base64(AES-128-CBC, PKCS#7)
 //   with the IV being the IV text's own 16 bytes, over the inner text
 //   inner    = UTF-8 byte length of the payload in decimal + "#" + base64(LZ4 block of the payload)
@@ -27,10 +29,6 @@ class ZanGmSecurity {
 public:
     static constexpr std::size_t KeyBytes = 16;
     static constexpr std::size_t IvTextLength = 16;
-    // The length of the fixed part of the payload key, agreed with the backend.
-    static constexpr std::size_t FixedKeyPartLength = 8;
-    // The fixed key part a build uses unless its settings give another.
-    static constexpr std::string_view DefaultFixedKeyPart = "ZanGmKey";
 
     ZanGmSecurity() = delete;
 
@@ -52,16 +50,6 @@ public:
 
     // The longest envelope text that can hold a payload of LZ4Utility::MaxPayloadBytes.
     static std::size_t MaxEnvelopeLength();
-
-    // The fixed key part, a setting: DefaultFixedKeyPart until set; back to it at a process-state reset.
-    static const std::string& FixedKeyPart();
-    // std::invalid_argument unless the part is FixedKeyPartLength ASCII characters.
-    static void SetFixedKeyPart(std::string fixedKeyPart);
-
-    // The payload key for a server token: the bytes of the fixed key part followed by the token's first 8
-    // characters. std::invalid_argument when the token is shorter than 8 characters or does not begin
-    // with 8 ASCII characters (anything else would not give a 16-byte key).
-    static std::vector<std::uint8_t> CreatePayloadKey(std::string_view token);
 };
 
 }  // namespace ZantraGM

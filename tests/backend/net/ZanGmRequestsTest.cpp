@@ -125,7 +125,8 @@ TEST_F(ZanGmRequestsTest, ASenderAwaitsItsScriptedAnswerAndChecksIt) {
 TEST_F(ZanGmRequestsTest, AnEnvelopeFieldCrossesTheWireIntact) {
     testsupport::backend::LoopbackServer server;
     server.Answer("/tracker/updateSessionData", {200, testsupport::backend::ServerAnswer(0)});
-    const auto key = ZantraGM::ZanGmSecurity::CreatePayloadKey("token-with+/=");
+    const std::string keyText = "tNd7Rq2ktoken-wi";
+    const std::vector<std::uint8_t> key(keyText.begin(), keyText.end());
     const std::string payload = R"({"impressionDataList":[{"k":"42_1000","d":30,"i":"{}","r":"","c":0}]})";
     HttpForm form = ZanGmRequests::CreateRequest("token-with+/=", 3);
     form.AddField("sessionData", ZantraGM::ZanGmSecurity::Encrypt(payload, key));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <random>
 #include <string>
@@ -21,8 +23,8 @@ using ZantraGM::ZanGmSecurity;
 
 std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
-const std::vector<std::uint8_t> kKey = Bytes("ZanGmKeytoken-12");
-const std::vector<std::uint8_t> kOtherKey = Bytes("ZanGmKeytoken-13");
+const std::vector<std::uint8_t> kKey = Bytes("tNd7Rq2ktoken-12");
+const std::vector<std::uint8_t> kOtherKey = Bytes("tNd7Rq2ktoken-13");
 
 std::string Base64(const std::vector<std::uint8_t>& bytes) {
     std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
@@ -110,6 +112,10 @@ TEST_F(ZanGmSecurityTest, EachEncodingHasItsOwnIvAndBothDecode) {
     EXPECT_NE(a, b);
     EXPECT_EQ(ZanGmSecurity::Decrypt(a, kKey), "same payload");
     EXPECT_EQ(ZanGmSecurity::Decrypt(b, kKey), "same payload");
+    // The identity record keeps its payload key as a fixed array of 16 bytes.
+    std::array<std::uint8_t, 16> fixedKey{};
+    std::copy(kKey.begin(), kKey.end(), fixedKey.begin());
+    EXPECT_EQ(ZanGmSecurity::Decrypt(ZanGmSecurity::Encrypt("same payload", fixedKey), kKey), "same payload");
     const std::string iv = ZanGmSecurity::GenerateRandomBase64String();
     EXPECT_EQ(iv.size(), 16u);
     EXPECT_EQ(iv.find('='), std::string::npos);
@@ -123,7 +129,7 @@ TEST_F(ZanGmSecurityTest, AWrongKeyFailsAndTheErrorCarriesNoKey) {
             ADD_FAILURE() << "decoded under the wrong key";
         } catch (const EnvelopeError& e) {
             const std::string message = e.what();
-            EXPECT_EQ(message.find("ZanGmKey"), std::string::npos);
+            EXPECT_EQ(message.find("tNd7Rq2k"), std::string::npos);
             EXPECT_EQ(message.find("token-1"), std::string::npos);
         }
     }
@@ -183,22 +189,6 @@ TEST_F(ZanGmSecurityTest, SizesFromOutsideAreBoundedBeforeUse) {
     const std::string huge(ZanGmSecurity::MaxEnvelopeLength() + 4, 'A');
     EXPECT_THROW(ZanGmSecurity::Decrypt(huge, kKey), EnvelopeError);
     EXPECT_THROW(LZ4Utility::CompressString(std::string(LZ4Utility::MaxPayloadBytes + 1, 'x')), EnvelopeError);
-}
-
-TEST_F(ZanGmSecurityTest, ThePayloadKeyJoinsTheFixedPartAndTheTokensHead) {
-    EXPECT_EQ(ZanGmSecurity::FixedKeyPart(), ZanGmSecurity::DefaultFixedKeyPart);
-    EXPECT_EQ(ZanGmSecurity::CreatePayloadKey("token-1234567890"), Bytes("ZanGmKeytoken-12"));
-    EXPECT_EQ(ZanGmSecurity::CreatePayloadKey("abcdefgh"), Bytes("ZanGmKeyabcdefgh"));
-    EXPECT_THROW(ZanGmSecurity::CreatePayloadKey("abcdefg"), std::invalid_argument);
-    EXPECT_THROW(ZanGmSecurity::CreatePayloadKey("abcdef\xC3\xA9xyz"), std::invalid_argument);
-
-    ZanGmSecurity::SetFixedKeyPart("Other8ch");
-    EXPECT_EQ(ZanGmSecurity::CreatePayloadKey("abcdefgh"), Bytes("Other8chabcdefgh"));
-    EXPECT_THROW(ZanGmSecurity::SetFixedKeyPart("short"), std::invalid_argument);
-    EXPECT_THROW(ZanGmSecurity::SetFixedKeyPart("caf\xC3\xA9" "abc"), std::invalid_argument);
-    EXPECT_EQ(ZanGmSecurity::FixedKeyPart(), "Other8ch");
-    engine::Engine::ResetProcessState();
-    EXPECT_EQ(ZanGmSecurity::FixedKeyPart(), ZanGmSecurity::DefaultFixedKeyPart);
 }
 
 }  // namespace
