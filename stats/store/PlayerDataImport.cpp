@@ -136,7 +136,11 @@ void Reseed(const std::vector<LoadedStat>& loaded) {
             if (!l.reseeded) continue;
             std::string previous = l.reseeded->Current();
             const bool sync = l.reseeded->SyncRemote();
-            l.reseeded->Reconstruct(l.text, sync);
+            try {
+                l.reseeded->Reconstruct(l.text, sync);
+            } catch (const std::exception& e) {
+                throw MemberError(l.key, e);
+            }
             done.emplace_back(l.reseeded, std::move(previous), sync);
         }
     } catch (...) {

@@ -79,8 +79,15 @@ class PlayerDataTest : public StoreTest {
         ZanGm::Initialized().Raise(ZanGm::Parameters::object(), ZanGm::GameSettings());
     }
 
+    // Exception lines of a failed import whose message holds `contains`.
     static std::size_t ImportFailures(const std::string& contains = {}) {
-        return engine::Log::Count(engine::LogType::Exception, "[PlayerStats] [InitializeFromRemoteData]: " + contains);
+        std::size_t count = 0;
+        for (const auto& entry : engine::Log::Entries())
+            if (entry.Type == engine::LogType::Exception &&
+                entry.Message.find("[PlayerStats] [InitializeFromRemoteData]: ") != std::string::npos &&
+                entry.Message.find(contains) != std::string::npos)
+                ++count;
+        return count;
     }
 };
 
