@@ -15,6 +15,8 @@ struct LogState {
     Log::Sink sink;
     bool capture = false;
     std::vector<LogEntry> entries;
+    Event<const LogEntry&> messageReceived;
+    bool raising = false;
 };
 
 LogState& State() {
@@ -23,6 +25,7 @@ LogState& State() {
         State().sink = nullptr;
         State().capture = false;
         State().entries.clear();
+        State().messageReceived.Clear();
     });
     (void)registered;
     return state;
@@ -56,8 +59,18 @@ void Log::Write(LogType type, std::string_view message) {
         std::fprintf(stderr, "[%s] %.*s\n", std::string(TypeName(type)).c_str(), static_cast<int>(message.size()),
                      message.data());
     }
+    if (!s.raising && s.messageReceived.Count() > 0) {
+        s.raising = true;
+        try {
+            s.messageReceived.Raise(entry);
+        } catch (...) {
+        }
+        s.raising = false;
+    }
     if (s.capture) s.entries.push_back(std::move(entry));
 }
+
+Event<const LogEntry&>& Log::MessageReceived() { return State().messageReceived; }
 
 void Log::Info(std::string_view message) { Write(LogType::Info, message); }
 void Log::Warning(std::string_view message) { Write(LogType::Warning, message); }

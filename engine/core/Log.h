@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Event.h"
+
 namespace engine {
 
 enum class LogType { Info, Warning, Error, Exception };
@@ -38,6 +40,11 @@ public:
     static std::size_t Count(LogType type, std::string_view contains = {});
 
     static std::string_view TypeName(LogType type);
+
+    // Raised with every entry as it is written, whatever the output (services that mirror the log, such as
+    // a crash reporter, listen here). An entry written by a listener raises nothing, and a listener's
+    // exception is dropped: logging never throws.
+    static Event<const LogEntry&>& MessageReceived();
 };
 
 // Demangled class name of the exception's dynamic type, as the log shows it.
