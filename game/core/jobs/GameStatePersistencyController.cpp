@@ -1,0 +1,32 @@
+#include "game/core/jobs/GameStatePersistencyController.h"
+
+#include "engine/core/ProcessState.h"
+
+namespace {
+engine::Event<>& SavingRequiredEvent() {
+    static engine::Event<> event;
+    static const bool registered = engine::ProcessState::RegisterReset([] { event.Clear(); });
+    (void)registered;
+    return event;
+}
+}  // namespace
+
+engine::Event<>& GameStatePersistencyController::SavingRequired() { return SavingRequiredEvent(); }
+
+void GameStatePersistencyController::SaveState(IJobState& jobState) {
+    std::shared_ptr<JobStateData> data = jobState.ExtractStateData();
+    if (!data) return;
+    SaveStateData(data->Id, *data);
+}
+
+void GameStatePersistencyController::SaveStateData(const std::string& id, JobStateData& data) {
+    engine::Prefs::SetString(id, data.ToJsonValue().dump());
+}
+
+void GameStatePersistencyController::OnApplicationPause(bool pauseStatus) {
+    if (pauseStatus) SavingRequired().Raise();
+}
+
+void GameStatePersistencyController::OnApplicationFocus(bool hasFocus) {
+    if (!hasFocus) SavingRequired().Raise();
+}
