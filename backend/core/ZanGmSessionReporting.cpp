@@ -8,10 +8,9 @@
 namespace ZantraGM {
 namespace {
 
-constexpr const char* kSentSessionDataKey = "gmSentSessionData";
-
 struct SessionReportingState {
     engine::Event<> playerDataIsDirty;
+    engine::Event<> maintenanceActivated;
 };
 
 SessionReportingState& State() {
@@ -28,9 +27,26 @@ engine::Event<>& ZanGmSessionReporting::PlayerDataIsDirty() {
     return State().playerDataIsDirty;
 }
 
+engine::Event<>& ZanGmSessionReporting::MaintenanceActivated() {
+    return State().maintenanceActivated;
+}
+
 SentSessionDataContainer ZanGmSessionReporting::GetSentSessionDataContainer() {
-    const std::string text = engine::Prefs::GetString(kSentSessionDataKey, "{}");
+    const std::string text = engine::Prefs::GetString(SentSessionDataKey, "{}");
     return SentSessionDataContainer::FromLibraryJson(text);
+}
+
+void ZanGmSessionReporting::SetSentSessionData(const std::string& text) {
+    engine::Prefs::SetString(SentSessionDataKey, text);
+}
+
+// The count is kept as the store's own unsigned 64-bit entry, so every value survives exactly.
+std::uint64_t ZanGmSessionReporting::RemotePlayerDataDiffCount() {
+    return engine::Prefs::GetUInt64(RemotePlayerDataDiffCountKey, 0);
+}
+
+void ZanGmSessionReporting::SetRemotePlayerDataDiffCount(std::uint64_t value) {
+    engine::Prefs::SetUInt64(RemotePlayerDataDiffCountKey, value);
 }
 
 }  // namespace ZantraGM
