@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+#include "backend/core/ImpressionData.h"
+#include "foundation/device/AdFormat.h"
+
+namespace ZantraAds {
+
+// What the advert service tells the backend's session report: full-screen adverts starting and ending
+// (the session clock pauses meanwhile), watches, paid impressions and revenue estimates.
+//
+// This is a seam in front of the backend client's reporting facade. Until that facade is wired in here,
+// the default receiver drops the calls; tests install a recorder.
+class ZanAdReporting {
+public:
+    virtual ~ZanAdReporting() = default;
+
+    virtual void AdStarted() = 0;
+    virtual void AdFinished() = 0;
+    virtual void SaveAdWatched(ZantraUtils::Models::AdFormat adFormat) = 0;
+    virtual void SaveAdWatched(const ZantraGM::ImpressionData& impressionData) = 0;
+    virtual void UpdateEstimatedAdRevenue(double revenue, ZantraUtils::Models::AdFormat adFormat) = 0;
+
+    // The installed receiver, else the default one.
+    static ZanAdReporting& Get();
+    // nullptr brings the default back. Gone at a process-state reset.
+    static void Install(std::shared_ptr<ZanAdReporting> reporting);
+};
+
+}  // namespace ZantraAds
