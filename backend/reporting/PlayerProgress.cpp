@@ -6,7 +6,8 @@
 
 namespace ZantraGM {
 
-PlayerProgress::PlayerProgress(std::string name, float duration) : stepName(std::move(name)), _duration(duration) {
+PlayerProgress::PlayerProgress(std::string name, float duration)
+    : stepName(std::move(name)), _duration(duration) {
     _stopwatch.Start();
 }
 
@@ -24,10 +25,11 @@ void PlayerProgress::Resume() {
 
 void PlayerProgress::SaveDuration() {
     _stopwatch.Stop();
-    const std::int64_t sum = std::int64_t{stepDuration} + Stopwatch::RoundedSeconds(_stopwatch.ElapsedSeconds()) +
+    const std::int64_t sum = std::int64_t{stepDuration} +
+                             Stopwatch::RoundedSeconds(_stopwatch.ElapsedSeconds()) +
                              Stopwatch::RoundedSeconds(_duration);
-    stepDuration = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
-                                                                      std::numeric_limits<std::int32_t>::max()));
+    stepDuration = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
     _stopwatch.Reset();
 }
 

@@ -39,7 +39,8 @@ int ReturnCode(const engine::Json& answer) {
 
 }  // namespace
 
-ZanGmPlayerProgress::ZanGmPlayerProgress(bool persistentProgressEnabled) : _isPersistent(persistentProgressEnabled) {
+ZanGmPlayerProgress::ZanGmPlayerProgress(bool persistentProgressEnabled)
+    : _isPersistent(persistentProgressEnabled) {
     std::weak_ptr<Alive> alive = alive_;
     ZanGm::DoAfterInitialized([this, alive] {
         if (!alive.expired()) _isTrackProgressActive = ZanGm::GameSettings().trackProgress;
@@ -55,7 +56,8 @@ ZanGmPlayerProgress::ZanGmPlayerProgress(bool persistentProgressEnabled) : _isPe
     }
     if (_isPersistent && Prefs::HasKey(NonFinalizedPlayerProgressKey)) {
         ProgressDictionary stored;
-        if (LoadDictionary(NonFinalizedPlayerProgressKey, stored)) _nonFinalizedProgressDictionary = std::move(stored);
+        if (LoadDictionary(NonFinalizedPlayerProgressKey, stored))
+            _nonFinalizedProgressDictionary = std::move(stored);
     }
 }
 
@@ -208,7 +210,8 @@ void ZanGmPlayerProgress::ResumeAllProgresses() {
 void ZanGmPlayerProgress::StopProgress(const std::string& stepName, int status) {
     if (status < 0 || status > 2) {
         Log.Error(
-            "Stop progress could not be initiated. Please send one of the following options as status parameter:\n"
+            "Stop progress could not be initiated. Please send one of the following options as status "
+            "parameter:\n"
             "- 0: Player failed the level.\n- 1: Player succeeded the level.\n"
             "- 2: Player failed the level, but still increase the player's level in GM.");
         return;
@@ -247,8 +250,8 @@ void ZanGmPlayerProgress::AddToFinalized(const std::shared_ptr<PlayerProgress>& 
     if (_finalizedPlayerProgressDictionary.TryGetValue(key, stored) && stored) {
         const auto add = [](std::int32_t a, std::int32_t b) {
             const std::int64_t sum = std::int64_t{a} + b;
-            return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
-                                                                      std::numeric_limits<std::int32_t>::max()));
+            return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
         };
         stored->stepCount = add(stored->stepCount, step->stepCount);
         stored->stepDuration = add(stored->stepDuration, step->stepDuration);
@@ -276,8 +279,8 @@ void ZanGmPlayerProgress::SendProgress() {
 }
 
 void ZanGmPlayerProgress::SendProgress(const std::string& playerProgress) {
-    CoroutineController::StartCoroutine(SendProgressRoutine(alive_, playerProgress), std::string(SendCoroutineKey),
-                                        false);
+    CoroutineController::StartCoroutine(SendProgressRoutine(alive_, playerProgress),
+                                        std::string(SendCoroutineKey), false);
 }
 
 std::string ZanGmPlayerProgress::ToUploadBody(std::string_view playerProgress) {
@@ -298,7 +301,8 @@ std::string ZanGmPlayerProgress::ToUploadBody(std::string_view playerProgress) {
     return body.substr(1, body.size() - 2);
 }
 
-engine::Routine ZanGmPlayerProgress::SendProgressRoutine(std::weak_ptr<Alive> alive, std::string playerProgress) {
+engine::Routine ZanGmPlayerProgress::SendProgressRoutine(std::weak_ptr<Alive> alive,
+                                                         std::string playerProgress) {
     if (alive.expired()) co_return;
     if (!ZanGm::IsInitialized()) {
         ZanGm::DoAfterInitialized([this, alive] {
@@ -358,12 +362,14 @@ void ZanGmPlayerProgress::SaveProgress() {
 }
 
 void ZanGmPlayerProgress::SaveNonFinalizedProgress() {
-    Prefs::SetString(NonFinalizedPlayerProgressKey, engine::JsonUtility::ToJson(_nonFinalizedProgressDictionary));
+    Prefs::SetString(NonFinalizedPlayerProgressKey,
+                     engine::JsonUtility::ToJson(_nonFinalizedProgressDictionary));
 }
 
 void ZanGmPlayerProgress::DeleteProgress() {
     if (Prefs::HasKey(PlayerProgressKey)) Prefs::DeleteKey(PlayerProgressKey);
-    if (_isPersistent && Prefs::HasKey(NonFinalizedPlayerProgressKey)) Prefs::DeleteKey(NonFinalizedPlayerProgressKey);
+    if (_isPersistent && Prefs::HasKey(NonFinalizedPlayerProgressKey))
+        Prefs::DeleteKey(NonFinalizedPlayerProgressKey);
 }
 
 }  // namespace ZantraGM

@@ -30,7 +30,8 @@ class ZanGmPlayerProgress {
         }
     };
     using ProgressDictionary =
-        ZantraUtils::SerializableDictionary::SerializableDictionary<std::string, std::shared_ptr<PlayerProgress>>;
+        ZantraUtils::SerializableDictionary::SerializableDictionary<std::string,
+                                                                    std::shared_ptr<PlayerProgress>>;
 
     static constexpr std::string_view PlayerProgressKey = "gmPlayerProgress";
     static constexpr std::string_view NonFinalizedPlayerProgressKey = "gmNonFinalizedPlayerProgress";

@@ -23,7 +23,8 @@ namespace {
 
 engine::Json& AttributionParameters() {
     static engine::Json parameters;
-    static const bool registered = engine::ProcessState::RegisterReset([] { AttributionParameters() = engine::Json(); });
+    static const bool registered =
+        engine::ProcessState::RegisterReset([] { AttributionParameters() = engine::Json(); });
     (void)registered;
     return parameters;
 }
@@ -44,7 +45,8 @@ platform::HttpForm PlayerForm() {
 ZanGmReporting::ZanGmReporting() {
     ZanGmConfig::AdvertisingIdReceived().Subscribe(this, &ZanGmReporting::OnAdvertisingIdReceived);
     if (ZanGmIDFAController::IDFAAuthorizationStatus() == IDFAAuthorizationStatus::NotDetermined) {
-        ZanGmIDFAController::AuthorizationStatusChanged().Subscribe(this, &ZanGmReporting::OnAuthorizationStatusChanged);
+        ZanGmIDFAController::AuthorizationStatusChanged().Subscribe(
+            this, &ZanGmReporting::OnAuthorizationStatusChanged);
         followsAuthorization_ = true;
     }
     _zanGmSessionReporting = std::make_unique<ZanGmSessionReporting>();
@@ -53,7 +55,8 @@ ZanGmReporting::ZanGmReporting() {
 ZanGmReporting::~ZanGmReporting() {
     ZanGmConfig::AdvertisingIdReceived().Unsubscribe(this, &ZanGmReporting::OnAdvertisingIdReceived);
     if (followsAuthorization_)
-        ZanGmIDFAController::AuthorizationStatusChanged().Unsubscribe(this, &ZanGmReporting::OnAuthorizationStatusChanged);
+        ZanGmIDFAController::AuthorizationStatusChanged().Unsubscribe(
+            this, &ZanGmReporting::OnAuthorizationStatusChanged);
 }
 
 const engine::Json& ZanGmReporting::AppsFlyerAttributionParameters() {
@@ -84,9 +87,10 @@ void ZanGmReporting::UpdateEstimatedAdRevenue(double revenue, ZantraUtils::Model
 
 void ZanGmReporting::Retry(std::function<void()> action) {
     std::weak_ptr<Alive> alive = alive_;
-    CoroutineController::DoAfterGivenTime(static_cast<float>(_retryInterval), [alive, action = std::move(action)] {
-        if (!alive.expired()) action();
-    });
+    CoroutineController::DoAfterGivenTime(static_cast<float>(_retryInterval),
+                                          [alive, action = std::move(action)] {
+                                              if (!alive.expired()) action();
+                                          });
 }
 
 // --- attribution -------------------------------------------------------------------------------------
@@ -97,7 +101,8 @@ void ZanGmReporting::UpdatePlayerAttribution() {
 
 engine::Routine ZanGmReporting::UpdatePlayerAppsFlyerAttributionRoutine(std::weak_ptr<Alive> alive) {
     if (alive.expired()) co_return;
-    if (!ZanGm::IsInitialized() || ZanGmConfig::ConversionData().empty() || ZanGmConfig::IsAttributionUpdated())
+    if (!ZanGm::IsInitialized() || ZanGmConfig::ConversionData().empty() ||
+        ZanGmConfig::IsAttributionUpdated())
         co_return;
 
     platform::HttpForm form = PlayerForm();
@@ -176,17 +181,20 @@ void ZanGmReporting::OnAdvertisingIdReceived() {
 
 void ZanGmReporting::OnAuthorizationStatusChanged(IDFAAuthorizationStatus status) {
     if (followsAuthorization_) {
-        ZanGmIDFAController::AuthorizationStatusChanged().Unsubscribe(this, &ZanGmReporting::OnAuthorizationStatusChanged);
+        ZanGmIDFAController::AuthorizationStatusChanged().Unsubscribe(
+            this, &ZanGmReporting::OnAuthorizationStatusChanged);
         followsAuthorization_ = false;
     }
     if (status == IDFAAuthorizationStatus::Authorized) UpdatePlayerAdvertisingId(true);
 }
 
 void ZanGmReporting::UpdatePlayerAdvertisingId(bool skipAdvertisingIdUpdated) {
-    CoroutineController::StartCoroutine(UpdateAdvertisingIdCoroutine(alive_, skipAdvertisingIdUpdated), false);
+    CoroutineController::StartCoroutine(UpdateAdvertisingIdCoroutine(alive_, skipAdvertisingIdUpdated),
+                                        false);
 }
 
-engine::Routine ZanGmReporting::UpdateAdvertisingIdCoroutine(std::weak_ptr<Alive> alive, bool skipAdvertisingIdUpdated) {
+engine::Routine ZanGmReporting::UpdateAdvertisingIdCoroutine(std::weak_ptr<Alive> alive,
+                                                             bool skipAdvertisingIdUpdated) {
     if (alive.expired()) co_return;
     const std::string advertisingId = ZanGmConfig::AdvertisingId();
     if (advertisingId.empty() || advertisingId == ZanGmConfig::ZeroAdvertisingId) co_return;

@@ -74,11 +74,16 @@ namespace {
 
 std::string AdFormatName(AdFormat format) {
     switch (format) {
-        case AdFormat::None: return "None";
-        case AdFormat::Banner: return "Banner";
-        case AdFormat::Interstitial: return "Interstitial";
-        case AdFormat::RewardedVideo: return "RewardedVideo";
-        case AdFormat::Native: return "Native";
+        case AdFormat::None:
+            return "None";
+        case AdFormat::Banner:
+            return "Banner";
+        case AdFormat::Interstitial:
+            return "Interstitial";
+        case AdFormat::RewardedVideo:
+            return "RewardedVideo";
+        case AdFormat::Native:
+            return "Native";
     }
     return std::to_string(static_cast<int>(format));
 }
@@ -94,8 +99,8 @@ bool IsTrue(const engine::Json& answer, const char* member) {
 ZanGmSessionReporting::ZanGmSessionReporting() : impl_(std::make_shared<Impl>()) {
     ZanGmIDFAController::IDFANativeUiAuthorizationInitiated().Subscribe(
         this, &ZanGmSessionReporting::OnIDFANativeUiAuthorizationInitiated);
-    ZanGmIDFAController::AuthorizationStatusChanged().Subscribe(this,
-                                                               &ZanGmSessionReporting::OnAuthorizationStatusChanged);
+    ZanGmIDFAController::AuthorizationStatusChanged().Subscribe(
+        this, &ZanGmSessionReporting::OnAuthorizationStatusChanged);
 
     std::weak_ptr<Impl> alive = impl_;
     rd::DoAfterControllerInitialized([this, alive] {
@@ -128,8 +133,8 @@ ZanGmSessionReporting::ZanGmSessionReporting() : impl_(std::make_shared<Impl>())
 ZanGmSessionReporting::~ZanGmSessionReporting() {
     ZanGmIDFAController::IDFANativeUiAuthorizationInitiated().Unsubscribe(
         this, &ZanGmSessionReporting::OnIDFANativeUiAuthorizationInitiated);
-    ZanGmIDFAController::AuthorizationStatusChanged().Unsubscribe(this,
-                                                                 &ZanGmSessionReporting::OnAuthorizationStatusChanged);
+    ZanGmIDFAController::AuthorizationStatusChanged().Unsubscribe(
+        this, &ZanGmSessionReporting::OnAuthorizationStatusChanged);
     if (impl_->followsController) {
         rd::PauseStateChanged().Unsubscribe(this, &ZanGmSessionReporting::OnPauseStateChanged);
         rd::FocusStateChanged().Unsubscribe(this, &ZanGmSessionReporting::OnFocusStateChanged);
@@ -277,8 +282,8 @@ void ZanGmSessionReporting::ReportSessionForImpressionBasedMarketing(bool update
         std::string json;
         if (updateDuration && ZanGm::GameSettings().remotePlayerDataEnabled &&
             YolStats::PlayerStats::TryGetPlayerDataAsJsonString(true, json)) {
-            const bool fromReplayed = impl.replayedBase && impl.handshakeCopy &&
-                                      ZanGm::RemotePlayerData() == *impl.handshakeCopy;
+            const bool fromReplayed =
+                impl.replayedBase && impl.handshakeCopy && ZanGm::RemotePlayerData() == *impl.handshakeCopy;
             const std::string& base = fromReplayed ? *impl.replayedBase : ZanGm::RemotePlayerData();
             const auto delta = impl.jsonDiffPatch.Diff(rd::ParsePlayerData(base.empty() ? "{}" : base),
                                                        rd::ParsePlayerData(json));
@@ -360,8 +365,9 @@ void ZanGmSessionReporting::OnSessionDataAnswer(const std::shared_ptr<platform::
         // A key sent twice stands for two records: each occurrence removes the last record with it.
         auto& list = *impl.sentList;
         for (const auto& key : impl.sentKeys) {
-            const auto found = std::find_if(list.rbegin(), list.rend(),
-                                            [&key](const SentSessionData& record) { return record.k == key; });
+            const auto found =
+                std::find_if(list.rbegin(), list.rend(),
+                             [&key](const SentSessionData& record) { return record.k == key; });
             if (found != list.rend()) list.erase(std::next(found).base());
         }
         impl.sentQueue.ClearEmptySessions();
@@ -503,10 +509,17 @@ void ZanGmSessionReporting::SaveAdWatched(AdFormat adFormat) {
 void ZanGmSessionReporting::UpdateEstimatedAdRevenue(double revenue, AdFormat adFormat) {
     if (!ZanGm::GameSettings().legacyMarketingEnabled) return;
     switch (adFormat) {
-        case AdFormat::Banner: impl_->estimatedBannerRevenue += revenue; break;
-        case AdFormat::Interstitial: impl_->estimatedInterstitialRevenue += revenue; break;
-        case AdFormat::RewardedVideo: impl_->estimatedRewardedRevenue += revenue; break;
-        default: break;
+        case AdFormat::Banner:
+            impl_->estimatedBannerRevenue += revenue;
+            break;
+        case AdFormat::Interstitial:
+            impl_->estimatedInterstitialRevenue += revenue;
+            break;
+        case AdFormat::RewardedVideo:
+            impl_->estimatedRewardedRevenue += revenue;
+            break;
+        default:
+            break;
     }
 }
 
@@ -541,7 +554,8 @@ void ZanGmSessionReporting::MigrateSessionData() {
     if (Prefs::GetInt(SessionMigrationCompletedKey, 0) == 1) return;
     try {
         SentSessionDataContainer queue;
-        const auto older = SentSessionDataCollection::FromEngineJson(Prefs::GetString(SentImpressionDataKey, "{}"));
+        const auto older =
+            SentSessionDataCollection::FromEngineJson(Prefs::GetString(SentImpressionDataKey, "{}"));
         if (older.impressionDataList && !older.impressionDataList->empty())
             queue.AddSessionDataList(MediationType::IronSource, older.impressionDataList);
 

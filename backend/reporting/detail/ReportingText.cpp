@@ -17,7 +17,8 @@ std::vector<std::string_view> SplitKeys(std::string_view text) {
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = text.find(',', start);
-        keys.push_back(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        keys.push_back(
+            text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }
@@ -27,7 +28,8 @@ std::vector<std::string_view> SplitKeys(std::string_view text) {
 }  // namespace
 
 engine::Json ParsePlayerData(std::string_view text) {
-    if (text.size() > kMaxPlayerDataBytes) throw std::runtime_error("The player data is too large to be read.");
+    if (text.size() > kMaxPlayerDataBytes)
+        throw std::runtime_error("The player data is too large to be read.");
     bool tooDeep = false;
     const engine::Json::parser_callback_t limit = [&tooDeep](int depth, engine::Json::parse_event_t,
                                                              engine::Json&) {
@@ -41,7 +43,8 @@ engine::Json ParsePlayerData(std::string_view text) {
 }
 
 std::optional<std::string> ReplayQueuedDeltas(const foundation::json::JsonDiffPatch& jsonDiffPatch,
-                                              std::string_view serverCopy, const SentSessionDataContainer& queue) {
+                                              std::string_view serverCopy,
+                                              const SentSessionDataContainer& queue) {
     std::vector<const SentSessionData*> records;
     for (const auto& [type, collection] : queue.SentSessionDataCollectionByMediationType())
         for (const auto& record : *collection.impressionDataList)

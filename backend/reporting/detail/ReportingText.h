@@ -25,7 +25,8 @@ engine::Json ParsePlayerData(std::string_view text);
 // ascending; records without a delta skipped). None when no record carries a delta. Errors of reading
 // or applying reach the caller.
 std::optional<std::string> ReplayQueuedDeltas(const foundation::json::JsonDiffPatch& jsonDiffPatch,
-                                              std::string_view serverCopy, const SentSessionDataContainer& queue);
+                                              std::string_view serverCopy,
+                                              const SentSessionDataContainer& queue);
 
 // The queue for an upload. An unreadable stored text is not left to block every later upload: it is
 // kept under the side key, logged, and a fresh queue starts.

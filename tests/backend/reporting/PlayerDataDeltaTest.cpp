@@ -64,7 +64,8 @@ TEST_F(PlayerDataDeltaTest, AChangeOfASyncedStatTravelsAsADeltaAndMovesTheBase) 
     EXPECT_EQ(records[0].c, 1u);
     EXPECT_EQ(ZanGmSessionReporting::RemotePlayerDataDiffCount(), 1u);
     EXPECT_EQ(ZanGm::RemotePlayerData(), R"({"Level":3,"Name":")" + kLongName + R"("})");
-    EXPECT_EQ(SentBody(Calls("/updateSessionData").at(0))["impressionDataList"][0]["r"], R"({"Level":[1,3]})");
+    EXPECT_EQ(SentBody(Calls("/updateSessionData").at(0))["impressionDataList"][0]["r"],
+              R"({"Level":[1,3]})");
     RunFrames(1);
 
     // Nothing changed since: the next record has no delta and the count stays.

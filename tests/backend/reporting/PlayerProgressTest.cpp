@@ -23,7 +23,8 @@ class ProgressTest : public ReportingTest {
     // The steps of the "progress" field of each upload so far.
     static std::vector<engine::Json> Uploads() {
         std::vector<engine::Json> bodies;
-        for (const auto& call : Calls("/updatePlayerProgress")) bodies.push_back(engine::Json::parse(*call.Field("progress")));
+        for (const auto& call : Calls("/updatePlayerProgress"))
+            bodies.push_back(engine::Json::parse(*call.Field("progress")));
         return bodies;
     }
     static engine::Json Step(const std::string& name, int count, int duration, int status) {
@@ -35,7 +36,8 @@ TEST_F(ProgressTest, LevelStepNamesHaveAtLeastThreeDigits) {
     EXPECT_EQ(ZanGmPlayerProgress::LevelStepName(5), "L005");
     EXPECT_EQ(ZanGmPlayerProgress::LevelStepName(42), "L042");
     EXPECT_EQ(ZanGmPlayerProgress::LevelStepName(1000), "L1000");
-    EXPECT_EQ(ZanGmPlayerProgress::ToUploadBody(R"({"ProgressList":[{"stepName":"L001"}]})"), R"([{"stepName":"L001"}])");
+    EXPECT_EQ(ZanGmPlayerProgress::ToUploadBody(R"({"ProgressList":[{"stepName":"L001"}]})"),
+              R"([{"stepName":"L001"}])");
 }
 
 TEST_F(ProgressTest, TheFirstLevelStepOfANewInstallClosesGameStart) {
@@ -81,7 +83,8 @@ TEST_F(ProgressTest, StoppingRaisesTheLevelForSuccessAndPassedFailure) {
     progress.StartProgress("");
     progress.StartProgress(0);
     progress.StopProgress(0, 1);
-    EXPECT_EQ(engine::Log::Count(engine::LogType::Error, "Progress can not be started, name is empty or null"), 1u);
+    EXPECT_EQ(
+        engine::Log::Count(engine::LogType::Error, "Progress can not be started, name is empty or null"), 1u);
     EXPECT_EQ(engine::Log::Count(engine::LogType::Error, "Level can NOT be lower than 1!"), 2u);
 }
 

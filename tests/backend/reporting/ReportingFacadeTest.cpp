@@ -68,8 +68,9 @@ TEST_F(FacadeTest, EachUploadHasItsOwnSuccessRule) {
             upload.start(*reporting_);
             RunFrames(3);
             ASSERT_EQ(Calls(upload.path).size(), 1u);
-            const bool accepted = std::string(upload.path) == "/updatePlayerAdvertiserId" ? answer.acceptedByStatus
-                                                                                          : answer.acceptedByChecked;
+            const bool accepted = std::string(upload.path) == "/updatePlayerAdvertiserId"
+                                      ? answer.acceptedByStatus
+                                      : answer.acceptedByChecked;
             EXPECT_EQ(upload.flag(), accepted);
             EXPECT_EQ(engine::Log::Count(engine::LogType::Error, upload.failureLine), accepted ? 0u : 1u);
 
@@ -101,7 +102,7 @@ TEST_F(FacadeTest, UploadsCarryTheirFields) {
 TEST_F(FacadeTest, AnAttributionAnswerStoresOnlyTheReferencesItHolds) {
     ZanGmConfig::SetRefCampaign("earlier-campaign");
     Answer("/updatePlayerAppsFlyerAttributes",
-                  HttpResponse::Answer(200, ServerAnswer(0, {{"refSource", "social"}})));
+           HttpResponse::Answer(200, ServerAnswer(0, {{"refSource", "social"}})));
     reporting_->UpdatePlayerAttribution();
     RunFrames(3);
     EXPECT_EQ(ZanGmConfig::RefSource(), "social");

@@ -64,8 +64,10 @@ class ReportingTest : public testsupport::EngineTest {
         config_ = std::make_shared<ZanGmConfig>(7, "component-key");
         ZanGm::SetConfig(config_);
         answers_.clear();
-        Answer("/updateSessionData", platform::HttpResponse::Answer(200, testsupport::backend::ServerAnswer(0)));
-        Answer("/updateSessionDataSuccess", platform::HttpResponse::Answer(200, testsupport::backend::ServerAnswer(0)));
+        Answer("/updateSessionData",
+               platform::HttpResponse::Answer(200, testsupport::backend::ServerAnswer(0)));
+        Answer("/updateSessionDataSuccess",
+               platform::HttpResponse::Answer(200, testsupport::backend::ServerAnswer(0)));
     }
 
     void DestroyClient() {
@@ -119,7 +121,9 @@ class ReportingTest : public testsupport::EngineTest {
     static void Pause(bool paused) { rd::PauseStateChanged().Raise(paused); }
     static void Focus(bool focused) { rd::FocusStateChanged().Raise(focused); }
 
-    static ZantraGM::SentSessionDataContainer Queue() { return ZanGmSessionReporting::GetSentSessionDataContainer(); }
+    static ZantraGM::SentSessionDataContainer Queue() {
+        return ZanGmSessionReporting::GetSentSessionDataContainer();
+    }
     static std::vector<ZantraGM::SentSessionData> QueuedRecords() {
         std::vector<ZantraGM::SentSessionData> records;
         const auto queue = Queue();

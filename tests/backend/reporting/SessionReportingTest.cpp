@@ -75,7 +75,8 @@ TEST_F(SessionTest, AcceptedRecordsLeaveTheQueueAndTheirKeysAreAcknowledged) {
     Pause(true);
     RunFrames(1);  // the upload's answer
     EXPECT_TRUE(QueuedRecords().empty());
-    EXPECT_EQ(engine::Prefs::GetString("gmSentSessionData"), R"({"SentSessionDataCollectionByMediationType":{}})");
+    EXPECT_EQ(engine::Prefs::GetString("gmSentSessionData"),
+              R"({"SentSessionDataCollectionByMediationType":{}})");
     EXPECT_EQ(WaitingKeys(), "42_1005");
 
     RunFrames(2);  // the acknowledgement routine posts, then its answer comes
@@ -86,8 +87,8 @@ TEST_F(SessionTest, AcceptedRecordsLeaveTheQueueAndTheirKeysAreAcknowledged) {
 }
 
 TEST_F(SessionTest, FailedUploadsKeepTheRecordsAndRetryEveryTenSeconds) {
-    for (const HttpResponse& failure :
-         {HttpResponse::Answer(500, ServerAnswer(0)), HttpResponse::TimedOut(), HttpResponse::ConnectionFailure("down")}) {
+    for (const HttpResponse& failure : {HttpResponse::Answer(500, ServerAnswer(0)), HttpResponse::TimedOut(),
+                                        HttpResponse::ConnectionFailure("down")}) {
         SCOPED_TRACE(failure.ResponseCode);
         Answer("/updateSessionData", failure);
         Http().ClearCalls();
@@ -265,7 +266,8 @@ TEST_F(SessionTest, ImpressionTotalsMergePerNetworkAndFormatAndTravelWithTheNext
     reporting_->SaveAdWatched(AdFormat::Banner);
     reporting_->SaveAdWatched(AdFormat::RewardedVideo);
     reporting_->SaveAdWatched(AdFormat::Native);
-    EXPECT_EQ(engine::Log::Count(engine::LogType::Error, "Enter a valid AdFormat! Current AdFormat: Native"), 1u);
+    EXPECT_EQ(engine::Log::Count(engine::LogType::Error, "Enter a valid AdFormat! Current AdFormat: Native"),
+              1u);
     const std::string totals =
         R"({"impressionDataList":[{"g":"","n":"NetA","f":"BANNER","c":2,"r":50.0},)"
         R"({"g":"","n":"NaN","f":"BANNER","c":1,"r":0.0},{"g":"","n":"NaN","f":"REWARDED","c":1,"r":0.0}]})";
@@ -287,7 +289,8 @@ TEST_F(SessionTest, QueuedUploadsTravelInTheEnvelopeOnceATokenHasArrived) {
     const auto calls = Calls("/updateSessionData");
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(*calls[0].Field("secretKey"), "tok3n-abcdefgh");
-    const std::string opened = ZantraGM::ZanGmSecurity::Decrypt(*calls[0].Field("sessionData"), *config_->SecurityKey());
+    const std::string opened =
+        ZantraGM::ZanGmSecurity::Decrypt(*calls[0].Field("sessionData"), *config_->SecurityKey());
     EXPECT_EQ(opened, R"({"impressionDataList":[{"k":"42_1006","d":6,"i":"{}","r":"","c":0}]})");
 }
 
@@ -377,7 +380,8 @@ TEST_F(SessionLifecycleTest, MigrationMovesTheOlderQueueAndTotalsUnderTheOlderMe
     reporting_.reset();
     MakeReporting();
     EXPECT_EQ(engine::Prefs::GetInt("_sessionMigrationCompleted", 0), 0);
-    EXPECT_EQ(engine::Log::Count(engine::LogType::Error, "Unexpected error during session data migration: "), 1u);
+    EXPECT_EQ(engine::Log::Count(engine::LogType::Error, "Unexpected error during session data migration: "),
+              1u);
 }
 
 TEST_F(SessionLifecycleTest, LegacyModePostsTotalsOnceAndClearsEverything) {
