@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -163,6 +164,10 @@ void ZanGmLiveTune::OnQuickTuneSampled(float averageFps) {
 
 void ZanGmLiveTune::TakeSnapshot(int duration, bool applyOnCompleted) {
     if (!CanBeTuned()) return;
+    if (duration < 1 || duration > std::numeric_limits<int>::max() / SampleRate) {
+        Log_.Error("A snapshot of " + std::to_string(duration) + " s cannot be taken.");
+        return;
+    }
     std::weak_ptr<Alive> alive = alive_;
     _fpsSampler.TakeSample(duration * SampleRate, SampleRate,
                            [this, alive, applyOnCompleted](float averageFps) {

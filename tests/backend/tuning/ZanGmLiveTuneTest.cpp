@@ -360,6 +360,15 @@ TEST_F(LiveTuneTest, ASnapshotWaitingToBeJudgedHoldsBackTheNextOneUntilApplyResu
     EXPECT_EQ(tune->CurrentQualitySetting(), 6);
 }
 
+TEST_F(LiveTuneTest, SnapshotsWithoutALengthOrTooLongToCountAreRefused) {
+    Handshake(engine::Json{{"qualitySetting", "6"}});
+    for (int duration : {0, -1, 1 << 30}) tune->TakeSnapshot(duration, true);
+    RunAt(20, 2.0);
+
+    EXPECT_FALSE(tune->IsWaitingForApplyResult());
+    EXPECT_EQ(engine::Log::Count(LogType::Error, "cannot be taken"), 3u);
+}
+
 TEST_F(LiveTuneTest, TargetFrameRatesOfZeroOrLessAreRefused) {
     tune->SetTargetFPS(45);
     tune->SetTargetFPS(0);
