@@ -212,17 +212,17 @@ void ZanAdController::OnAdFinished(AdFormat format, AdUserResult result) {
 }
 
 void ZanAdController::OnRewardedVideoFinished(const std::string& reason, AdUserResult result, const Parameters& parameters) {
-    if (_rewardedVideoStopwatch) {
-        if (const auto startedAt = std::exchange(_rewardedVideoStopwatch->startedAt, std::nullopt)) {
-            const double elapsed = engine::Time::RealtimeSinceStartup() - *startedAt;
-            _nextInterstitalDate = SafeAddSeconds(_nextInterstitalDate, elapsed);
-        }
+    // Only a measurement that was started for this video counts, and it counts once.
+    if (_rewardedVideoStopwatch && _rewardedVideoStopwatch->IsRunning()) {
+        _rewardedVideoStopwatch->Stop();
+        _nextInterstitalDate = SafeAddSeconds(_nextInterstitalDate, _rewardedVideoStopwatch->ElapsedSeconds());
+        _rewardedVideoStopwatch->Reset();
     }
     Events().rewardedVideoFinished.Raise(reason, result, parameters);
 }
 
 void ZanAdController::StartRewardedStopwatch() {
-    if (_rewardedVideoStopwatch) _rewardedVideoStopwatch->startedAt = engine::Time::RealtimeSinceStartup();
+    if (_rewardedVideoStopwatch) _rewardedVideoStopwatch->Restart();
 }
 
 void ZanAdController::OnBannerVisibilityStateChanged(bool visible) { Events().bannerVisibilityStateChanged.Raise(visible); }

@@ -9,6 +9,7 @@
 #include "ads/engine/AdResults.h"
 #include "ads/engine/ZanAd.h"
 #include "backend/remote/RemoteInt.h"
+#include "backend/reporting/Stopwatch.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -168,12 +169,8 @@ private:
     engine::DateTime _interstitialLastShownAt = engine::DateTime::MinValue();
     int _currentInterstitialCooldown = -1;
     engine::DateTime _nextInterstitalDate = engine::DateTime::MinValue();
-    // The rewarded-video measurement, kept only while that option is on: the real time it started at,
-    // while it runs.
-    struct RewardedStopwatch {
-        std::optional<double> startedAt;
-    };
-    std::optional<RewardedStopwatch> _rewardedVideoStopwatch;
+    // Measures a rewarded video; kept only while that option is on.
+    std::optional<ZantraGM::Stopwatch> _rewardedVideoStopwatch;
     bool _isFirstSession = false;
     int _initialInterstitialCooldown = 0;
     ZantraLog::ZanLog _log;
