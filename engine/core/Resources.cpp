@@ -1,6 +1,8 @@
 #include "engine/core/Resources.h"
 
 #include <map>
+#include <string>
+#include <vector>
 #include <utility>
 
 #include "engine/core/ProcessState.h"
@@ -47,6 +49,17 @@ std::shared_ptr<void> Resources::LoadErased(std::string_view name, std::type_ind
     if (it == registry.end()) return nullptr;
     if (!it->second.loaded) it->second.loaded = it->second.loader();
     return it->second.loaded;
+}
+
+std::vector<std::shared_ptr<void>> Resources::LoadAllErased(std::string_view folder, std::type_index type) {
+    std::vector<std::shared_ptr<void>> all;
+    const std::string prefix = std::string(folder) + "/";
+    for (auto& [key, entry] : Registry()) {
+        if (key.second != type || key.first.compare(0, prefix.size(), prefix) != 0) continue;
+        if (!entry.loaded) entry.loaded = entry.loader();
+        if (entry.loaded) all.push_back(entry.loaded);
+    }
+    return all;
 }
 
 bool Resources::HasErased(std::string_view name, std::type_index type) {

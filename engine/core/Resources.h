@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <vector>
 
 namespace engine {
 
@@ -31,6 +32,16 @@ public:
         return std::static_pointer_cast<T>(LoadErased(name, typeid(T)));
     }
 
+    // Every asset of type T in the folder or below it (names beginning with the folder and "/"), in name
+    // order; assets whose loader gives none are left out.
+    template <class T>
+    static std::vector<std::shared_ptr<T>> LoadAll(std::string_view folder) {
+        std::vector<std::shared_ptr<T>> all;
+        for (std::shared_ptr<void>& asset : LoadAllErased(folder, typeid(T)))
+            all.push_back(std::static_pointer_cast<T>(std::move(asset)));
+        return all;
+    }
+
     template <class T>
     static bool Has(std::string_view name) {
         return HasErased(name, typeid(T));
@@ -40,6 +51,7 @@ private:
     static void RegisterErased(std::string name, std::type_index type, std::function<std::shared_ptr<void>()> loader);
     static std::shared_ptr<void> LoadErased(std::string_view name, std::type_index type);
     static bool HasErased(std::string_view name, std::type_index type);
+    static std::vector<std::shared_ptr<void>> LoadAllErased(std::string_view folder, std::type_index type);
 };
 
 }  // namespace engine
