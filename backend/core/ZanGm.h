@@ -2,16 +2,25 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "backend/core/ZanGmGameSettings.h"
+#include "engine/core/DateTime.h"
 #include "engine/core/Event.h"
 #include "engine/json/JsonUtility.h"
+#include "engine/routine/Routine.h"
+#include "foundation/log/ZanLog.h"
+#include "platform/http/HttpForm.h"
 
 namespace ZantraGM {
 
 class ZanRemoteSettingsProvider;
+class ZanGmConfig;
+class ZanGmPlayerProperties;
+class ZanGmReporting;
+class ZanGmPlayerProgress;
 
 // Where the handshake stands. The values are part of the interface.
 enum class InitializationStatus {
@@ -23,9 +32,21 @@ enum class InitializationStatus {
     Initialized = 5,
 };
 
+// Where the server-time query stands. The values are part of the interface.
+enum class ServerTimeStatus {
+    Failed = -1,
+    NotStarted = 0,
+    Initializing = 1,
+    Initialized = 5,
+};
+
 // The process-wide facade of the game-management backend client. Its state is static: the player id
 // the handshake gives, the game settings, the server's copy of the player data, and the initialised
 // event with the one-shot waits on it.
+//
+// The members that need the rest of the client (the identity record, the handshake, the senders) are
+// declared here and defined with the client in the backend library (backend/client), so that this
+// library stays below the statistics store.
 class ZanGm {
   public:
     // The handshake answer's parameters: a JSON object from text to value.
@@ -73,8 +94,115 @@ class ZanGm {
     static void DoAfterInitialized(InitializedAction action);
     static void DoAfterInitialized(std::function<void()> action);
 
+    // --- Defined here, with no need of the rest of the client ---
+
+    // Seconds of real time between a failed handshake and the next attempt.
+    static constexpr int RetryIntervalInSeconds = 10;
+    // The platform number sent on platforms other than iOS and Android.
+    static constexpr int SimulatePlatform = 0;
+    // Answer keys.
+    static constexpr std::string_view MaintenanceKey = "isMaintenance";
+    static constexpr std::string_view GameSettingsKey = "gameSettings";
+    static constexpr std::string_view ServerTimeKey = "serverTime";
+    static constexpr std::string_view PlayerDataKey = "remotePlayerData";
+    static constexpr std::string_view PlayerDataContentKey = "data";
+    static constexpr std::string_view PlayerDataDiffCountKey = "remotePlayerDataDiffCount";
+    static constexpr std::string_view PlayerDataIsDirtyKey = "gmPlayerDataIsDirty";
+
+    // The handshake's maintenance flag.
+    static bool IsMaintenance();
+    static void SetIsMaintenance(bool isMaintenance);
+    // Copied from the backend controller: a retry restarts the handshake (true) or re-applies the
+    // parameters another package handed in (false).
+    static bool InitializeAutomatically();
+    static void SetInitializeAutomatically(bool initializeAutomatically);
+
+    // The backend's base address, an HTTPS endpoint; a setting, so that the application (or a test
+    // against a local server) can point the client elsewhere. A process reset brings the default back.
+    static const std::string& ZanGmBaseUrl();
+    static void SetZanGmBaseUrl(std::string baseUrl);
+    // ZanGmBaseUrl + "/tracker": every form is posted to this address plus a path.
+    static std::string ZanGmTrackerUrl();
+
+    // The server-time query's state; NotStarted at first. A change raises FetchServerTimeStatusChanged.
+    static ServerTimeStatus FetchServerTimeStatus();
+    static void SetFetchServerTimeStatus(ServerTimeStatus status);
+    static engine::Event<ServerTimeStatus>& FetchServerTimeStatusChanged();
+    // Tick 0, UTC: the value that stands for no server time.
+    static engine::DateTime MinUtcDateTime();
+    // The last server time, as set. Setting it also keeps the device clock's lead over the server.
+    static engine::DateTime ServerTime();
+    static void SetServerTime(const engine::DateTime& serverTime);
+    // The device's UTC time corrected by that lead while FetchServerTimeStatus is Initialized, else
+    // MinUtcDateTime.
+    static engine::DateTime ServerTimeNow();
+
+    // Raised when a player property's new value has been posted successfully.
+    static engine::Event<>& SentPlayerPropertyToGameMaster();
+
+    // "ZanGm" at Debug.
+    static ZantraLog::ZanLog& Log();
+
+    // --- Defined with the client (backend/client) ---
+
+    // The construction the backend controller runs when it wakes: forgets any earlier answer (player id
+    // 0, no parameters, status NotStarted without an event; the listeners of Initialized stay), empties
+    // the scheduler's key registry, takes the game settings and builds the player properties and the
+    // reporting and the progress tracker, in this order. The facade's state is static; the object itself holds nothing.
+    explicit ZanGm(const ZanGmGameSettings& gameSettings);
+
+    // Starts the handshake: nothing when an answer was applied already; stores the identity record;
+    // logs an error and stops for game id 0; else waits for a connection (status
+    // WaitingToConnectInternet while there is none), then posts the handshake (status Initializing).
+    // A null record is logged and ignored.
+    static void Initialize(std::shared_ptr<ZanGmConfig> config);
+    // Applies answer parameters another package obtained, with the same guards, once connected.
+    static void InitializeWithPackageInitializationData(const Parameters& parameters);
+    static void SetConfig(std::shared_ptr<ZanGmConfig> config);
+    // The identity record, or nullptr before the controller has set it.
+    static ZanGmConfig* Config();
+
+    // The server-defined player properties; nullptr before the client is built.
+    static ZanGmPlayerProperties* PlayerProperties();
+    // The reporting facade (it owns the session reporting); nullptr before the client is built.
+    static ZanGmReporting* Reporting();
+    // The progress tracker; nullptr before the client is built.
+    static ZanGmPlayerProgress* PlayerProgress();
+
+    // A new common form: "clientApiVersion", "secretKey", "gameId". Before an identity record is set it
+    // carries an empty key and game id 0.
+    static platform::HttpForm CreateRequest();
+
+    // The game's page in the platform's store, its id encoded; and opening it in the browser.
+    static std::string StorePageUrl();
+    static void OpenStorePage();
+
+    // Posts a player property's new value (enveloped when a payload key exists) in the background;
+    // nothing before a handshake answer has been applied. The answer's body is not examined.
+    static void SendPlayerProperty(int id, const std::string& value);
+    // With remote player data on, asks the backend to delete its copy, and forgets the local copy of it
+    // when the backend accepts. Await it in a routine (or start it on the scheduler).
+    static engine::Routine SendDeletePlayerDataRequest();
+    // Asks the backend's clock (GET of "/getServerTime"), unless a query runs or, without forceFetch,
+    // the server time is known already.
+    static engine::Routine FetchServerDateTimeAsync(int timeOut, bool forceFetch);
+
   private:
+    // The instance the handshake routine runs on, so that the routine carries this class's name (and
+    // the scheduler's generated key "ZanGmInitializeRoutine").
+    ZanGm() = default;
+    static ZanGm& Self();
+    engine::Routine InitializeRoutine();
+
+    static void StartHandshake();
+    // Applies the parameters held in ParametersRef(). The whole answer is read and checked first; a
+    // malformed one changes nothing and gives false.
+    static bool InitializeUsingParameters(bool advertisingIdWillBeUpdated);
+    static void OnInitializationFailed();
+
     static Parameters& ParametersRef();
+    static bool& FailedOnce();
+    static void SetStatusWithoutEvent(InitializationStatus status);
 };
 
 }  // namespace ZantraGM

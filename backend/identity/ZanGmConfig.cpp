@@ -142,12 +142,17 @@ bool ZanGmConfig::UpdateSecretKeyAndGenerateSecurityKey(std::string_view token) 
                    "UpdateSecretKeyAndGenerateSecurityKey");
         return false;
     }
+    secretKey_ = std::string(token);
+    securityKey_ = SecurityKeyFor(token);
+    return true;
+}
+
+std::optional<ZanGmConfig::PayloadKey> ZanGmConfig::SecurityKeyFor(std::string_view token) {
+    if (!IsUsableToken(token)) return std::nullopt;
     const std::string keyText = State().payloadKeyPart + std::string(token.substr(0, kKeyPartLength));
     PayloadKey key{};
     for (std::size_t i = 0; i < key.size(); ++i) key[i] = static_cast<std::uint8_t>(keyText[i]);
-    secretKey_ = std::string(token);
-    securityKey_ = key;
-    return true;
+    return key;
 }
 
 void ZanGmConfig::SetPayloadKeyPart(std::string keyPart) {

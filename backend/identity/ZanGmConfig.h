@@ -78,6 +78,9 @@ public:
     bool UpdateSecretKeyAndGenerateSecurityKey(std::string_view token);
     // Whether the token can make a payload key, for callers that check an answer before applying it.
     static bool IsUsableToken(std::string_view token);
+    // The payload key the token would make, without applying it (none for a token that cannot make
+    // one), so that a caller can open an answer's envelopes before it commits any of the answer.
+    static std::optional<PayloadKey> SecurityKeyFor(std::string_view token);
 
     // Reads the advertising id from the platform again; the empty text when the read fails.
     std::string GetAdvertisingId();

@@ -1,5 +1,6 @@
 #include "engine/core/Application.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 
 namespace engine {
@@ -10,6 +11,7 @@ struct AppState {
     std::string version = "1.0.0";
     std::string identifier = "com.zantra.tondera";
     RuntimePlatform platform = RuntimePlatform::Android;
+    std::string lastOpenedUrl;
 };
 AppState& State() {
     static AppState state;
@@ -29,5 +31,10 @@ const std::string& Application::Identifier() { return State().identifier; }
 void Application::SetIdentifier(std::string identifier) { State().identifier = std::move(identifier); }
 RuntimePlatform Application::Platform() { return State().platform; }
 void Application::SetPlatform(RuntimePlatform platform) { State().platform = platform; }
+void Application::OpenURL(std::string url) {
+    Log::Info("Opening " + url);
+    State().lastOpenedUrl = std::move(url);
+}
+const std::string& Application::LastOpenedURL() { return State().lastOpenedUrl; }
 
 }  // namespace engine

@@ -25,6 +25,12 @@ public:
 
     static RuntimePlatform Platform();
     static void SetPlatform(RuntimePlatform platform);
+
+    // Hands the address to the platform's browser. The headless build has none: the address is logged
+    // and kept, so that tests and the debug console can read what the game asked to open.
+    static void OpenURL(std::string url);
+    // The last address handed to OpenURL; empty when none.
+    static const std::string& LastOpenedURL();
 };
 
 }  // namespace engine
