@@ -1,5 +1,7 @@
 #include "game/core/assets/AssetController.h"
 
+namespace game {
+
 namespace {
 template <class Table, class Key>
 typename Table::Map::value_type::second_type Find(const Table& table, const Key& key) {
@@ -24,3 +26,5 @@ std::shared_ptr<const MiniGameStartUIBundle> AssetController::GetMiniGameStartUI
 std::shared_ptr<const InteractionUIBundle> AssetController::GetInteractionUIBundle(InteractionKeys type) const {
     return Find(_interactionUIIcons, type);
 }
+
+}  // namespace game

@@ -9,10 +9,12 @@
 #include "game/core/assets/InteractionKeys.h"
 #include "game/core/assets/MiniGameTypeKey.h"
 
+namespace game {
+
 // Defined with the worker storage and the animals; declared here with their underlying type so that the
 // icon tables do not need those parts.
-enum class WorkerCollectTypes : std::int32_t;
-enum class AnimalType : std::int32_t;
+enum class WorkerCollectTypes : int;
+enum class AnimalType : int;
 // The screens' art records (button, advert-button and overlay sprites); the tables only hold them.
 class MiniGameStartUIBundle;
 class InteractionUIBundle;
@@ -48,3 +50,5 @@ private:
     MiniGameStartUISprites _miniGameStartUIIcons;
     InteractionUISprites _interactionUIIcons;
 };
+
+}  // namespace game

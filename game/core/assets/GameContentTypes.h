@@ -1,5 +1,7 @@
 #pragma once
 
+namespace game {
+
 // The content ids under which the screen framework binds the game's screens; each equals its name.
 class GameContentTypes {
 public:
@@ -18,3 +20,5 @@ public:
     // Overlays.
     static constexpr const char* ConsentOverlay = "ConsentOverlay";
 };
+
+}  // namespace game

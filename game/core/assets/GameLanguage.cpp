@@ -8,6 +8,8 @@
 #include "platform/localisation/Localisation.h"
 #include "stats/store/PlayerStats.h"
 
+namespace game {
+
 namespace {
 using ZantraGM::YolStats::PlayerStats;
 
@@ -87,3 +89,5 @@ void GameLanguage::SetSelectedLanguageIndex(Nationality nationality) {
     if (!found) LogWarning("No language index for the country " + std::to_string(static_cast<int>(nationality)));
     _nationality = nationality;
 }
+
+}  // namespace game

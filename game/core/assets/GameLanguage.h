@@ -3,6 +3,8 @@
 #include "foundation/collections/SerializableDictionary.h"
 #include "game/core/assets/Nationality.h"
 
+namespace game {
+
 // Language index (as the player statistic stores it) -> country, as the scene sets it.
 class NationalityIndexMap : public ZantraUtils::SerializableDictionary::SerializableDictionary<int, Nationality> {};
 
@@ -31,3 +33,5 @@ private:
     NationalityIndexMap _nationalityIndexMap;
     Nationality _nationality = Nationality::Brazil;
 };
+
+}  // namespace game

@@ -3,6 +3,8 @@
 #include "foundation/device/ZanVibrationController.h"
 #include "foundation/scheduling/CoroutineController.h"
 
+namespace game {
+
 namespace {
 using ZantraCoroutine::CoroutineController;
 using ZantraVibration::ZanVibrationController;
@@ -26,3 +28,5 @@ engine::Routine HapticController::HapticRoutine() {
         co_await engine::WaitForSeconds(ContinuousHapticInterval);
     }
 }
+
+}  // namespace game

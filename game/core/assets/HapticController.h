@@ -4,6 +4,8 @@
 
 #include "engine/routine/Routine.h"
 
+namespace game {
+
 // The continuous haptic pulse while the player holds an action (paying for a plot, the walking pad, the
 // barbell). The routine runs on the routine scheduler under the caller's key, "hapticRoutine{0}" with
 // the caller's hash code.
@@ -20,3 +22,5 @@ private:
     // Soft and Normal pulses in turn, from Soft, until stopped.
     static engine::Routine HapticRoutine();
 };
+
+}  // namespace game

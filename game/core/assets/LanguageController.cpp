@@ -4,6 +4,8 @@
 
 #include "engine/core/Resources.h"
 
+namespace game {
+
 namespace {
 // Language codes are ASCII: lower-cased without any culture's rules.
 std::string Lower(const std::string& text) {
@@ -30,3 +32,5 @@ void LanguageController::OnEnable() {
     for (const auto& sprite : engine::Resources::LoadAll<engine::Sprite>(FlagsFolder))
         _countryFlags.emplace(sprite->Name, sprite);
 }
+
+}  // namespace game

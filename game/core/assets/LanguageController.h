@@ -8,6 +8,8 @@
 #include "foundation/helpers/SingletonBehaviour.h"
 #include "game/core/assets/Nationality.h"
 
+namespace game {
+
 // Country -> language code, as the scene sets it; walked in its stored order.
 class CountryCodeDictionary : public ZantraUtils::SerializableDictionary::SerializableDictionary<Nationality, std::string> {};
 
@@ -35,3 +37,5 @@ private:
     CountryCodeDictionary _countryCodes;
     std::map<std::string, engine::SpriteRef> _countryFlags;
 };
+
+}  // namespace game

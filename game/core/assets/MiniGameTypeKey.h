@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <functional>
 
+namespace game {
+
 // The activity kinds; defined with the calorie economy. Declared here with its underlying type so that
 // the start-button table's key does not need the economy.
-enum class MiniGames : std::int32_t;
+enum class MiniGames : int;
 
 // The key of the mini-game start-button table: the activity kind and a sub type (-1 for the gym
 // mini-games, the farm's working type, the pen's animal kind or the tree kind otherwise).
@@ -27,9 +29,11 @@ public:
     }
 };
 
+}  // namespace game
+
 template <>
-struct std::hash<MiniGameTypeKey> {
-    std::size_t operator()(const MiniGameTypeKey& key) const noexcept {
+struct std::hash<game::MiniGameTypeKey> {
+    std::size_t operator()(const game::MiniGameTypeKey& key) const noexcept {
         return std::hash<std::int32_t>{}(key.GetHashCode());
     }
 };

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace game {
+
 // The countries of the language choice.
 enum class Nationality : std::int32_t {
     Brazil = 0,
@@ -25,3 +27,5 @@ enum class Nationality : std::int32_t {
     UnitedKingdom = 18,
     UnitedStates = 19,
 };
+
+}  // namespace game

@@ -4,6 +4,8 @@
 
 #include "foundation/helpers/SingletonBehaviour.h"
 
+namespace game {
+
 // The player's profile links: the privacy-policy page that the settings popup opens.
 class ProfileController : public ZantraUtils::SingletonBehaviour<ProfileController> {
 public:
@@ -16,3 +18,5 @@ protected:
 private:
     std::string _policyUrl;
 };
+
+}  // namespace game

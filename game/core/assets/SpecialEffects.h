@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace game {
+
 enum class SpecialEffects : std::int32_t { Speed = 0, CalorieGain = 1 };
 
 // A food's special effect, part of its asset data.
@@ -10,3 +12,5 @@ struct SpecialEffectData {
     float Power = 0.0f;
     float Duration = 0.0f;  // seconds
 };
+
+}  // namespace game

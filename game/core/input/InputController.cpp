@@ -6,6 +6,8 @@
 #include "engine/input/Pointer.h"
 #include "foundation/helpers/LastInputTimeHelper.h"
 
+namespace game {
+
 namespace {
 
 using Game::Scripts::Helpers::LastInputTimeHelper;
@@ -90,3 +92,5 @@ bool InputController::IsPointerOverUI() {
     _raycastResults.clear();
     return overUI;
 }
+
+}  // namespace game

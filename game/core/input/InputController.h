@@ -7,6 +7,8 @@
 #include "engine/math/Vector3.h"
 #include "engine/ui/EventSystem.h"
 
+namespace game {
+
 // The one place where the game reads the pointer. Each frame it turns the primary pointer into
 // process-wide events; a press that begins over the interface is left to the interface (no press, hold or
 // move events), while its release and the tap test still run. The scene holds one.
@@ -46,3 +48,5 @@ private:
     float _swipeThreshold = 5.0f;
     std::vector<engine::RaycastResult> _raycastResults;
 };
+
+}  // namespace game

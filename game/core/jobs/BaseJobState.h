@@ -8,6 +8,8 @@
 #include "game/core/jobs/IJobState.h"
 #include "game/core/jobs/JobStateData.h"
 
+namespace game {
+
 // Holds one job's saved record: loads it (or creates and stores a default one at once), refreshes it from
 // the live job and stores it whenever the game asks for saving. A concrete holder sets the job it
 // describes and then calls Initialize() from its constructor.
@@ -67,3 +69,5 @@ private:
     engine::Delegate<> _onSavingRequired;
     bool _subscribed = false;
 };
+
+}  // namespace game

@@ -2,6 +2,8 @@
 
 #include "engine/core/ProcessState.h"
 
+namespace game {
+
 namespace {
 engine::Event<>& SavingRequiredEvent() {
     static engine::Event<> event;
@@ -30,3 +32,5 @@ void GameStatePersistencyController::OnApplicationPause(bool pauseStatus) {
 void GameStatePersistencyController::OnApplicationFocus(bool hasFocus) {
     if (!hasFocus) SavingRequired().Raise();
 }
+
+}  // namespace game

@@ -11,6 +11,8 @@
 #include "game/core/jobs/IJobState.h"
 #include "game/core/jobs/JobStateData.h"
 
+namespace game {
+
 // Stores job-state records as JSON text in the preference store, one entry per job under the record's
 // Id, and tells every holder when to save: when the application pauses and when it loses focus.
 class GameStatePersistencyController : public ZantraUtils::SingletonBehaviour<GameStatePersistencyController> {
@@ -42,3 +44,5 @@ public:
 protected:
     void OnAwake() override {}
 };
+
+}  // namespace game

@@ -5,6 +5,8 @@
 
 #include "game/core/jobs/JobStateData.h"
 
+namespace game {
+
 // Anything whose state can be saved.
 class IJobState {
 public:
@@ -13,3 +15,5 @@ public:
     // The job's key in the preference store.
     virtual std::string Id() const = 0;
 };
+
+}  // namespace game

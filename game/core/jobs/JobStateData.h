@@ -5,6 +5,8 @@
 
 #include "engine/json/JsonUtility.h"
 
+namespace game {
+
 // Base record of a saved job state (a farm's sown points, a pen's troughs). It is stored as the engine's
 // JSON form of the whole record: "Id" first, then the concrete record's fields in declaration order.
 class JobStateData {
@@ -38,3 +40,5 @@ public:
 
     engine::Json ToJsonValue() override { return engine::JsonUtility::ToJsonValue(static_cast<Derived&>(*this)); }
 };
+
+}  // namespace game

@@ -12,6 +12,7 @@
 #include "tests/support/EngineFixture.h"
 
 namespace {
+using namespace game;
 
 // The kinds by their numbers: the tables only need the numbers.
 constexpr auto kBarbell = static_cast<MiniGames>(8);

@@ -10,6 +10,7 @@
 #include "tests/support/EngineFixture.h"
 
 namespace {
+using namespace game;
 using ZantraCoroutine::CoroutineController;
 
 class HapticControllerTest : public testsupport::EngineTest {

@@ -17,6 +17,7 @@
 #include "tests/support/EngineFixture.h"
 
 namespace {
+using namespace game;
 using ZantraGM::YolStats::IntStat;
 using ZantraGM::YolStats::PlayerStats;
 using ZantraGM::YolStats::StatDictionary;

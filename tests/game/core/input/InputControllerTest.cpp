@@ -14,6 +14,7 @@
 #include "tests/support/EngineFixture.h"
 
 namespace {
+using namespace game;
 using engine::Pointer;
 using engine::Vector3;
 

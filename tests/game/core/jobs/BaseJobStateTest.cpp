@@ -13,6 +13,7 @@
 #include "tests/support/EngineFixture.h"
 
 namespace {
+using namespace game;
 
 enum class TestFarmStatus { Idle = 0, Growing = 1, Ready = 2 };
 
