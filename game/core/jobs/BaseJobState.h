@@ -24,6 +24,7 @@ public:
     BaseJobState(const BaseJobState&) = delete;
     BaseJobState& operator=(const BaseJobState&) = delete;
     ~BaseJobState() override {
+        *_alive = false;
         if (_subscribed) GameStatePersistencyController::SavingRequired().Unsubscribe(_onSavingRequired);
     }
 
@@ -50,7 +51,10 @@ public:
     void Initialize() {
         LoadState();
         if (_subscribed) return;
-        _onSavingRequired = engine::Delegate<>::Wrap([this] { OnSavingRequired(); });
+        // A raise already under way when the holder goes still holds this handler: the flag keeps it away.
+        _onSavingRequired = engine::Delegate<>::Wrap([this, alive = _alive] {
+            if (*alive) OnSavingRequired();
+        });
         GameStatePersistencyController::SavingRequired().Subscribe(_onSavingRequired);
         _subscribed = true;
     }
@@ -67,6 +71,7 @@ protected:
 
 private:
     engine::Delegate<> _onSavingRequired;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     bool _subscribed = false;
 };
 

@@ -153,6 +153,22 @@ TEST_F(BaseJobStateTest, AHolderThatIsGoneIsNoLongerAskedToSave) {
     gone.reset();
     engine::Engine::SetApplicationPaused(true);  // would reach freed memory if the holder were still listed
     EXPECT_EQ(kept.refreshes, 2);
+
+    // A holder that goes during a raise (a save that ends another job) is not reached by that raise either.
+    struct Ender : TestFarmJob {
+        std::unique_ptr<TestFarmJob>* victim;
+        explicit Ender(std::unique_ptr<TestFarmJob>* v) : TestFarmJob(14), victim(v) {}
+        void SetCurrentData(TestFarmStateData& data) override {
+            TestFarmJob::SetCurrentData(data);
+            victim->reset();
+        }
+    };
+    std::unique_ptr<TestFarmJob> victim;
+    Ender ender(&victim);
+    victim = std::make_unique<TestFarmJob>(13);  // listed after the ender
+    engine::Engine::SetApplicationFocused(false);
+    EXPECT_EQ(victim, nullptr);
+    EXPECT_EQ(kept.refreshes, 3);
 }
 
 TEST_F(BaseJobStateTest, ControllerWritesAnyRecordUnderTheGivenId) {
