@@ -54,17 +54,29 @@ PointerState& State() {
 
 }  // namespace
 
-Vector3 Pointer::Position() { return Vector3(State().position); }
+Vector3 Pointer::Position() {
+    return Vector3(State().position);
+}
 
-bool Pointer::GetButtonDown() { return State().down; }
+bool Pointer::GetButtonDown() {
+    return State().down;
+}
 
-bool Pointer::GetButton() { return State().held; }
+bool Pointer::GetButton() {
+    return State().held;
+}
 
-bool Pointer::GetButtonUp() { return State().up; }
+bool Pointer::GetButtonUp() {
+    return State().up;
+}
 
-PointerPhase Pointer::Phase() { return State().phase; }
+PointerPhase Pointer::Phase() {
+    return State().phase;
+}
 
-bool Pointer::IsOverUI() { return EventSystem::IsPointerOverUI(State().position); }
+bool Pointer::IsOverUI() {
+    return EventSystem::IsPointerOverUI(State().position);
+}
 
 void Pointer::Press(Vector2 screenPoint) {
     PointerState& s = State();
@@ -74,7 +86,9 @@ void Pointer::Press(Vector2 screenPoint) {
     s.wentDown = true;
 }
 
-void Pointer::MoveTo(Vector2 screenPoint) { State().reportedPosition = screenPoint; }
+void Pointer::MoveTo(Vector2 screenPoint) {
+    State().reportedPosition = screenPoint;
+}
 
 void Pointer::Release() {
     PointerState& s = State();

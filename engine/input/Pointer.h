@@ -19,12 +19,12 @@ enum class PointerPhase { None, Began, Moved, Stationary, Ended };
 // Several reports between two frames add up as a device's events do: a press and a release in between give
 // a frame in which the button went down and up and is not held; the position is the last one reported.
 class Pointer {
-public:
+  public:
     // The frame's state.
-    static Vector3 Position();  // screen pixels, origin at the lower left, z = 0
+    static Vector3 Position();    // screen pixels, origin at the lower left, z = 0
     static bool GetButtonDown();  // went down this frame
-    static bool GetButton();  // held at the end of this frame's reports (true in the frame of the press)
-    static bool GetButtonUp();  // went up this frame
+    static bool GetButton();      // held at the end of this frame's reports (true in the frame of the press)
+    static bool GetButtonUp();    // went up this frame
     static PointerPhase Phase();
     // Whether the frame's position is over a touch-catching interface element (EventSystem hit test).
     static bool IsOverUI();

@@ -21,10 +21,16 @@ std::string_view WithoutRegion(std::string_view name) {
 }
 }  // namespace
 
-Localisation& Localisation::Get() { return Slot::Get(); }
-void Localisation::Install(std::shared_ptr<Localisation> localisation) { Slot::Install(std::move(localisation)); }
+Localisation& Localisation::Get() {
+    return Slot::Get();
+}
+void Localisation::Install(std::shared_ptr<Localisation> localisation) {
+    Slot::Install(std::move(localisation));
+}
 
-DefaultLocalisation& DefaultLocalisation::Instance() { return Slot::DefaultInstance(); }
+DefaultLocalisation& DefaultLocalisation::Instance() {
+    return Slot::DefaultInstance();
+}
 
 std::string DefaultLocalisation::DeviceLanguage() {
     if (deviceLanguage_) return *deviceLanguage_;
@@ -47,7 +53,9 @@ const DefaultLocalisation::Language* DefaultLocalisation::FindEnabled(std::strin
     return nullptr;
 }
 
-bool DefaultLocalisation::HasLanguage(std::string_view languageName) { return FindEnabled(languageName) != nullptr; }
+bool DefaultLocalisation::HasLanguage(std::string_view languageName) {
+    return FindEnabled(languageName) != nullptr;
+}
 
 std::string DefaultLocalisation::CurrentLanguageCode() {
     if (currentCode_) return *currentCode_;
@@ -64,7 +72,8 @@ void DefaultLocalisation::SetCurrentLanguageCode(std::string_view languageCode) 
             return;
         }
     }
-    engine::Log::Warning("[Localisation] No enabled language has the code \"" + std::string(languageCode) + "\"");
+    engine::Log::Warning("[Localisation] No enabled language has the code \"" + std::string(languageCode) +
+                         "\"");
 }
 
 void DefaultLocalisation::SetCurrentLanguage(std::string_view languageName) {
@@ -72,7 +81,8 @@ void DefaultLocalisation::SetCurrentLanguage(std::string_view languageName) {
         currentCode_ = l->Code;
         return;
     }
-    engine::Log::Warning("[Localisation] No enabled language is called \"" + std::string(languageName) + "\"");
+    engine::Log::Warning("[Localisation] No enabled language is called \"" + std::string(languageName) +
+                         "\"");
 }
 
 std::optional<std::string> DefaultLocalisation::GetTranslation(std::string_view term) {
@@ -84,7 +94,8 @@ std::optional<std::string> DefaultLocalisation::GetTranslation(std::string_view 
 }
 
 void DefaultLocalisation::AddLanguage(std::string name, std::string code, bool enabled) {
-    auto same = std::find_if(languages_.begin(), languages_.end(), [&](const Language& l) { return l.Name == name; });
+    auto same =
+        std::find_if(languages_.begin(), languages_.end(), [&](const Language& l) { return l.Name == name; });
     Language language{std::move(name), std::move(code), enabled};
     if (same != languages_.end())
         *same = std::move(language);

@@ -14,7 +14,7 @@ namespace platform {
 // "Portuguese (Brazil)", each with its code and an enabled flag), the current language, and the
 // translations of terms.
 class Localisation {
-public:
+  public:
     virtual ~Localisation() = default;
 
     // The device's current language, by name ("German").
@@ -41,7 +41,7 @@ public:
 // system locale's language unless scripted. Until a language is chosen the current one is the device
 // language when the table has it, else the first enabled language.
 class DefaultLocalisation : public Localisation {
-public:
+  public:
     struct Language {
         std::string Name;
         std::string Code;
@@ -66,7 +66,7 @@ public:
     // The process-wide default instance (the one Get hands out when nothing is installed).
     static DefaultLocalisation& Instance();
 
-private:
+  private:
     const Language* FindEnabled(std::string_view languageName) const;
 
     std::vector<Language> languages_;

@@ -19,11 +19,13 @@ engine::SpriteRef AssetController::GetAnimalHarvestButtonSprite(AnimalType type)
     return Find(_animalHarvestIcons, type);
 }
 
-std::shared_ptr<const MiniGameStartUIBundle> AssetController::GetMiniGameStartUISprite(MiniGames type, int subType) const {
+std::shared_ptr<const MiniGameStartUIBundle> AssetController::GetMiniGameStartUISprite(MiniGames type,
+                                                                                       int subType) const {
     return Find(_miniGameStartUIIcons, MiniGameTypeKey(type, subType));
 }
 
-std::shared_ptr<const InteractionUIBundle> AssetController::GetInteractionUIBundle(InteractionKeys type) const {
+std::shared_ptr<const InteractionUIBundle> AssetController::GetInteractionUIBundle(
+    InteractionKeys type) const {
     return Find(_interactionUIIcons, type);
 }
 

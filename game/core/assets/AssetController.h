@@ -24,12 +24,14 @@ using AssetTable = ZantraUtils::SerializableDictionary::SerializableDictionary<K
 
 class WorkerTypeSprites : public AssetTable<WorkerCollectTypes, engine::SpriteRef> {};
 class HarvestAnimalTypeSprites : public AssetTable<AnimalType, engine::SpriteRef> {};
-class MiniGameStartUISprites : public AssetTable<MiniGameTypeKey, std::shared_ptr<const MiniGameStartUIBundle>> {};
-class InteractionUISprites : public AssetTable<InteractionKeys, std::shared_ptr<const InteractionUIBundle>> {};
+class MiniGameStartUISprites
+    : public AssetTable<MiniGameTypeKey, std::shared_ptr<const MiniGameStartUIBundle>> {};
+class InteractionUISprites : public AssetTable<InteractionKeys, std::shared_ptr<const InteractionUIBundle>> {
+};
 
 // The scene's icon tables. Every lookup gives none for a key the table does not hold.
 class AssetController : public ZantraUtils::SingletonBehaviour<AssetController> {
-public:
+  public:
     engine::SpriteRef GetWorkerSprite(WorkerCollectTypes type) const;
     engine::SpriteRef GetAnimalHarvestButtonSprite(AnimalType type) const;
     std::shared_ptr<const MiniGameStartUIBundle> GetMiniGameStartUISprite(MiniGames type, int subType) const;
@@ -41,10 +43,10 @@ public:
     MiniGameStartUISprites& MiniGameStartUIIcons() { return _miniGameStartUIIcons; }
     InteractionUISprites& InteractionUIIcons() { return _interactionUIIcons; }
 
-protected:
+  protected:
     void OnAwake() override {}
 
-private:
+  private:
     WorkerTypeSprites _workerCollectIcons;
     HarvestAnimalTypeSprites _animalHarvestIcons;
     MiniGameStartUISprites _miniGameStartUIIcons;

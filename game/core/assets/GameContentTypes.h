@@ -4,7 +4,7 @@ namespace game {
 
 // The content ids under which the screen framework binds the game's screens; each equals its name.
 class GameContentTypes {
-public:
+  public:
     // Panels.
     static constexpr const char* GameOverPanel = "GameOverPanel";
     static constexpr const char* InGamePanel = "InGamePanel";

@@ -18,7 +18,9 @@ constexpr const char* kSelectedLanguageIndex = "SelectedLanguageIndex";
 constexpr const char* kDeviceLanguageTaken = "DeviceLanguageTaken";
 constexpr const char* kEnglish = "English";
 
-void LogWarning(const std::string& message) { engine::Log::Warning("[GameController] " + message); }
+void LogWarning(const std::string& message) {
+    engine::Log::Warning("[GameController] " + message);
+}
 }  // namespace
 
 Nationality GameLanguage::GetNationality() {
@@ -86,7 +88,8 @@ void GameLanguage::SetSelectedLanguageIndex(Nationality nationality) {
             break;
         }
     }
-    if (!found) LogWarning("No language index for the country " + std::to_string(static_cast<int>(nationality)));
+    if (!found)
+        LogWarning("No language index for the country " + std::to_string(static_cast<int>(nationality)));
     _nationality = nationality;
 }
 

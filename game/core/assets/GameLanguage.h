@@ -6,13 +6,14 @@
 namespace game {
 
 // Language index (as the player statistic stores it) -> country, as the scene sets it.
-class NationalityIndexMap : public ZantraUtils::SerializableDictionary::SerializableDictionary<int, Nationality> {};
+class NationalityIndexMap
+    : public ZantraUtils::SerializableDictionary::SerializableDictionary<int, Nationality> {};
 
 // The game controller's language part: the user-interface language chosen by country at start-up and
 // whenever the language popup sets one. It reads the localisation package, the scene's LanguageController
 // and the player statistics "SelectedLanguageIndex" and "DeviceLanguageTaken".
 class GameLanguage {
-public:
+  public:
     // The country of the localisation package's current language code (Brazil when none matches); the
     // answer is kept as the current country.
     Nationality GetNationality();
@@ -29,7 +30,7 @@ public:
     // The country last chosen or read, without asking the localisation package.
     Nationality CurrentNationality() const { return _nationality; }
 
-private:
+  private:
     NationalityIndexMap _nationalityIndexMap;
     Nationality _nationality = Nationality::Brazil;
 };

@@ -10,7 +10,7 @@ namespace game {
 // barbell). The routine runs on the routine scheduler under the caller's key, "hapticRoutine{0}" with
 // the caller's hash code.
 class HapticController {
-public:
+  public:
     // Seconds of game time between two pulses.
     static constexpr float ContinuousHapticInterval = 0.05f;
 
@@ -18,7 +18,7 @@ public:
     static void StartContinuousHaptic(const std::string& routineKey);
     static void StopContinuousHaptic(const std::string& routineKey);
 
-private:
+  private:
     // Soft and Normal pulses in turn, from Soft, until stopped.
     static engine::Routine HapticRoutine();
 };

@@ -15,7 +15,8 @@ std::string Lower(const std::string& text) {
 }
 }  // namespace
 
-bool LanguageController::GetNationalityByCode(const std::string& languageCode, Nationality& nationality) const {
+bool LanguageController::GetNationalityByCode(const std::string& languageCode,
+                                              Nationality& nationality) const {
     const std::string wanted = Lower(languageCode);
     for (const auto& [country, code] : _countryCodes) {
         if (Lower(code) == wanted) {

@@ -11,11 +11,12 @@
 namespace game {
 
 // Country -> language code, as the scene sets it; walked in its stored order.
-class CountryCodeDictionary : public ZantraUtils::SerializableDictionary::SerializableDictionary<Nationality, std::string> {};
+class CountryCodeDictionary
+    : public ZantraUtils::SerializableDictionary::SerializableDictionary<Nationality, std::string> {};
 
 // The scene's table of the language choice: each country's language code, and the flag sprites.
 class LanguageController : public ZantraUtils::SingletonBehaviour<LanguageController> {
-public:
+  public:
     // Where the flag sprites lie in the engine's resources.
     static constexpr const char* FlagsFolder = "UI/Languages";
 
@@ -30,10 +31,10 @@ public:
 
     void OnEnable() override;
 
-protected:
+  protected:
     void OnAwake() override {}
 
-private:
+  private:
     CountryCodeDictionary _countryCodes;
     std::map<std::string, engine::SpriteRef> _countryFlags;
 };

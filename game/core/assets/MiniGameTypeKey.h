@@ -13,14 +13,16 @@ enum class MiniGames : int;
 // The key of the mini-game start-button table: the activity kind and a sub type (-1 for the gym
 // mini-games, the farm's working type, the pen's animal kind or the tree kind otherwise).
 class MiniGameTypeKey {
-public:
+  public:
     MiniGames Type{};
     int SubType = 0;
 
     MiniGameTypeKey() = default;
     MiniGameTypeKey(MiniGames type, int subType) : Type(type), SubType(subType) {}
 
-    bool operator==(const MiniGameTypeKey& other) const { return Type == other.Type && SubType == other.SubType; }
+    bool operator==(const MiniGameTypeKey& other) const {
+        return Type == other.Type && SubType == other.SubType;
+    }
 
     // The kind's number plus the sub type, wrapping as 32-bit integers do.
     std::int32_t GetHashCode() const {

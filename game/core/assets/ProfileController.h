@@ -8,14 +8,14 @@ namespace game {
 
 // The player's profile links: the privacy-policy page that the settings popup opens.
 class ProfileController : public ZantraUtils::SingletonBehaviour<ProfileController> {
-public:
+  public:
     const std::string& PolicyUrl() const { return _policyUrl; }
     void SetPolicyUrl(std::string url) { _policyUrl = std::move(url); }
 
-protected:
+  protected:
     void OnAwake() override {}
 
-private:
+  private:
     std::string _policyUrl;
 };
 

@@ -29,20 +29,40 @@ InputState& State() {
 }
 
 // The engine's vector equality: closer than 0.00001 pixel counts as the same point.
-bool SamePoint(engine::Vector3 a, engine::Vector3 b) { return (a - b).SqrMagnitude() < 9.99999944e-11f; }
+bool SamePoint(engine::Vector3 a, engine::Vector3 b) {
+    return (a - b).SqrMagnitude() < 9.99999944e-11f;
+}
 
 }  // namespace
 
-engine::Event<engine::Vector3>& InputController::PressOccured() { return State().pressOccured; }
-engine::Event<engine::Vector3>& InputController::PressContinues() { return State().pressContinues; }
-engine::Event<engine::Vector3>& InputController::MoveOccured() { return State().moveOccured; }
-engine::Event<engine::Vector3>& InputController::PressCancelled() { return State().pressCancelled; }
-engine::Event<engine::Vector3>& InputController::Tapped() { return State().tapped; }
+engine::Event<engine::Vector3>& InputController::PressOccured() {
+    return State().pressOccured;
+}
+engine::Event<engine::Vector3>& InputController::PressContinues() {
+    return State().pressContinues;
+}
+engine::Event<engine::Vector3>& InputController::MoveOccured() {
+    return State().moveOccured;
+}
+engine::Event<engine::Vector3>& InputController::PressCancelled() {
+    return State().pressCancelled;
+}
+engine::Event<engine::Vector3>& InputController::Tapped() {
+    return State().tapped;
+}
 
-float InputController::LastInputTime() { return State().lastInputTimeHelper.LastInputTime(); }
-float InputController::TimePassedFromLastInput() { return State().lastInputTimeHelper.TimePassedFromLastInput(); }
-float InputController::LastTapTime() { return State().lastInputTimeHelper.LastTapTime(); }
-float InputController::LastUIInputTime() { return State().lastInputTimeHelper.LastUIInputTime(); }
+float InputController::LastInputTime() {
+    return State().lastInputTimeHelper.LastInputTime();
+}
+float InputController::TimePassedFromLastInput() {
+    return State().lastInputTimeHelper.TimePassedFromLastInput();
+}
+float InputController::LastTapTime() {
+    return State().lastInputTimeHelper.LastTapTime();
+}
+float InputController::LastUIInputTime() {
+    return State().lastInputTimeHelper.LastUIInputTime();
+}
 
 void InputController::Update() {
     const engine::Vector3 position = engine::Pointer::Position();
@@ -68,7 +88,9 @@ void InputController::Update() {
     if (engine::Pointer::GetButtonUp()) PointerUp(position);
 }
 
-void InputController::ForcePointerUp() { PointerUp(engine::Pointer::Position()); }
+void InputController::ForcePointerUp() {
+    PointerUp(engine::Pointer::Position());
+}
 
 void InputController::PointerUp(engine::Vector3 position) {
     inputExists = false;

@@ -13,13 +13,14 @@ namespace game {
 // process-wide events; a press that begins over the interface is left to the interface (no press, hold or
 // move events), while its release and the tap test still run. The scene holds one.
 class InputController : public engine::Behaviour {
-public:
+  public:
     // Screen coordinates, as the engine reports the pointer.
-    static engine::Event<engine::Vector3>& PressOccured();     // the press position
-    static engine::Event<engine::Vector3>& PressContinues();   // the position, every held frame from the press on
-    static engine::Event<engine::Vector3>& MoveOccured();      // the movement since the reference point
-    static engine::Event<engine::Vector3>& PressCancelled();   // the release position, on every release
-    static engine::Event<engine::Vector3>& Tapped();           // the reference point, not the release position
+    static engine::Event<engine::Vector3>& PressOccured();  // the press position
+    static engine::Event<engine::Vector3>&
+    PressContinues();                                      // the position, every held frame from the press on
+    static engine::Event<engine::Vector3>& MoveOccured();  // the movement since the reference point
+    static engine::Event<engine::Vector3>& PressCancelled();  // the release position, on every release
+    static engine::Event<engine::Vector3>& Tapped();          // the reference point, not the release position
 
     // Engine game time (scaled seconds since start) of the last press outside the interface, move step or
     // release, and how long ago that was.
@@ -39,7 +40,7 @@ public:
 
     void Update() override;
 
-private:
+  private:
     void PointerUp(engine::Vector3 position);
 
     bool inputExists = false;

@@ -17,9 +17,9 @@ namespace game {
 // The holder stays subscribed to SavingRequired for as long as it lives; its destructor unsubscribes, so
 // that a raise after its job is gone never reaches it.
 template <class T>
-    requires std::derived_from<T, JobStateData>
+requires std::derived_from<T, JobStateData>
 class BaseJobState : public IJobState {
-public:
+  public:
     BaseJobState() = default;
     BaseJobState(const BaseJobState&) = delete;
     BaseJobState& operator=(const BaseJobState&) = delete;
@@ -61,7 +61,7 @@ public:
 
     void OnSavingRequired() { SaveState(); }
 
-protected:
+  protected:
     // A fresh record, with its Id set, for a job that was never saved.
     virtual std::shared_ptr<T> CreateDefaultStateData() = 0;
     // Copies the live job's state into the record.
@@ -69,7 +69,7 @@ protected:
 
     std::shared_ptr<T> _jobStateData;
 
-private:
+  private:
     engine::Delegate<> _onSavingRequired;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     bool _subscribed = false;

@@ -13,7 +13,9 @@ engine::Event<>& SavingRequiredEvent() {
 }
 }  // namespace
 
-engine::Event<>& GameStatePersistencyController::SavingRequired() { return SavingRequiredEvent(); }
+engine::Event<>& GameStatePersistencyController::SavingRequired() {
+    return SavingRequiredEvent();
+}
 
 void GameStatePersistencyController::SaveState(IJobState& jobState) {
     std::shared_ptr<JobStateData> data = jobState.ExtractStateData();

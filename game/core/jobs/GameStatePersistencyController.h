@@ -15,9 +15,11 @@ namespace game {
 
 // Stores job-state records as JSON text in the preference store, one entry per job under the record's
 // Id, and tells every holder when to save: when the application pauses and when it loses focus.
-class GameStatePersistencyController : public ZantraUtils::SingletonBehaviour<GameStatePersistencyController> {
-public:
-    // Raised on a pause with status true and on a focus loss; nothing on resuming, regaining focus or quitting.
+class GameStatePersistencyController
+    : public ZantraUtils::SingletonBehaviour<GameStatePersistencyController> {
+  public:
+    // Raised on a pause with status true and on a focus loss; nothing on resuming, regaining focus or
+    // quitting.
     static engine::Event<>& SavingRequired();
 
     void SaveState(IJobState& jobState);
@@ -41,7 +43,7 @@ public:
     void OnApplicationPause(bool pauseStatus) override;
     void OnApplicationFocus(bool hasFocus) override;
 
-protected:
+  protected:
     void OnAwake() override {}
 };
 

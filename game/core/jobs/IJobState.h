@@ -9,7 +9,7 @@ namespace game {
 
 // Anything whose state can be saved.
 class IJobState {
-public:
+  public:
     virtual ~IJobState() = default;
     virtual std::shared_ptr<JobStateData> ExtractStateData() = 0;
     // The job's key in the preference store.

@@ -10,7 +10,7 @@ namespace game {
 // Base record of a saved job state (a farm's sown points, a pen's troughs). It is stored as the engine's
 // JSON form of the whole record: "Id" first, then the concrete record's fields in declaration order.
 class JobStateData {
-public:
+  public:
     std::string Id;
 
     JobStateData() = default;
@@ -30,15 +30,18 @@ public:
 //         std::vector<int> SownPoints;
 //         static auto JsonFields() {
 //             return std::tuple_cat(JobStateData::JsonFields(),
-//                                   std::make_tuple(engine::Field("SownPoints", &FarmStateData::SownPoints)));
+//                                   std::make_tuple(engine::Field("SownPoints",
+//                                   &FarmStateData::SownPoints)));
 //         }
 //     };
 template <class Derived>
 class JobStateRecord : public JobStateData {
-public:
+  public:
     using JobStateData::JobStateData;
 
-    engine::Json ToJsonValue() override { return engine::JsonUtility::ToJsonValue(static_cast<Derived&>(*this)); }
+    engine::Json ToJsonValue() override {
+        return engine::JsonUtility::ToJsonValue(static_cast<Derived&>(*this));
+    }
 };
 
 }  // namespace game

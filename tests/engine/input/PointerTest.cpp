@@ -25,7 +25,8 @@ struct FrameState {
 };
 
 FrameState Read() {
-    return {Pointer::Phase(), Pointer::GetButtonDown(), Pointer::GetButton(), Pointer::GetButtonUp(), Pointer::Position()};
+    return {Pointer::Phase(), Pointer::GetButtonDown(), Pointer::GetButton(), Pointer::GetButtonUp(),
+            Pointer::Position()};
 }
 
 void ExpectFrame(const FrameState& s, PointerPhase phase, bool down, bool held, bool up, Vector3 position) {

@@ -12,7 +12,7 @@ using platform::DefaultLocalisation;
 using platform::Localisation;
 
 class LocalisationTest : public testsupport::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         auto& l = DefaultLocalisation::Instance();
@@ -70,7 +70,7 @@ TEST_F(LocalisationTest, TheDeviceLanguageComesFromTheSystemLocaleUnlessScripted
 
 TEST_F(LocalisationTest, AnInstalledServiceReplacesTheDefaultUntilTheReset) {
     class Fixed : public DefaultLocalisation {
-    public:
+      public:
         std::string CurrentLanguageCode() override { return "xx"; }
     };
     Localisation::Install(std::make_shared<Fixed>());

@@ -43,8 +43,9 @@ TEST_F(AssetControllerTest, MiniGameTypeKeysCompareByBothFieldsAndHashAsKindPlus
     std::unordered_set<MiniGameTypeKey> keys{{kBarbell, 0}, {static_cast<MiniGames>(0), 8}};
     EXPECT_EQ(keys.size(), 2u);
     // The sum wraps as 32-bit integers do.
-    EXPECT_EQ(MiniGameTypeKey(static_cast<MiniGames>(std::numeric_limits<std::int32_t>::max()), 1).GetHashCode(),
-              std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(
+        MiniGameTypeKey(static_cast<MiniGames>(std::numeric_limits<std::int32_t>::max()), 1).GetHashCode(),
+        std::numeric_limits<std::int32_t>::min());
 }
 
 TEST_F(AssetControllerTest, LookupsFindTheSceneTablesEntriesAndNoneForMissingKeys) {

@@ -14,8 +14,10 @@ using namespace game;
 using ZantraCoroutine::CoroutineController;
 
 class HapticControllerTest : public testsupport::EngineTest {
-protected:
-    static std::size_t Pulses() { return platform::DefaultAndroidBridge::Instance().HapticFeedbacks().size(); }
+  protected:
+    static std::size_t Pulses() {
+        return platform::DefaultAndroidBridge::Instance().HapticFeedbacks().size();
+    }
 };
 
 TEST_F(HapticControllerTest, PulsesRunUnderTheKeyUntilStopped) {

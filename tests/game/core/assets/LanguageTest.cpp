@@ -23,7 +23,7 @@ using ZantraGM::YolStats::PlayerStats;
 using ZantraGM::YolStats::StatDictionary;
 
 class LanguageTest : public testsupport::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         auto table = std::make_shared<StatDictionary>();
@@ -55,7 +55,9 @@ protected:
         indexes.Add(5, Nationality::UnitedStates);
     }
 
-    static void Device(const std::string& name) { platform::DefaultLocalisation::Instance().ScriptDeviceLanguage(name); }
+    static void Device(const std::string& name) {
+        platform::DefaultLocalisation::Instance().ScriptDeviceLanguage(name);
+    }
     static int Index() { return PlayerStats::Get<int>("SelectedLanguageIndex"); }
     static int Taken() { return PlayerStats::Get<int>("DeviceLanguageTaken"); }
     static std::string Current() { return platform::Localisation::Get().CurrentLanguageCode(); }
@@ -182,7 +184,8 @@ TEST_F(LanguageTest, FlagsAreTheSpritesOfTheLanguagesFolderRebuiltOnEnable) {
     engine::Resources::Register<engine::Sprite>("UI/Languages/Round/en", sprite("en"));
     engine::Resources::Register<engine::Sprite>("UI/LanguagesOld/fr", sprite("fr"));
     engine::Resources::Register<engine::Sprite>("UI/Other/tr", sprite("tr"));
-    engine::Resources::Register<engine::Sprite>("UI/Languages/none", [] { return std::shared_ptr<engine::Sprite>(); });
+    engine::Resources::Register<engine::Sprite>("UI/Languages/none",
+                                                [] { return std::shared_ptr<engine::Sprite>(); });
     EXPECT_TRUE(languages->CountryFlags().empty());  // enabled before the sprites were there
 
     languages->SetEnabled(false);

@@ -29,7 +29,7 @@ std::ostream& operator<<(std::ostream& os, const Raised& r) {
 }
 
 class InputControllerTest : public testsupport::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::Screen::SetResolution(1000, 2000);
@@ -43,7 +43,9 @@ protected:
     }
 
     void Record(engine::Event<Vector3>& e, std::string name) {
-        e.Subscribe(engine::Delegate<Vector3>::Wrap([this, name](Vector3 v) { raised.push_back({name, v}); }));
+        e.Subscribe(engine::Delegate<Vector3>::Wrap([this, name](Vector3 v) {
+            raised.push_back({name, v});
+        }));
     }
 
     // One frame; what it raised.
@@ -57,7 +59,8 @@ protected:
     void AddButton() {
         auto& canvas = engine::SceneObject::CreateWith<engine::RectTransform>("canvas");
         canvas.AddComponent<engine::Canvas>();
-        auto& button = engine::SceneObject::CreateWith<engine::RectTransform>("button", &canvas.GetTransform());
+        auto& button =
+            engine::SceneObject::CreateWith<engine::RectTransform>("button", &canvas.GetTransform());
         static_cast<engine::RectTransform&>(button.GetTransform()).SetSizeDelta({200, 100});
         button.AddComponent<engine::Image>();
     }
@@ -129,13 +132,11 @@ TEST_F(InputControllerTest, TapTestPassesWhenEitherAxisIsWithinTheThreshold) {
     };
     const Vector3 reference{500, 500, 0};
     const std::vector<Case> cases = {
-        {{600, 502, 0}, true},    // 100 to the right, 2 above
-        {{502, 600, 0}, true},    // the other axis
-        {{506, 506, 0}, false},   // 6 away on both
-        {{505, 505, 0}, false},   // exactly the threshold is outside it
-        {{504.9f, 900, 0}, true},
-        {{494, 494, 0}, false},
-        {{500, 500, 0}, true},
+        {{600, 502, 0}, true},   // 100 to the right, 2 above
+        {{502, 600, 0}, true},   // the other axis
+        {{506, 506, 0}, false},  // 6 away on both
+        {{505, 505, 0}, false},  // exactly the threshold is outside it
+        {{504.9f, 900, 0}, true}, {{494, 494, 0}, false}, {{500, 500, 0}, true},
     };
     for (const Case& c : cases) {
         Pointer::Press({reference.x, reference.y});

@@ -19,7 +19,7 @@ enum class TestFarmStatus { Idle = 0, Growing = 1, Ready = 2 };
 
 // A record shaped like the farms' own: arrays, an enumeration, a number.
 class TestFarmStateData : public JobStateRecord<TestFarmStateData> {
-public:
+  public:
     using JobStateRecord::JobStateRecord;
     std::vector<int> SownPoints;
     TestFarmStatus Status = TestFarmStatus::Idle;
@@ -35,7 +35,7 @@ public:
 
 // A holder as the farms build theirs: the job first, then Initialize from the constructor.
 class TestFarmJob : public BaseJobState<TestFarmStateData> {
-public:
+  public:
     explicit TestFarmJob(int plot) : _plot(plot) { Initialize(); }
 
     std::string Id() const override { return "FarmBehaviour_" + std::to_string(_plot); }
@@ -46,7 +46,7 @@ public:
     float fill = 0.0f;
     int refreshes = 0;
 
-protected:
+  protected:
     std::shared_ptr<TestFarmStateData> CreateDefaultStateData() override {
         auto data = std::make_shared<TestFarmStateData>(Id());
         data->TroughFill = 0.5f;
@@ -59,12 +59,12 @@ protected:
         data.TroughFill = fill;
     }
 
-private:
+  private:
     int _plot;
 };
 
 class BaseJobStateTest : public testsupport::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::SceneObject::Create("Persistency").AddComponent<GameStatePersistencyController>();
@@ -83,8 +83,9 @@ TEST_F(BaseJobStateTest, AJobNeverSavedGetsItsDefaultWrittenAtOnce) {
 }
 
 TEST_F(BaseJobStateTest, AStoredRecordLoadsAsWrittenAndIsRefreshedAtTheNextSave) {
-    engine::Prefs::SetString("FarmBehaviour_5050",
-                             R"({"Id":"FarmBehaviour_5050","SownPoints":[1,3],"Status":2,"TroughFill":0.25})");
+    engine::Prefs::SetString(
+        "FarmBehaviour_5050",
+        R"({"Id":"FarmBehaviour_5050","SownPoints":[1,3],"Status":2,"TroughFill":0.25})");
     TestFarmJob job(5050);
     EXPECT_EQ(job.refreshes, 0);  // nothing is written on load
     EXPECT_EQ(job.StateData()->SownPoints, (std::vector<int>{1, 3}));
@@ -127,9 +128,9 @@ TEST_F(BaseJobStateTest, SavingHappensOnPauseAndFocusLossOnly) {
         c.act();
         EXPECT_EQ(first.refreshes - before, c.saves) << c.what;
         EXPECT_EQ(second.refreshes - beforeSecond, c.saves) << c.what;
-        const bool written = engine::Prefs::GetString("FarmBehaviour_1").find("\"TroughFill\":" +
-                                                                                 std::to_string(static_cast<int>(first.fill))) !=
-                             std::string::npos;
+        const bool written =
+            engine::Prefs::GetString("FarmBehaviour_1")
+                .find("\"TroughFill\":" + std::to_string(static_cast<int>(first.fill))) != std::string::npos;
         EXPECT_EQ(written, c.saves > 0) << c.what;
     }
 }
@@ -177,7 +178,8 @@ TEST_F(BaseJobStateTest, ControllerWritesAnyRecordUnderTheGivenId) {
     TestFarmStateData data("ignored");
     data.SownPoints = {4};
     controller->SaveStateData("other", data);
-    EXPECT_EQ(engine::Prefs::GetString("other"), R"({"Id":"ignored","SownPoints":[4],"Status":0,"TroughFill":0.0})");
+    EXPECT_EQ(engine::Prefs::GetString("other"),
+              R"({"Id":"ignored","SownPoints":[4],"Status":0,"TroughFill":0.0})");
     // A record handed over as its base still writes its own fields.
     JobStateData& base = data;
     controller->SaveStateData("base", base);
