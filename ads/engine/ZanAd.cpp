@@ -644,10 +644,11 @@ void ZanAd::OnAdRevenuePaid(const std::string&, const AdInfo& info) {
 
 // ---------------------------------------------------------------- helpers for other services
 
-std::string ZanAd::GenerateKeyword(const ZantraGM::ZanGmConfig& config) {
-    if (config.ExperimentId() <= 0) return {};
-    return "ExperimentId: " + std::to_string(config.ExperimentId()) +
-           ", ExperimentVariant: " + std::to_string(config.ExperimentVariant());
+std::string ZanAd::GenerateKeyword() {
+    const ZantraGM::ZanGmConfig* config = ZantraGM::ZanGm::Config();
+    if (!config || config->ExperimentId() <= 0) return {};
+    return "ExperimentId: " + std::to_string(config->ExperimentId()) +
+           ", ExperimentVariant: " + std::to_string(config->ExperimentVariant());
 }
 
 void ZanAd::OnAuthorizationStatusChanged(ZantraGM::IDFAAuthorizationStatus status) {

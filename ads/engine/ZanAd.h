@@ -20,10 +20,6 @@
 #include "foundation/log/ZanLog.h"
 #include "platform/ads/AdMediation.h"
 
-namespace ZantraGM {
-class ZanGmConfig;
-}
-
 namespace ZantraAds {
 
 // The advert engine: the one component that drives the advert-mediation SDK. Once the facade switches it
@@ -128,8 +124,9 @@ public:
     // std::out_of_range when the stored decision is a number that is no status.
     void HandleConsent(std::function<void()> callback, const std::string& region);
 
-    // "ExperimentId: {0}, ExperimentVariant: {1}" of the identity record, or "" when it has no experiment.
-    static std::string GenerateKeyword(const ZantraGM::ZanGmConfig& config);
+    // "ExperimentId: {0}, ExperimentVariant: {1}" of the backend's identity record, or "" when it has no
+    // experiment (or there is no record yet).
+    static std::string GenerateKeyword();
     // Passes the tracking authorisation on to the social SDK's advert settings.
     void OnAuthorizationStatusChanged(ZantraGM::IDFAAuthorizationStatus status);
 

@@ -2,21 +2,34 @@
 
 #include <utility>
 
+#include "backend/core/ZanGm.h"
+#include "backend/reporting/ZanGmReporting.h"
 #include "platform/ServiceSlot.h"
 
 namespace ZantraAds {
 namespace {
-// Drops everything: the backend's reporting facade is not reachable from here yet.
-class DroppingReporting final : public ZanAdReporting {
+// The backend client's reporting facade; before the client is built there is no one to tell, and the
+// calls are dropped.
+class BackendReporting final : public ZanAdReporting {
 public:
-    void AdStarted() override {}
-    void AdFinished() override {}
-    void SaveAdWatched(ZantraUtils::Models::AdFormat) override {}
-    void SaveAdWatched(const ZantraGM::ImpressionData&) override {}
-    void UpdateEstimatedAdRevenue(double, ZantraUtils::Models::AdFormat) override {}
+    void AdStarted() override {
+        if (auto* reporting = ZantraGM::ZanGm::Reporting()) reporting->AdStarted();
+    }
+    void AdFinished() override {
+        if (auto* reporting = ZantraGM::ZanGm::Reporting()) reporting->AdFinished();
+    }
+    void SaveAdWatched(ZantraUtils::Models::AdFormat adFormat) override {
+        if (auto* reporting = ZantraGM::ZanGm::Reporting()) reporting->SaveAdWatched(adFormat);
+    }
+    void SaveAdWatched(const ZantraGM::ImpressionData& impressionData) override {
+        if (auto* reporting = ZantraGM::ZanGm::Reporting()) reporting->SaveAdWatched(impressionData);
+    }
+    void UpdateEstimatedAdRevenue(double revenue, ZantraUtils::Models::AdFormat adFormat) override {
+        if (auto* reporting = ZantraGM::ZanGm::Reporting()) reporting->UpdateEstimatedAdRevenue(revenue, adFormat);
+    }
 };
 
-using Slot = platform::detail::ServiceSlot<ZanAdReporting, DroppingReporting>;
+using Slot = platform::detail::ServiceSlot<ZanAdReporting, BackendReporting>;
 }  // namespace
 
 ZanAdReporting& ZanAdReporting::Get() { return Slot::Get(); }

@@ -10,8 +10,8 @@ namespace ZantraAds {
 // What the advert service tells the backend's session report: full-screen adverts starting and ending
 // (the session clock pauses meanwhile), watches, paid impressions and revenue estimates.
 //
-// This is a seam in front of the backend client's reporting facade. Until that facade is wired in here,
-// the default receiver drops the calls; tests install a recorder.
+// By default the calls go to the backend client's reporting facade (ZanGm::Reporting()), and are dropped
+// while the client is not built; tests install a recorder in its place.
 class ZanAdReporting {
 public:
     virtual ~ZanAdReporting() = default;
