@@ -3,6 +3,9 @@
 #include <exception>
 #include <utility>
 
+#include "ads/controller/ZanAdController.h"
+#include "ads/engine/ZanAd.h"
+
 namespace ZantraAds {
 
 void ZanAnalyticsConnectorBase::Initialize() {
@@ -24,21 +27,21 @@ void ZanAnalyticsConnectorBase::Initialize() {
         });
     impressionTracked_ = engine::Delegate<const ZanImpressionData&>::Wrap(
         [this](const ZanImpressionData& impression) { OnImpressionTrackedEvent(impression); });
-    AdvertEventsSeam::InterstitialStartAttempted().Subscribe(interstitialStartAttempted_);
-    AdvertEventsSeam::AdStarted().Subscribe(adStarted_);
-    AdvertEventsSeam::AdRequestResult().Subscribe(adRequestResult_);
-    AdvertEventsSeam::RewardedVideoFinished().Subscribe(rewardedVideoFinished_);
-    AdvertEventsSeam::ImpressionTracked().Subscribe(impressionTracked_);
+    ZanAdController::InterstitialStartAttempted().Subscribe(interstitialStartAttempted_);
+    ZanAdController::AdStarted().Subscribe(adStarted_);
+    ZanAdController::AdRequestResult().Subscribe(adRequestResult_);
+    ZanAdController::RewardedVideoFinished().Subscribe(rewardedVideoFinished_);
+    ZanAd::ImpressionTracked().Subscribe(impressionTracked_);
 }
 
 void ZanAnalyticsConnectorBase::Unsubscribe() {
     if (!_subscribed) return;
     _subscribed = false;
-    AdvertEventsSeam::InterstitialStartAttempted().Unsubscribe(interstitialStartAttempted_);
-    AdvertEventsSeam::AdStarted().Unsubscribe(adStarted_);
-    AdvertEventsSeam::AdRequestResult().Unsubscribe(adRequestResult_);
-    AdvertEventsSeam::RewardedVideoFinished().Unsubscribe(rewardedVideoFinished_);
-    AdvertEventsSeam::ImpressionTracked().Unsubscribe(impressionTracked_);
+    ZanAdController::InterstitialStartAttempted().Unsubscribe(interstitialStartAttempted_);
+    ZanAdController::AdStarted().Unsubscribe(adStarted_);
+    ZanAdController::AdRequestResult().Unsubscribe(adRequestResult_);
+    ZanAdController::RewardedVideoFinished().Unsubscribe(rewardedVideoFinished_);
+    ZanAd::ImpressionTracked().Unsubscribe(impressionTracked_);
 }
 
 void ZanAnalyticsConnectorBase::CacheEvent(const std::string& eventName, std::optional<float> valueToSum,

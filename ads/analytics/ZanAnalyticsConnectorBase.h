@@ -6,9 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "ads/analytics/AdvertEventsSeam.h"
+#include "ads/engine/AdResults.h"
+#include "ads/engine/ZanImpressionData.h"
 #include "ads/analytics/ZantraAnalyticsPacket.h"
 #include "engine/core/Event.h"
+#include "engine/json/JsonUtility.h"
+#include "foundation/device/AdFormat.h"
 #include "foundation/log/ZanLog.h"
 
 namespace ZantraAds {
@@ -17,10 +20,7 @@ namespace ZantraAds {
 // as a packet and hands the queue to its service when the hub dispatches.
 class ZanAnalyticsConnectorBase {
 public:
-    using AdFormat = AdvertEventsSeam::AdFormat;
-    using AdNetworkResult = AdvertEventsSeam::AdNetworkResult;
-    using AdUserResult = AdvertEventsSeam::AdUserResult;
-    using ZanImpressionData = AdvertEventsSeam::ZanImpressionData;
+    using AdFormat = ZantraUtils::Models::AdFormat;
 
     virtual ~ZanAnalyticsConnectorBase() = default;
     ZanAnalyticsConnectorBase(const ZanAnalyticsConnectorBase&) = delete;

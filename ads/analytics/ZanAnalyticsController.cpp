@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "ads/analytics/BackendSeam.h"
 #include "ads/analytics/ZanEngineAnalyticsConnector.h"
 #include "backend/core/ZanGm.h"
 #include "backend/identity/ZanGmConfig.h"
@@ -67,7 +66,7 @@ void ZanAnalyticsController::Start() {
     if (!first) return;
     if (engine::Prefs::HasKey(LegacyFirstLevelCompletedKey)) SetFirstLevelCompleted(true);
     ZantraGM::ZanGm::DoAfterInitialized([] {
-        const ZantraGM::ZanGmConfig* config = BackendSeam::Config();
+        const ZantraGM::ZanGmConfig* config = ZantraGM::ZanGm::Config();
         if (config && config->IsFirstSession()) Report("FirstOpen");
     });
     for (auto& connector : state.connectors) connector->Initialize();

@@ -2,10 +2,13 @@
 
 #include <utility>
 
-#include "ads/analytics/BackendSeam.h"
+#include "ads/controller/ZanAdController.h"
+#include "ads/engine/ZanAd.h"
+#include "backend/client/ZanGmControllerBase.h"
 #include "backend/core/ZanGm.h"
 #include "backend/identity/ZanGmConfig.h"
 #include "backend/identity/ZanGmIDFAController.h"
+#include "backend/reporting/ZanGmReporting.h"
 #include "engine/core/Application.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/SceneObject.h"
@@ -36,6 +39,16 @@ AttributionState& State() {
 
 const char* BoolText(bool value) { return value ? "True" : "False"; }
 
+const char* ResultName(AdUserResult result) {
+    switch (result) {
+        case AdUserResult::Watched: return "Watched";
+        case AdUserResult::Aborted: return "Aborted";
+        case AdUserResult::NotAvailable: return "NotAvailable";
+        case AdUserResult::Error: return "Error";
+    }
+    return "Error";
+}
+
 const char* StatusName(IDFAAuthorizationStatus status) {
     switch (status) {
         case IDFAAuthorizationStatus::NotNecessary: return "NotNecessary";
@@ -64,15 +77,15 @@ void ZanGMAppsFlyerController::Start() {
     auto& sdk = platform::AttributionSdk::Get();
     if (!_subscribed) {
         _subscribed = true;
-        AdvertEventsSeam::ImpressionTracked().Subscribe(this, &ZanGMAppsFlyerController::OnImpressionTracked);
-        AdvertEventsSeam::InterstitialStartAttempted().Subscribe(
+        ZanAd::ImpressionTracked().Subscribe(this, &ZanGMAppsFlyerController::OnImpressionTracked);
+        ZanAdController::InterstitialStartAttempted().Subscribe(
             this, &ZanGMAppsFlyerController::OnInterstitialStartAttempted);
-        AdvertEventsSeam::RewardedStartAttempted().Subscribe(this,
+        ZanAdController::RewardedStartAttempted().Subscribe(this,
                                                               &ZanGMAppsFlyerController::OnRewardedStartAttempted);
-        AdvertEventsSeam::AdStarted().Subscribe(this, &ZanGMAppsFlyerController::OnAdStarted);
-        AdvertEventsSeam::RewardedVideoFinished().Subscribe(this, &ZanGMAppsFlyerController::OnRewardedVideoFinished);
-        AdvertEventsSeam::AdRequestResult().Subscribe(this, &ZanGMAppsFlyerController::OnAdRequestResult);
-        AdvertEventsSeam::AdFinished().Subscribe(this, &ZanGMAppsFlyerController::OnAdFinished);
+        ZanAdController::AdStarted().Subscribe(this, &ZanGMAppsFlyerController::OnAdStarted);
+        ZanAdController::RewardedVideoFinished().Subscribe(this, &ZanGMAppsFlyerController::OnRewardedVideoFinished);
+        ZanAdController::AdRequestResult().Subscribe(this, &ZanGMAppsFlyerController::OnAdRequestResult);
+        ZanAdController::AdFinished().Subscribe(this, &ZanGMAppsFlyerController::OnAdFinished);
         sdk.OnDeepLinkReceived().Subscribe(this, &ZanGMAppsFlyerController::OnDeepLink);
     }
 
@@ -101,8 +114,8 @@ void ZanGMAppsFlyerController::Start() {
     sdk.StartSdk();
 
     const engine::Ref<ZanGMAppsFlyerController> self(this);
-    BackendSeam::ControllerDoAfterInitialized([self] {
-        const ZantraGM::ZanGmConfig* config = BackendSeam::Config();
+    ZantraGM::ZanGmControllerBase::DoAfterInitialized([self] {
+        const ZantraGM::ZanGmConfig* config = ZantraGM::ZanGm::Config();
         if (!self || !config || !config->IsFirstSession()) return;
         self->Report("FirstSession", EventValues{{"Source", ZantraGM::ZanGmConfig::GetNonEmptyRefSource()}});
     });
@@ -113,14 +126,14 @@ void ZanGMAppsFlyerController::OnDestroy() {
     _subscribed = false;
     ZanGmIDFAController::AuthorizationStatusChanged().Unsubscribe(
         this, &ZanGMAppsFlyerController::OnAuthorizationStatusChanged);
-    AdvertEventsSeam::ImpressionTracked().Unsubscribe(this, &ZanGMAppsFlyerController::OnImpressionTracked);
-    AdvertEventsSeam::InterstitialStartAttempted().Unsubscribe(
+    ZanAd::ImpressionTracked().Unsubscribe(this, &ZanGMAppsFlyerController::OnImpressionTracked);
+    ZanAdController::InterstitialStartAttempted().Unsubscribe(
         this, &ZanGMAppsFlyerController::OnInterstitialStartAttempted);
-    AdvertEventsSeam::RewardedStartAttempted().Unsubscribe(this, &ZanGMAppsFlyerController::OnRewardedStartAttempted);
-    AdvertEventsSeam::AdStarted().Unsubscribe(this, &ZanGMAppsFlyerController::OnAdStarted);
-    AdvertEventsSeam::RewardedVideoFinished().Unsubscribe(this, &ZanGMAppsFlyerController::OnRewardedVideoFinished);
-    AdvertEventsSeam::AdRequestResult().Unsubscribe(this, &ZanGMAppsFlyerController::OnAdRequestResult);
-    AdvertEventsSeam::AdFinished().Unsubscribe(this, &ZanGMAppsFlyerController::OnAdFinished);
+    ZanAdController::RewardedStartAttempted().Unsubscribe(this, &ZanGMAppsFlyerController::OnRewardedStartAttempted);
+    ZanAdController::AdStarted().Unsubscribe(this, &ZanGMAppsFlyerController::OnAdStarted);
+    ZanAdController::RewardedVideoFinished().Unsubscribe(this, &ZanGMAppsFlyerController::OnRewardedVideoFinished);
+    ZanAdController::AdRequestResult().Unsubscribe(this, &ZanGMAppsFlyerController::OnAdRequestResult);
+    ZanAdController::AdFinished().Unsubscribe(this, &ZanGMAppsFlyerController::OnAdFinished);
     platform::AttributionSdk::Get().OnDeepLinkReceived().Unsubscribe(this, &ZanGMAppsFlyerController::OnDeepLink);
 }
 
@@ -162,7 +175,9 @@ void ZanGMAppsFlyerController::OnConversionDataSuccess(const std::string& conver
 void ZanGMAppsFlyerController::SetAttribution(const std::string& status) {
     _afStatus = status;
     if (!ZantraGM::ZanGmConfig::IsAttributionUpdated())
-        ZantraGM::ZanGm::DoAfterInitialized([] { BackendSeam::UpdatePlayerAttribution(); });
+        ZantraGM::ZanGm::DoAfterInitialized([] {
+            if (ZantraGM::ZanGmReporting* reporting = ZantraGM::ZanGm::Reporting()) reporting->UpdatePlayerAttribution();
+        });
     SetIsDeeplinkCheckCompleted(true);
 }
 
@@ -197,7 +212,7 @@ void ZanGMAppsFlyerController::OnAdFinished(AdFormat format, AdUserResult result
 void ZanGMAppsFlyerController::OnRewardedVideoFinished(const std::string& reason, AdUserResult result,
                                                        const engine::Json&) {
     if (reason.empty()) return;
-    Report("RewardedVideoDetails", EventValues{{"Reason", reason}, {"Result", AdvertEventsSeam::Name(result)}});
+    Report("RewardedVideoDetails", EventValues{{"Reason", reason}, {"Result", ResultName(result)}});
 }
 
 void ZanGMAppsFlyerController::OnImpressionTracked(const ZanImpressionData& impression) {
@@ -234,7 +249,7 @@ void ZanGMAppsFlyerController::ReportAuthorizationEvent(const std::string& decis
     const engine::Ref<ZanGMAppsFlyerController> self(this);
     ZantraGM::ZanGm::DoAfterInitialized([self, decision] {
         if (!self) return;
-        const ZantraGM::ZanGmConfig* config = BackendSeam::Config();
+        const ZantraGM::ZanGmConfig* config = ZantraGM::ZanGm::Config();
         const auto& state = State();
         self->Report("ATTNativeOverlay",
                      EventValues{

@@ -5,11 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "ads/analytics/AdvertEventsSeam.h"
+#include "ads/engine/AdResults.h"
+#include "ads/engine/ZanImpressionData.h"
 #include "ads/attribution/AppsFlyerUniversalLinkingConfig.h"
 #include "backend/identity/IDFAAuthorizationStatus.h"
 #include "engine/core/Event.h"
 #include "engine/json/JsonUtility.h"
+#include "foundation/device/AdFormat.h"
 #include "foundation/helpers/SingletonBehaviour.h"
 #include "foundation/log/ZanLog.h"
 #include "platform/attribution/AttributionSdk.h"
@@ -22,10 +24,7 @@ namespace ZantraAds {
 // paid impressions as ad revenue). A scene singleton that keeps itself across scene loads.
 class ZanGMAppsFlyerController : public ZantraUtils::SingletonBehaviour<ZanGMAppsFlyerController> {
 public:
-    using AdFormat = AdvertEventsSeam::AdFormat;
-    using AdNetworkResult = AdvertEventsSeam::AdNetworkResult;
-    using AdUserResult = AdvertEventsSeam::AdUserResult;
-    using ZanImpressionData = AdvertEventsSeam::ZanImpressionData;
+    using AdFormat = ZantraUtils::Models::AdFormat;
     using EventValues = platform::AttributionEventValues;
 
     // Conversion-data keys that are dropped before the data is kept.

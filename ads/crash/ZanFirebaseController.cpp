@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "ads/consent/ZantraConsentProvider.h"
+#include "ads/controller/ZanAdController.h"
+#include "ads/engine/ZanAd.h"
 #include "ads/crash/ZanCrashlyticsController.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
@@ -16,7 +18,7 @@ namespace ZantraAds {
 namespace {
 using platform::AnalyticsConsentStatus;
 using platform::AnalyticsConsentType;
-using AdFormat = AdvertEventsSeam::AdFormat;
+using AdFormat = ZantraUtils::Models::AdFormat;
 
 void OnAdStartedHandler(AdFormat format);
 
@@ -35,9 +37,9 @@ FirebaseState& State() {
     static FirebaseState state;
     static const bool registered = engine::ProcessState::RegisterReset([] {
         if (state.subscribed) {
-            AdvertEventsSeam::AdStarted().Unsubscribe(engine::Delegate<AdFormat>(&OnAdStartedHandler));
-            AdvertEventsSeam::ImpressionTracked().Unsubscribe(
-                engine::Delegate<const AdvertEventsSeam::ZanImpressionData&>(&ZanFirebaseController::SendAdRevenue));
+            ZanAdController::AdStarted().Unsubscribe(engine::Delegate<AdFormat>(&OnAdStartedHandler));
+            ZanAd::ImpressionTracked().Unsubscribe(
+                engine::Delegate<const ZanImpressionData&>(&ZanFirebaseController::SendAdRevenue));
         }
         state = FirebaseState{};
     });
@@ -87,9 +89,9 @@ void ZanFirebaseController::Initialize() {
     auto& state = State();
     if (state.subscribed) return;
     state.subscribed = true;
-    AdvertEventsSeam::AdStarted().Subscribe(engine::Delegate<AdFormat>(&OnAdStartedHandler));
-    AdvertEventsSeam::ImpressionTracked().Subscribe(
-        engine::Delegate<const AdvertEventsSeam::ZanImpressionData&>(&SendAdRevenue));
+    ZanAdController::AdStarted().Subscribe(engine::Delegate<AdFormat>(&OnAdStartedHandler));
+    ZanAd::ImpressionTracked().Subscribe(
+        engine::Delegate<const ZanImpressionData&>(&SendAdRevenue));
 }
 
 void ZanFirebaseController::SetConsent(bool granted) {
@@ -137,7 +139,7 @@ void ZanFirebaseController::DoAfterInitialized(std::function<void()> callback) {
     State().initialized.Subscribe(*handler);
 }
 
-void ZanFirebaseController::SendAdRevenue(const AdvertEventsSeam::ZanImpressionData& impression) {
+void ZanFirebaseController::SendAdRevenue(const ZanImpressionData& impression) {
     if (State().dependencyStatus != platform::DependencyStatus::Available) return;
     const std::vector<platform::AnalyticsParameter> parameters = {
         {"ad_platform", std::string(AdPlatform)},

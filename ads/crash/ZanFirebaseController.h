@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "ads/analytics/AdvertEventsSeam.h"
+#include "ads/engine/ZanImpressionData.h"
 #include "engine/core/Event.h"
 #include "foundation/log/ZanLog.h"
 #include "platform/crash/CrashReportingApp.h"
@@ -52,7 +52,7 @@ public:
     static void SetConsent(bool granted);
     // "ad_impression" and "custom_ad_impression" with the same six parameters; nothing while the
     // dependencies are unavailable.
-    static void SendAdRevenue(const AdvertEventsSeam::ZanImpressionData& impression);
+    static void SendAdRevenue(const ZanImpressionData& impression);
 
     static const ZantraLog::ZanLog& Logger();
 };

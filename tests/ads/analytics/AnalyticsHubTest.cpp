@@ -1,10 +1,12 @@
+#include <limits>
 #include <memory>
+#include <stdexcept>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "ads/analytics/AdvertEventsSeam.h"
-#include "ads/analytics/BackendSeam.h"
+#include "ads/controller/ZanAdController.h"
+#include "ads/engine/ZanAd.h"
 #include "ads/analytics/ZanAnalyticsController.h"
 #include "backend/core/ZanGm.h"
 #include "backend/identity/ZanGmConfig.h"
@@ -17,11 +19,13 @@
 #include "tests/support/EngineFixture.h"
 
 namespace {
-using ZantraAds::AdvertEventsSeam;
+using ZantraAds::ZanAd;
+using ZantraAds::ZanAdController;
+using ZantraAds::ZanImpressionData;
 using ZantraAds::ZanAnalyticsController;
-using AdFormat = AdvertEventsSeam::AdFormat;
-using AdNetworkResult = AdvertEventsSeam::AdNetworkResult;
-using AdUserResult = AdvertEventsSeam::AdUserResult;
+using AdFormat = ZantraUtils::Models::AdFormat;
+using AdNetworkResult = ZantraAds::AdNetworkResult;
+using AdUserResult = ZantraAds::AdUserResult;
 using Json = engine::Json;
 
 class AnalyticsHubTest : public testsupport::EngineTest {
@@ -148,29 +152,29 @@ TEST_F(AnalyticsHubTest, AdvertEventsMapToTheConnectorsEvents) {
         std::vector<std::string> sent;
     };
     const Case cases[] = {
-        {"interstitial attempt", [] { AdvertEventsSeam::InterstitialStartAttempted().Raise(); }, {"InterstitialAttempt"}},
-        {"rewarded attempt", [] { AdvertEventsSeam::RewardedStartAttempted().Raise(); }, {}},
-        {"rewarded shown", [] { AdvertEventsSeam::AdStarted().Raise(AdFormat::RewardedVideo); }, {"RewardedShow"}},
-        {"interstitial shown", [] { AdvertEventsSeam::AdStarted().Raise(AdFormat::Interstitial); }, {"InterstitialShow"}},
-        {"banner shown", [] { AdvertEventsSeam::AdStarted().Raise(AdFormat::Banner); }, {}},
-        {"banner fill", [] { AdvertEventsSeam::AdRequestResult().Raise(AdFormat::Banner, AdNetworkResult::Fill); },
+        {"interstitial attempt", [] { ZanAdController::InterstitialStartAttempted().Raise(); }, {"InterstitialAttempt"}},
+        {"rewarded attempt", [] { ZanAdController::RewardedStartAttempted().Raise(); }, {}},
+        {"rewarded shown", [] { ZanAdController::AdStarted().Raise(AdFormat::RewardedVideo); }, {"RewardedShow"}},
+        {"interstitial shown", [] { ZanAdController::AdStarted().Raise(AdFormat::Interstitial); }, {"InterstitialShow"}},
+        {"banner shown", [] { ZanAdController::AdStarted().Raise(AdFormat::Banner); }, {}},
+        {"banner fill", [] { ZanAdController::AdRequestResult().Raise(AdFormat::Banner, AdNetworkResult::Fill); },
          {"BannerWatched"}},
         {"banner no fill",
-         [] { AdvertEventsSeam::AdRequestResult().Raise(AdFormat::Banner, AdNetworkResult::NoFill); }, {}},
+         [] { ZanAdController::AdRequestResult().Raise(AdFormat::Banner, AdNetworkResult::NoFill); }, {}},
         {"interstitial fill",
-         [] { AdvertEventsSeam::AdRequestResult().Raise(AdFormat::Interstitial, AdNetworkResult::Fill); }, {}},
+         [] { ZanAdController::AdRequestResult().Raise(AdFormat::Interstitial, AdNetworkResult::Fill); }, {}},
         {"rewarded without reason",
-         [] { AdvertEventsSeam::RewardedVideoFinished().Raise(std::string(), AdUserResult::Watched, Json()); }, {}},
+         [] { ZanAdController::RewardedVideoFinished().Raise(std::string(), AdUserResult::Watched, Json()); }, {}},
         {"impression without ad unit",
          [] {
-             AdvertEventsSeam::ImpressionTracked().Raise(
-                 AdvertEventsSeam::ZanImpressionData("", "Net", 0.01, "USD", "INTER", "DE", "p"));
+             ZanAd::ImpressionTracked().Raise(
+                 ZanImpressionData("", "Net", 0.01, "USD", "INTER", "DE", "p"));
          },
          {}},
         {"impression without currency",
          [] {
-             AdvertEventsSeam::ImpressionTracked().Raise(
-                 AdvertEventsSeam::ZanImpressionData("unit", "Net", 0.01, "", "INTER", "DE", "p"));
+             ZanAd::ImpressionTracked().Raise(
+                 ZanImpressionData("unit", "Net", 0.01, "", "INTER", "DE", "p"));
          },
          {}},
     };
@@ -186,9 +190,9 @@ TEST_F(AnalyticsHubTest, AdvertEventsMapToTheConnectorsEvents) {
 
 TEST_F(AnalyticsHubTest, RewardedDetailsCarryTheGivenParametersReasonAndResultNumber) {
     StartHub();
-    AdvertEventsSeam::RewardedVideoFinished().Raise(std::string("doubleReward"), AdUserResult::Watched,
+    ZanAdController::RewardedVideoFinished().Raise(std::string("doubleReward"), AdUserResult::Watched,
                                                     Json{{"plot", 305}, {"skip", nullptr}});
-    AdvertEventsSeam::RewardedVideoFinished().Raise(std::string("freeStart"), AdUserResult::NotAvailable, Json());
+    ZanAdController::RewardedVideoFinished().Raise(std::string("freeStart"), AdUserResult::NotAvailable, Json());
     const auto sent = Drain();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].Name, "RewardedVideoDetails");
@@ -198,10 +202,10 @@ TEST_F(AnalyticsHubTest, RewardedDetailsCarryTheGivenParametersReasonAndResultNu
 
 TEST_F(AnalyticsHubTest, ImpressionRevenueIsScaledInFloatArithmetic) {
     StartHub();
-    AdvertEventsSeam::ImpressionTracked().Raise(
-        AdvertEventsSeam::ZanImpressionData("unit-1", "NetA", 0.0025, "USD", "BANNER", "DE", "p"));
-    AdvertEventsSeam::ImpressionTracked().Raise(
-        AdvertEventsSeam::ZanImpressionData("Fullscreen", "NetA", 0.00123456789, "EUR", "INTER", "DE", "p"));
+    ZanAd::ImpressionTracked().Raise(
+        ZanImpressionData("unit-1", "NetA", 0.0025, "USD", "BANNER", "DE", "p"));
+    ZanAd::ImpressionTracked().Raise(
+        ZanImpressionData("Fullscreen", "NetA", 0.00123456789, "EUR", "INTER", "DE", "p"));
     const auto sent = Drain();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].Name, "mobile_content_view");
@@ -218,8 +222,8 @@ TEST_F(AnalyticsHubTest, ImpressionRevenueIsScaledInFloatArithmetic) {
 TEST_F(AnalyticsHubTest, RevenueAFloatCannotHoldIsLoggedAndDropped) {
     StartHub();
     for (double revenue : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 1e300})
-        AdvertEventsSeam::ImpressionTracked().Raise(
-            AdvertEventsSeam::ZanImpressionData("unit", "Net", revenue, "USD", "INTER", "DE", "p"));
+        ZanAd::ImpressionTracked().Raise(
+            ZanImpressionData("unit", "Net", revenue, "USD", "INTER", "DE", "p"));
     EXPECT_TRUE(Drain().empty());
     EXPECT_EQ(engine::Log::Count(engine::LogType::Error, "ImpressionData is invalid. Exception message Revenue"), 3u);
 }
@@ -245,9 +249,9 @@ TEST_F(AnalyticsHubTest, TheOlderInstallsFlagMeansTheFirstLevelIsNeverReported) 
 }
 
 TEST_F(AnalyticsHubTest, FirstOpenOnTheFirstSessionOnceTheBackendIsReady) {
-    ZantraGM::ZanGmConfig config(1, "key");
-    ZantraAds::BackendSeam::SetConfig([&config] { return &config; });
-    ASSERT_TRUE(config.IsFirstSession());
+    auto config = std::make_shared<ZantraGM::ZanGmConfig>(1, "key");
+    ZantraGM::ZanGm::SetConfig(config);
+    ASSERT_TRUE(config->IsFirstSession());
     StartHub();
     EXPECT_TRUE(Drain().empty()) << "waits for the handshake";
     ZantraGM::ZanGm::SetPlayerId(77);
@@ -312,7 +316,7 @@ TEST_F(AnalyticsHubTest, ReportsBeforeTheHubsFirstFrameAreLostAndTheDestroyedHub
     EXPECT_TRUE(Drain().empty());
     engine::SceneObject::Destroy(hub.Object());
     RunFrames(1, kStep);
-    AdvertEventsSeam::InterstitialStartAttempted().Raise();
+    ZanAdController::InterstitialStartAttempted().Raise();
     EXPECT_TRUE(Drain().empty());
     EXPECT_FALSE(ZanAnalyticsController::Connectors().front()->IsFollowingAdvertEvents());
 }
@@ -340,7 +344,7 @@ TEST_F(AnalyticsHubTest, AConnectorThatFailsToInitializeKeepsQueueingWithoutAdve
                                  "[ZanAnalyticsConnectorBase] : Failed to initialize Failing connector, reason: no SDK"),
               1u);
     EXPECT_FALSE(connector.IsFollowingAdvertEvents());
-    AdvertEventsSeam::InterstitialStartAttempted().Raise();
+    ZanAdController::InterstitialStartAttempted().Raise();
     connector.CacheEvent("queued", std::nullopt, nullptr);
     connector.DispatchReports(false);
     EXPECT_EQ(connector.sent, std::vector<std::string>{"queued"});

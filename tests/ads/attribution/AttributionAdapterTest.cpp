@@ -1,10 +1,12 @@
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "ads/analytics/AdvertEventsSeam.h"
-#include "ads/analytics/BackendSeam.h"
+#include "ads/controller/ZanAdController.h"
+#include "ads/engine/ZanAd.h"
 #include "ads/attribution/ZanGMAppsFlyerController.h"
+#include "backend/client/ZanGmControllerBase.h"
 #include "backend/core/ZanGm.h"
 #include "backend/identity/ZanGmConfig.h"
 #include "engine/core/Application.h"
@@ -13,15 +15,19 @@
 #include "engine/json/JsonUtility.h"
 #include "engine/prefs/Prefs.h"
 #include "platform/attribution/AttributionSdk.h"
+#include "platform/http/HttpClient.h"
+#include "tests/support/backend/BackendAnswers.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
-using ZantraAds::AdvertEventsSeam;
+using ZantraAds::ZanAd;
+using ZantraAds::ZanAdController;
+using ZantraAds::ZanImpressionData;
 using ZantraAds::ZanGMAppsFlyerController;
 using ZantraGM::ZanGmConfig;
-using AdFormat = AdvertEventsSeam::AdFormat;
-using AdNetworkResult = AdvertEventsSeam::AdNetworkResult;
-using AdUserResult = AdvertEventsSeam::AdUserResult;
+using AdFormat = ZantraUtils::Models::AdFormat;
+using AdNetworkResult = ZantraAds::AdNetworkResult;
+using AdUserResult = ZantraAds::AdUserResult;
 using Values = platform::AttributionEventValues;
 using Json = engine::Json;
 
@@ -31,7 +37,6 @@ protected:
         EngineTest::SetUp();
         engine::Application::SetIdentifier("com.example.game");
         ZanGMAppsFlyerController::SetDevToken("abcdefghij0123456789KL");
-        ZantraAds::BackendSeam::SetUpdatePlayerAttribution([this] { ++attributionUploads; });
     }
 
     platform::DefaultAttributionSdk& sdk() { return platform::DefaultAttributionSdk::Instance(); }
@@ -53,7 +58,7 @@ protected:
         return names;
     }
 
-    int attributionUploads = 0;
+    static void OpenBackendGate() { ZantraGM::ZanGmControllerBase::SetIsInitialized(true); }
 };
 
 TEST_F(AttributionAdapterTest, TheSdkIsSetUpInOrderOnTheFirstFrame) {
@@ -144,17 +149,25 @@ TEST_F(AttributionAdapterTest, ALaterLaunchLeavesTheStoredCopyAlone) {
 }
 
 TEST_F(AttributionAdapterTest, TheAttributionUploadWaitsForTheHandshakeAndRunsOnlyUntilConfirmed) {
+    ZantraGM::ZanGm client{ZantraGM::ZanGmGameSettings()};
+    constexpr const char* kPath = "/updatePlayerAppsFlyerAttributes";
+    auto& http = platform::DefaultHttpClient::Instance();
+    http.Script(kPath, platform::HttpResponse::Answer(200, testsupport::backend::ServerAnswer(0)));
     StartController();
-    sdk().DeliverConversionData(R"({"af_status":"Organic","is_first_launch":true})");
-    RunFrames(1);
-    EXPECT_EQ(attributionUploads, 0);
+    sdk().DeliverConversionData(R"({"af_status":"Organic","is_first_launch":true,"media_source":"net"})");
+    RunFrames(2);
+    EXPECT_TRUE(http.CallsTo(kPath).empty()) << "waits for the handshake";
     Handshake();
-    EXPECT_EQ(attributionUploads, 1);
+    RunFrames(3);
+    const auto calls = http.CallsTo(kPath);
+    ASSERT_EQ(calls.size(), 1u);
+    ASSERT_NE(calls[0].Field("conversionData"), nullptr);
+    EXPECT_EQ(*calls[0].Field("conversionData"), ZanGmConfig::ConversionData());
+    EXPECT_TRUE(ZanGmConfig::IsAttributionUpdated());
 
-    ZanGmConfig::SetIsAttributionUpdated(true);
     sdk().DeliverConversionData(R"({"af_status":"Organic","is_first_launch":false})");
-    RunFrames(1);
-    EXPECT_EQ(attributionUploads, 1);
+    RunFrames(3);
+    EXPECT_EQ(http.CallsTo(kPath).size(), 1u) << "confirmed once, never again";
 }
 
 TEST_F(AttributionAdapterTest, UnreadableConversionDataIsLoggedAndChangesNothing) {
@@ -175,25 +188,25 @@ TEST_F(AttributionAdapterTest, AdvertEventsMapToAttributionEvents) {
         std::vector<std::string> events;
     };
     const Case cases[] = {
-        {"interstitial attempt", [] { AdvertEventsSeam::InterstitialStartAttempted().Raise(); }, {"InterstitialAttempt"}},
-        {"rewarded attempt", [] { AdvertEventsSeam::RewardedStartAttempted().Raise(); }, {"RewardedAttempt"}},
-        {"rewarded shown", [] { AdvertEventsSeam::AdStarted().Raise(AdFormat::RewardedVideo); }, {"RewardedShow"}},
-        {"interstitial shown", [] { AdvertEventsSeam::AdStarted().Raise(AdFormat::Interstitial); }, {"InterstitialShow"}},
-        {"banner shown", [] { AdvertEventsSeam::AdStarted().Raise(AdFormat::Banner); }, {}},
-        {"banner fill", [] { AdvertEventsSeam::AdRequestResult().Raise(AdFormat::Banner, AdNetworkResult::Fill); },
+        {"interstitial attempt", [] { ZanAdController::InterstitialStartAttempted().Raise(); }, {"InterstitialAttempt"}},
+        {"rewarded attempt", [] { ZanAdController::RewardedStartAttempted().Raise(); }, {"RewardedAttempt"}},
+        {"rewarded shown", [] { ZanAdController::AdStarted().Raise(AdFormat::RewardedVideo); }, {"RewardedShow"}},
+        {"interstitial shown", [] { ZanAdController::AdStarted().Raise(AdFormat::Interstitial); }, {"InterstitialShow"}},
+        {"banner shown", [] { ZanAdController::AdStarted().Raise(AdFormat::Banner); }, {}},
+        {"banner fill", [] { ZanAdController::AdRequestResult().Raise(AdFormat::Banner, AdNetworkResult::Fill); },
          {"BannerWatched"}},
-        {"banner fail", [] { AdvertEventsSeam::AdRequestResult().Raise(AdFormat::Banner, AdNetworkResult::Fail); }, {}},
+        {"banner fail", [] { ZanAdController::AdRequestResult().Raise(AdFormat::Banner, AdNetworkResult::Fail); }, {}},
         {"rewarded fill",
-         [] { AdvertEventsSeam::AdRequestResult().Raise(AdFormat::RewardedVideo, AdNetworkResult::Fill); }, {}},
+         [] { ZanAdController::AdRequestResult().Raise(AdFormat::RewardedVideo, AdNetworkResult::Fill); }, {}},
         {"rewarded not available",
-         [] { AdvertEventsSeam::AdFinished().Raise(AdFormat::RewardedVideo, AdUserResult::NotAvailable); },
+         [] { ZanAdController::AdFinished().Raise(AdFormat::RewardedVideo, AdUserResult::NotAvailable); },
          {"RewardedNotReady"}},
-        {"rewarded aborted", [] { AdvertEventsSeam::AdFinished().Raise(AdFormat::RewardedVideo, AdUserResult::Aborted); },
+        {"rewarded aborted", [] { ZanAdController::AdFinished().Raise(AdFormat::RewardedVideo, AdUserResult::Aborted); },
          {}},
         {"interstitial not available",
-         [] { AdvertEventsSeam::AdFinished().Raise(AdFormat::Interstitial, AdUserResult::NotAvailable); }, {}},
+         [] { ZanAdController::AdFinished().Raise(AdFormat::Interstitial, AdUserResult::NotAvailable); }, {}},
         {"rewarded without reason",
-         [] { AdvertEventsSeam::RewardedVideoFinished().Raise(std::string(), AdUserResult::Watched, Json()); }, {}},
+         [] { ZanAdController::RewardedVideoFinished().Raise(std::string(), AdUserResult::Watched, Json()); }, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,7 +228,7 @@ TEST_F(AttributionAdapterTest, RewardedDetailsNameTheResult) {
                                                             {AdUserResult::NotAvailable, "NotAvailable"},
                                                             {AdUserResult::Error, "Error"}};
     for (const auto& [result, name] : results) {
-        AdvertEventsSeam::RewardedVideoFinished().Raise(std::string("freeStart"), result, Json{{"x", 1}});
+        ZanAdController::RewardedVideoFinished().Raise(std::string("freeStart"), result, Json{{"x", 1}});
         ASSERT_FALSE(sdk().Events().empty());
         EXPECT_EQ(sdk().Events().back().Name, "RewardedVideoDetails");
         EXPECT_EQ(sdk().Events().back().Values, (Values{{"Reason", "freeStart"}, {"Result", name}}));
@@ -224,10 +237,10 @@ TEST_F(AttributionAdapterTest, RewardedDetailsNameTheResult) {
 
 TEST_F(AttributionAdapterTest, ImpressionsBecomeAdRevenueWithTheirValuesAsTexts) {
     StartController();
-    AdvertEventsSeam::ImpressionTracked().Raise(
-        AdvertEventsSeam::ZanImpressionData("unit-7", "NetworkA", 0.0025, "USD", "REWARDED", "DE", "shop"));
-    AdvertEventsSeam::ImpressionTracked().Raise(
-        AdvertEventsSeam::ZanImpressionData("unit-8", "NetworkB", 1.5e-7, "USD", "BANNER", "", ""));
+    ZanAd::ImpressionTracked().Raise(
+        ZanImpressionData("unit-7", "NetworkA", 0.0025, "USD", "REWARDED", "DE", "shop"));
+    ZanAd::ImpressionTracked().Raise(
+        ZanImpressionData("unit-8", "NetworkB", 1.5e-7, "USD", "BANNER", "", ""));
     ASSERT_EQ(sdk().AdRevenues().size(), 2u);
     const auto& first = sdk().AdRevenues()[0];
     EXPECT_EQ(first.Data.MonetizationNetwork, "NetworkA");
@@ -255,12 +268,15 @@ TEST_F(AttributionAdapterTest, FirstSessionReportsTheReferralSourceOnceTheBacken
         SCOPED_TRACE(c.name);
         engine::Prefs::DeleteAll();
         ZantraGM::ZanGm::SetPlayerId(0);
+        ZantraGM::ZanGmControllerBase::SetIsInitialized(false);
         if (c.source) ZanGmConfig::SetRefSource(*c.source);
-        ZanGmConfig config(1, "key");
-        ZantraAds::BackendSeam::SetConfig([&config] { return &config; });
+        auto config = std::make_shared<ZanGmConfig>(1, "key");
+        ZantraGM::ZanGm::SetConfig(config);
         auto& controller = StartController();
         const std::size_t before = sdk().Events().size();
         Handshake();
+        EXPECT_EQ(sdk().Events().size(), before) << "waits for the backend controller's gate";
+        OpenBackendGate();
         ASSERT_EQ(sdk().Events().size(), before + 1);
         EXPECT_EQ(sdk().Events().back().Name, "FirstSession");
         EXPECT_EQ(sdk().Events().back().Values, (Values{{"Source", c.expected}}));
@@ -271,11 +287,12 @@ TEST_F(AttributionAdapterTest, FirstSessionReportsTheReferralSourceOnceTheBacken
 
 TEST_F(AttributionAdapterTest, ALaterSessionSendsNoFirstSession) {
     engine::Prefs::SetInt("gmIsFirstTime", 0);
-    ZanGmConfig config(1, "key");
-    ASSERT_FALSE(config.IsFirstSession());
-    ZantraAds::BackendSeam::SetConfig([&config] { return &config; });
+    auto config = std::make_shared<ZanGmConfig>(1, "key");
+    ASSERT_FALSE(config->IsFirstSession());
+    ZantraGM::ZanGm::SetConfig(config);
     StartController();
     Handshake();
+    OpenBackendGate();
     EXPECT_TRUE(sdk().Events().empty());
 }
 
@@ -291,10 +308,10 @@ TEST_F(AttributionAdapterTest, LevelsAndReportsGoOutAsGiven) {
 
 TEST_F(AttributionAdapterTest, ANativeTrackingRequestReportsItsStoredValues) {
     engine::Prefs::SetInt("gmIsFirstTime", 0);
-    ZanGmConfig config(1, "key");
-    config.SetExperimentId(12);
-    config.SetExperimentVariant(3);
-    ZantraAds::BackendSeam::SetConfig([&config] { return &config; });
+    auto config = std::make_shared<ZanGmConfig>(1, "key");
+    config->SetExperimentId(12);
+    config->SetExperimentVariant(3);
+    ZantraGM::ZanGm::SetConfig(config);
     auto& controller = StartController();
     controller.OnIDFANativeUiAuthorizationInitiated(true, false, 4);
     EXPECT_TRUE(sdk().Events().empty()) << "waits for the handshake";
@@ -317,7 +334,7 @@ TEST_F(AttributionAdapterTest, TheFirstDeepLinkUnsubscribesAndADestroyedControll
     EXPECT_EQ(sdk().OnDeepLinkReceived().Count(), 0u);
     engine::SceneObject::Destroy(controller.Object());
     RunFrames(1);
-    AdvertEventsSeam::InterstitialStartAttempted().Raise();
+    ZanAdController::InterstitialStartAttempted().Raise();
     sdk().DeliverConversionData(R"({"is_first_launch":true})");
     RunFrames(1);
     EXPECT_TRUE(sdk().Events().empty());

@@ -2,7 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "ads/analytics/AdvertEventsSeam.h"
+#include "ads/controller/ZanAdController.h"
+#include "ads/engine/ZanAd.h"
 #include "ads/consent/ZantraConsentProvider.h"
 #include "ads/crash/ZanCrashlyticsController.h"
 #include "ads/crash/ZanFirebaseController.h"
@@ -18,11 +19,13 @@ namespace {
 using platform::AnalyticsConsentStatus;
 using platform::AnalyticsConsentType;
 using platform::AnalyticsParameter;
-using ZantraAds::AdvertEventsSeam;
+using ZantraAds::ZanAd;
+using ZantraAds::ZanAdController;
+using ZantraAds::ZanImpressionData;
 using ZantraAds::ConsentStatus;
 using ZantraAds::ZanCrashlyticsController;
 using ZantraAds::ZanFirebaseController;
-using AdFormat = AdvertEventsSeam::AdFormat;
+using AdFormat = ZantraUtils::Models::AdFormat;
 
 class CrashReportingTest : public testsupport::EngineTest {
 protected:
@@ -118,8 +121,8 @@ TEST_F(CrashReportingTest, AnUnavailableDependencyIsLoggedAndLeavesCrashReportin
     EXPECT_FALSE(ZanCrashlyticsController::IsInitialized());
     EXPECT_EQ(waited, 0);
     EXPECT_FALSE(crash().CustomKey("environment"));
-    AdvertEventsSeam::ImpressionTracked().Raise(
-        AdvertEventsSeam::ZanImpressionData("unit", "Net", 0.01, "USD", "INTER", "DE", "p"));
+    ZanAd::ImpressionTracked().Raise(
+        ZanImpressionData("unit", "Net", 0.01, "USD", "INTER", "DE", "p"));
     EXPECT_TRUE(analytics().Events().empty()) << "impressions are no longer logged";
     ShowScreen("MainMenuPanel");
     engine::Log::Info("after the failure");
@@ -129,8 +132,8 @@ TEST_F(CrashReportingTest, AnUnavailableDependencyIsLoggedAndLeavesCrashReportin
 
 TEST_F(CrashReportingTest, EachImpressionIsLoggedTwiceInUsdWithItsSixParameters) {
     ZanFirebaseController::Initialize();  // the check has not answered: dependencies count as available
-    AdvertEventsSeam::ImpressionTracked().Raise(
-        AdvertEventsSeam::ZanImpressionData("unit-3", "NetworkC", 0.0042, "EUR", "REWARDED", "FR", "shop"));
+    ZanAd::ImpressionTracked().Raise(
+        ZanImpressionData("unit-3", "NetworkC", 0.0042, "EUR", "REWARDED", "FR", "shop"));
     ASSERT_EQ(EventNames(), (std::vector<std::string>{"ad_impression", "custom_ad_impression"}));
     const std::vector<AnalyticsParameter> expected = {
         {"ad_platform", std::string("applovin")}, {"ad_source", std::string("NetworkC")},
@@ -144,9 +147,9 @@ TEST_F(CrashReportingTest, EachImpressionIsLoggedTwiceInUsdWithItsSixParameters)
 TEST_F(CrashReportingTest, AdvertStartsAndLevelsAreLoggedWithoutParameters) {
     InitializeAndCheck();
     ZanFirebaseController::Initialize();  // a second call subscribes nothing more
-    AdvertEventsSeam::AdStarted().Raise(AdFormat::RewardedVideo);
-    AdvertEventsSeam::AdStarted().Raise(AdFormat::Banner);
-    AdvertEventsSeam::AdStarted().Raise(AdFormat::Interstitial);
+    ZanAdController::AdStarted().Raise(AdFormat::RewardedVideo);
+    ZanAdController::AdStarted().Raise(AdFormat::Banner);
+    ZanAdController::AdStarted().Raise(AdFormat::Interstitial);
     ZanFirebaseController::SendLevelReachedEvent(35);
     ZanFirebaseController::SendCustomEvent("custom");
     ZanFirebaseController::SendCustomEventWithParameter("withParam", "count", 7);
