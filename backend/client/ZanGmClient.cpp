@@ -18,6 +18,8 @@
 #include "backend/remote/ZanGmRemoteSettings.h"
 #include "backend/reporting/ZanGmPlayerProgress.h"
 #include "backend/reporting/ZanGmReporting.h"
+#include "backend/tuning/ZanGmLiveTune.h"
+#include "backend/tuning/detail/TuningLinks.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
@@ -45,6 +47,7 @@ struct ClientState {
     std::shared_ptr<ZanGmConfig> config;
     std::unique_ptr<ZanGmPlayerProperties> playerProperties;
     std::unique_ptr<ZanGmReporting> reporting;
+    std::unique_ptr<ZanGmLiveTune> liveTune;
     std::unique_ptr<ZanGmPlayerProgress> playerProgress;
 };
 
@@ -87,9 +90,12 @@ ZanGm::ZanGm(const ZanGmGameSettings& gameSettings) {
     SetGameSettings(gameSettings);
 
     ZanGmRemoteSettings::SetSettingsTextDecoder(&OpenWithPayloadKey);
+    tuningdetail::SetClientLinks({.Config = [] { return static_cast<const ZanGmConfig*>(Config()); },
+                                  .TrackerUrl = [] { return ZanGmTrackerUrl(); }});
     auto& state = State();
     state.playerProperties = std::make_unique<ZanGmPlayerProperties>(&SendPlayerProperty);
     state.reporting = std::make_unique<ZanGmReporting>();
+    state.liveTune = std::make_unique<ZanGmLiveTune>();
     state.playerProgress = std::make_unique<ZanGmPlayerProgress>(gameSettings.PersistentProgressEnabled);
 }
 
@@ -112,6 +118,10 @@ ZanGmPlayerProperties* ZanGm::PlayerProperties() {
 
 ZanGmReporting* ZanGm::Reporting() {
     return State().reporting.get();
+}
+
+ZanGmLiveTune* ZanGm::LiveTune() {
+    return State().liveTune.get();
 }
 
 ZanGmPlayerProgress* ZanGm::PlayerProgress() {

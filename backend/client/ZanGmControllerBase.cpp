@@ -9,10 +9,11 @@
 #include "backend/identity/ZanGmConfig.h"
 #include "backend/identity/ZanGmIDFAController.h"
 #include "backend/remote/ZanRemoteSettingsProvider.h"
+#include "backend/tuning/ZanGmLiveTune.h"
 #include "engine/core/Application.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
-#include "engine/ui/Screen.h"
+#include "engine/display/Display.h"
 #include "engine/math/Mathf.h"
 #include "engine/prefs/Prefs.h"
 #include "foundation/device/InternetConnectionController.h"
@@ -143,8 +144,11 @@ void ZanGmControllerBase::OnAwake() {
     gameSettings.remotePlayerDataEnabled = _gameSettings.RemotePlayerDataEnabled;
 
     client_ = std::make_unique<ZanGm>(gameSettings);
-    initialWidth_ = engine::Screen::Width();
-    initialHeight_ = engine::Screen::Height();
+
+    if (ZanGmLiveTune* liveTune = ZanGm::LiveTune()) {
+        qualityHandler_ = engine::Delegate<int>(this, &ZanGmControllerBase::OnQualitySettingsApplied);
+        liveTune->QualitySettingsApplied().Subscribe(qualityHandler_);
+    }
 }
 
 void ZanGmControllerBase::Start() {
@@ -227,7 +231,10 @@ void ZanGmControllerBase::OnApplicationQuit() {
     ApplicationQuit().Raise();
 }
 
-void ZanGmControllerBase::OnDestroy() {}
+void ZanGmControllerBase::OnDestroy() {
+    if (ZanGmLiveTune* liveTune = ZanGm::LiveTune(); liveTune != nullptr && qualityHandler_.IsValid())
+        liveTune->QualitySettingsApplied().Unsubscribe(qualityHandler_);
+}
 
 std::pair<int, int> ZanGmControllerBase::ResolutionForQuality(int qualitySetting, int initialWidth,
                                                              int initialHeight) {
@@ -237,13 +244,17 @@ std::pair<int, int> ZanGmControllerBase::ResolutionForQuality(int qualitySetting
 }
 
 void ZanGmControllerBase::OnQualitySettingsApplied(int qualitySetting) {
-    if (qualitySetting < 1 || qualitySetting > 10) {
+    if (qualitySetting < ZanGmLiveTune::MinQualitySetting || qualitySetting > ZanGmLiveTune::MaxQualitySetting) {
         Log_.Error("Quality setting " + std::to_string(qualitySetting) + " is outside 1 to 10; the resolution stays.");
         return;
     }
-    const auto [width, height] = ResolutionForQuality(qualitySetting, initialWidth_, initialHeight_);
-    engine::Screen::SetResolution(width, height);
-    if (width != initialWidth_ || height != initialHeight_) ResolutionChanged().Raise(width, height);
+    const ZanGmLiveTune* liveTune = ZanGm::LiveTune();
+    if (liveTune == nullptr) return;
+    const int initialWidth = liveTune->InitialWidth();
+    const int initialHeight = liveTune->InitialHeight();
+    const auto [width, height] = ResolutionForQuality(qualitySetting, initialWidth, initialHeight);
+    engine::Display::SetResolution(width, height, /*fullScreen=*/true);
+    if (width != initialWidth || height != initialHeight) ResolutionChanged().Raise(width, height);
 }
 
 }  // namespace ZantraGM

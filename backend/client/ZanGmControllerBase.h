@@ -97,7 +97,8 @@ class ZanGmControllerBase : public ZantraUtils::SingletonBehaviour<ZanGmControll
 
   protected:
     void OnAwake() override;
-    // Renders at the resolution the live tuner's level asks for.
+    // Renders at the resolution the live tuner's level asks for, scaled from the display's size when
+    // tuning began; a level outside 1 to 10 is logged and changes nothing.
     virtual void OnQualitySettingsApplied(int qualitySetting);
 
   private:
@@ -116,9 +117,7 @@ class ZanGmControllerBase : public ZantraUtils::SingletonBehaviour<ZanGmControll
     ZantraLog::ZanLog Log_{"ZanGmControllerBase", ZantraLog::DebugLevels::Debug};
 
     std::unique_ptr<ZanGm> client_;
-    // The screen's size when the client was built, which the quality levels scale.
-    int initialWidth_ = 0;
-    int initialHeight_ = 0;
+    engine::Delegate<int> qualityHandler_;
     bool awoken_ = false;
 };
 

@@ -21,6 +21,7 @@ class ZanGmConfig;
 class ZanGmPlayerProperties;
 class ZanGmReporting;
 class ZanGmPlayerProgress;
+class ZanGmLiveTune;
 
 // Where the handshake stands. The values are part of the interface.
 enum class InitializationStatus {
@@ -148,7 +149,7 @@ class ZanGm {
     // The construction the backend controller runs when it wakes: forgets any earlier answer (player id
     // 0, no parameters, status NotStarted without an event; the listeners of Initialized stay), empties
     // the scheduler's key registry, takes the game settings and builds the player properties and the
-    // reporting and the progress tracker, in this order. The facade's state is static; the object itself holds nothing.
+    // reporting, the live tuner and the progress tracker, in this order. The facade's state is static; the object itself holds nothing.
     explicit ZanGm(const ZanGmGameSettings& gameSettings);
 
     // Starts the handshake: nothing when an answer was applied already; stores the identity record;
@@ -166,6 +167,8 @@ class ZanGm {
     static ZanGmPlayerProperties* PlayerProperties();
     // The reporting facade (it owns the session reporting); nullptr before the client is built.
     static ZanGmReporting* Reporting();
+    // The frame-rate-driven quality tuner; nullptr before the client is built.
+    static ZanGmLiveTune* LiveTune();
     // The progress tracker; nullptr before the client is built.
     static ZanGmPlayerProgress* PlayerProgress();
 

@@ -7,8 +7,10 @@
 #include "backend/core/ZanGmSessionReporting.h"
 #include "backend/remote/RemoteInt.h"
 #include "backend/remote/ZanGmRemoteSettings.h"
+#include "backend/tuning/ZanGmLiveTune.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/display/Display.h"
 #include "engine/prefs/Prefs.h"
 #include "tests/backend/client/ClientFixture.h"
 
@@ -193,6 +195,7 @@ TEST_F(ZanGmControllerTest, WakingWiresTheClientAndSurvivesSceneLoads) {
     EXPECT_EQ(statusEvents, 0);
     EXPECT_NE(ZanGm::PlayerProperties(), nullptr);
     EXPECT_NE(ZanGm::Reporting(), nullptr);
+    EXPECT_NE(ZanGm::LiveTune(), nullptr);
     EXPECT_NE(ZanGm::PlayerProgress(), nullptr);
     // The store id on Android is the package identifier; the component's flags are copied.
     EXPECT_EQ(ZanGm::GameSettings().AppStoreId(), engine::Application::Identifier());
@@ -211,6 +214,25 @@ TEST_F(ZanGmControllerTest, QualityLevelsScaleTheInitialResolution) {
                  {5, 1000, 2000, {722, 1444}}};
     for (const auto& c : cases)
         EXPECT_EQ(ZanGmControllerBase::ResolutionForQuality(c.quality, c.width, c.height), c.expected) << c.quality;
+}
+
+TEST_F(ZanGmControllerTest, TheTunersLevelSetsTheResolution) {
+    engine::Display::SetCurrentResolution({1080, 1920});
+    ScriptHandshake(Answer({{"liveTuneEnabled", true}}, {{"qualitySetting", "1"}}));
+    std::vector<std::pair<int, int>> changes;
+    auto onChanged = engine::Delegate<int, int>::Wrap([&](int w, int h) { changes.emplace_back(w, h); });
+    ZanGmControllerBase::ResolutionChanged().Subscribe(onChanged);
+    Boot(false);
+    RunFor(0.5);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0], (std::pair<int, int>{540, 960}));
+
+    // The level that keeps the initial size changes nothing visible.
+    ZanGm::LiveTune()->QualitySettingsApplied().Raise(10);
+    EXPECT_EQ(changes.size(), 1u);
+    ZanGm::LiveTune()->QualitySettingsApplied().Raise(11);
+    EXPECT_EQ(changes.size(), 1u);
+    EXPECT_EQ(engine::Log::Count(engine::LogType::Error, "Quality setting 11 is outside 1 to 10"), 1u);
 }
 
 TEST_F(ZanGmControllerTest, CustomBuildNumberPreferences) {
