@@ -315,7 +315,8 @@ void ZanGm::SendPlayerProperty(int id, const std::string& value) {
     property["propertyValue"] = value;
     std::string text = property.dump();
     const ZanGmConfig* config = Config();
-    if (config != nullptr && config->SecurityKey()) text = ZanGmSecurity::Encrypt(text, *config->SecurityKey());
+    if (config != nullptr && config->SecurityKey())
+        text = ZanGmSecurity::Encrypt(text, *config->SecurityKey());
     form.AddField("property", std::move(text));
 
     auto request = ZanGmRequests::CreatePost(ZanGmTrackerUrl(), ZanGmRequests::SetPlayerProperty, form);

@@ -58,16 +58,34 @@ std::string SimpleTypeName(const std::type_info& type) {
 ZanGmControllerBase::ZanGmControllerBase() = default;
 ZanGmControllerBase::~ZanGmControllerBase() = default;
 
-engine::Event<>& ZanGmControllerBase::Initialized() { return State().initialized; }
-engine::Event<>& ZanGmControllerBase::UpdateRequired() { return State().updateRequired; }
-engine::Event<bool>& ZanGmControllerBase::PauseStateChanged() { return State().pauseStateChanged; }
-engine::Event<bool>& ZanGmControllerBase::FocusStateChanged() { return State().focusStateChanged; }
-engine::Event<>& ZanGmControllerBase::ApplicationQuit() { return State().applicationQuit; }
-engine::Event<>& ZanGmControllerBase::BadConnectionOnInitialize() { return State().badConnectionOnInitialize; }
-engine::Event<int, int>& ZanGmControllerBase::ResolutionChanged() { return State().resolutionChanged; }
-engine::Event<>& ZanGmControllerBase::ForcePlayerToCloseGame() { return State().forcePlayerToCloseGame; }
+engine::Event<>& ZanGmControllerBase::Initialized() {
+    return State().initialized;
+}
+engine::Event<>& ZanGmControllerBase::UpdateRequired() {
+    return State().updateRequired;
+}
+engine::Event<bool>& ZanGmControllerBase::PauseStateChanged() {
+    return State().pauseStateChanged;
+}
+engine::Event<bool>& ZanGmControllerBase::FocusStateChanged() {
+    return State().focusStateChanged;
+}
+engine::Event<>& ZanGmControllerBase::ApplicationQuit() {
+    return State().applicationQuit;
+}
+engine::Event<>& ZanGmControllerBase::BadConnectionOnInitialize() {
+    return State().badConnectionOnInitialize;
+}
+engine::Event<int, int>& ZanGmControllerBase::ResolutionChanged() {
+    return State().resolutionChanged;
+}
+engine::Event<>& ZanGmControllerBase::ForcePlayerToCloseGame() {
+    return State().forcePlayerToCloseGame;
+}
 
-bool ZanGmControllerBase::IsInitialized() { return State().isInitialized; }
+bool ZanGmControllerBase::IsInitialized() {
+    return State().isInitialized;
+}
 
 void ZanGmControllerBase::SetIsInitialized(bool value) {
     auto& state = State();
@@ -122,7 +140,8 @@ void ZanGmControllerBase::OnAwake() {
     });
 
     ZanGmSessionReporting::PlayerDataIsDirty().Subscribe(this, &ZanGmControllerBase::OnPlayerDataIsDirty);
-    ZanGmSessionReporting::MaintenanceActivated().Subscribe(this, &ZanGmControllerBase::OnMaintenanceActivated);
+    ZanGmSessionReporting::MaintenanceActivated().Subscribe(this,
+                                                            &ZanGmControllerBase::OnMaintenanceActivated);
 
     ZantraUtils::InternetConnectionController::Initialize();
 
@@ -211,8 +230,12 @@ void ZanGmControllerBase::OnZanGmStatusChanged(InitializationStatus status) {
     }
 }
 
-void ZanGmControllerBase::OnPlayerDataIsDirty() { ForcePlayerToCloseGame().Raise(); }
-void ZanGmControllerBase::OnMaintenanceActivated() { ForcePlayerToCloseGame().Raise(); }
+void ZanGmControllerBase::OnPlayerDataIsDirty() {
+    ForcePlayerToCloseGame().Raise();
+}
+void ZanGmControllerBase::OnMaintenanceActivated() {
+    ForcePlayerToCloseGame().Raise();
+}
 
 void ZanGmControllerBase::OnApplicationPause(bool pauseStatus) {
     if (!awoken_ || _firstFrame) return;
@@ -237,15 +260,17 @@ void ZanGmControllerBase::OnDestroy() {
 }
 
 std::pair<int, int> ZanGmControllerBase::ResolutionForQuality(int qualitySetting, int initialWidth,
-                                                             int initialHeight) {
+                                                              int initialHeight) {
     const float factor = static_cast<float>(qualitySetting + 8) / 18.0f;
     return {engine::Mathf::RoundToInt(factor * static_cast<float>(initialWidth)),
             engine::Mathf::RoundToInt(factor * static_cast<float>(initialHeight))};
 }
 
 void ZanGmControllerBase::OnQualitySettingsApplied(int qualitySetting) {
-    if (qualitySetting < ZanGmLiveTune::MinQualitySetting || qualitySetting > ZanGmLiveTune::MaxQualitySetting) {
-        Log_.Error("Quality setting " + std::to_string(qualitySetting) + " is outside 1 to 10; the resolution stays.");
+    if (qualitySetting < ZanGmLiveTune::MinQualitySetting ||
+        qualitySetting > ZanGmLiveTune::MaxQualitySetting) {
+        Log_.Error("Quality setting " + std::to_string(qualitySetting) +
+                   " is outside 1 to 10; the resolution stays.");
         return;
     }
     const ZanGmLiveTune* liveTune = ZanGm::LiveTune();

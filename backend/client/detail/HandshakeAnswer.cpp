@@ -130,7 +130,8 @@ HandshakeAnswer ReadHandshakeAnswer(const engine::Json& parameters,
     // initialised.
     if (answer.PlayerId == 0) Malformed("playerId", "is 0");
 
-    if (const Json* v = Member(parameters, ZanGm::MaintenanceKey)) answer.IsMaintenance = StrictBool(*v, ZanGm::MaintenanceKey);
+    if (const Json* v = Member(parameters, ZanGm::MaintenanceKey))
+        answer.IsMaintenance = StrictBool(*v, ZanGm::MaintenanceKey);
 
     if (const Json* v = Member(parameters, "experimentId")) {
         answer.ExperimentId = ToInt32(*v, "experimentId");
@@ -163,9 +164,8 @@ HandshakeAnswer ReadHandshakeAnswer(const engine::Json& parameters,
     if (settings == nullptr) Malformed(ZanGm::GameSettingsKey, "is missing");
     try {
         // Taken as text; an object sent as such reads alike.
-        answer.GameSettings = ZanGmGameSettings::FromJson(settings->is_string()
-                                                              ? settings->get_ref<const std::string&>()
-                                                              : settings->dump());
+        answer.GameSettings = ZanGmGameSettings::FromJson(
+            settings->is_string() ? settings->get_ref<const std::string&>() : settings->dump());
     } catch (const engine::JsonFormError& e) {
         Malformed(ZanGm::GameSettingsKey, std::string("is not a settings object: ") + e.what());
     }
@@ -180,7 +180,8 @@ HandshakeAnswer ReadHandshakeAnswer(const engine::Json& parameters,
             } catch (const std::exception&) {
                 used = 0;
             }
-            if (used == 0 || used != text.size()) Malformed(ZanGm::ServerTimeKey, "is not a 64-bit whole number");
+            if (used == 0 || used != text.size())
+                Malformed(ZanGm::ServerTimeKey, "is not a 64-bit whole number");
         } else {
             milliseconds = WholeNumber(*v, ZanGm::ServerTimeKey);
         }

@@ -43,7 +43,8 @@ class ClientTest : public testsupport::EngineTest {
     }
 
     // The controller placed and woken as the boot scene does it, with its scene data set before it wakes.
-    ZantraGM::ZanGmController& Boot(bool remotePlayerData, int gameId = 7, bool initializeAutomatically = true) {
+    ZantraGM::ZanGmController& Boot(bool remotePlayerData, int gameId = 7,
+                                    bool initializeAutomatically = true) {
         auto& object = engine::SceneObject::Create("ZanGmController");
         object.SetActive(false);
         auto& controller = object.AddComponent<ZantraGM::ZanGmController>();
@@ -77,8 +78,12 @@ class ClientTest : public testsupport::EngineTest {
         ScriptHandshake(body, code);
     }
 
-    static ZantraGM::ZanGmConfig::PayloadKey TokenKey() { return *ZantraGM::ZanGmConfig::SecurityKeyFor(kToken); }
-    static std::string Seal(const std::string& text) { return ZantraGM::ZanGmSecurity::Encrypt(text, TokenKey()); }
+    static ZantraGM::ZanGmConfig::PayloadKey TokenKey() {
+        return *ZantraGM::ZanGmConfig::SecurityKeyFor(kToken);
+    }
+    static std::string Seal(const std::string& text) {
+        return ZantraGM::ZanGmSecurity::Encrypt(text, TokenKey());
+    }
 
     static std::vector<platform::HttpCall> Handshakes() { return Http().CallsTo("/initialize"); }
 };

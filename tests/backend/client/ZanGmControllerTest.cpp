@@ -103,14 +103,15 @@ TEST_F(ZanGmControllerTest, InitializedListenersRunProviderFirstThenTheGateThenL
 
     Boot(true);
     RunFrames(1);  // the controller's first frame: the gate registers here
-    auto late = ZanGm::InitializedEvent::Handler::Wrap([&](const ZanGm::Parameters&, const ZanGmGameSettings&) {
-        order.push_back("late");
-        EXPECT_EQ(ZanGm::Status(), InitializationStatus::Initializing);
-        ZanGm::DoAfterInitialized([&] { ranInside = true; });
-        EXPECT_TRUE(ranInside);
-        ZanGmControllerBase::DoAfterInitialized([&] { gateRanInside = true; });
-        EXPECT_TRUE(gateRanInside);
-    });
+    auto late =
+        ZanGm::InitializedEvent::Handler::Wrap([&](const ZanGm::Parameters&, const ZanGmGameSettings&) {
+            order.push_back("late");
+            EXPECT_EQ(ZanGm::Status(), InitializationStatus::Initializing);
+            ZanGm::DoAfterInitialized([&] { ranInside = true; });
+            EXPECT_TRUE(ranInside);
+            ZanGmControllerBase::DoAfterInitialized([&] { gateRanInside = true; });
+            EXPECT_TRUE(gateRanInside);
+        });
     ZanGm::Initialized().Subscribe(late);
     RunFrames(3);
 
@@ -186,7 +187,8 @@ TEST_F(ZanGmControllerTest, WakingWiresTheClientAndSurvivesSceneLoads) {
     ZanGm::SetPlayerId(5);
     ZanGm::SetStatus(InitializationStatus::Failed);
     int statusEvents = 0;
-    auto onStatus = engine::Delegate<InitializationStatus>::Wrap([&](InitializationStatus) { ++statusEvents; });
+    auto onStatus =
+        engine::Delegate<InitializationStatus>::Wrap([&](InitializationStatus) { ++statusEvents; });
     ZanGm::StatusChanged().Subscribe(onStatus);
 
     auto& controller = Boot(false);
@@ -208,12 +210,14 @@ TEST_F(ZanGmControllerTest, QualityLevelsScaleTheInitialResolution) {
         int quality;
         int width, height;
         std::pair<int, int> expected;
-    } cases[] = {{10, 1080, 1920, {1080, 1920}}, {1, 1080, 1920, {540, 960}},
-                 {1, 1081, 1921, {540, 960}},   // 540.5 and 960.5 round to even
-                 {1, 1083, 1923, {542, 962}},   // 541.5 and 961.5 round to even
+    } cases[] = {{10, 1080, 1920, {1080, 1920}},
+                 {1, 1080, 1920, {540, 960}},
+                 {1, 1081, 1921, {540, 960}},  // 540.5 and 960.5 round to even
+                 {1, 1083, 1923, {542, 962}},  // 541.5 and 961.5 round to even
                  {5, 1000, 2000, {722, 1444}}};
     for (const auto& c : cases)
-        EXPECT_EQ(ZanGmControllerBase::ResolutionForQuality(c.quality, c.width, c.height), c.expected) << c.quality;
+        EXPECT_EQ(ZanGmControllerBase::ResolutionForQuality(c.quality, c.width, c.height), c.expected)
+            << c.quality;
 }
 
 TEST_F(ZanGmControllerTest, TheTunersLevelSetsTheResolution) {

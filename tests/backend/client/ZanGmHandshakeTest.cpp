@@ -53,9 +53,9 @@ TEST_F(ZanGmHandshakeTest, PostsTheHandshakeFormInItsOrderWithItsTransportSettin
     EXPECT_EQ(call.Url, ZanGm::ZanGmBaseUrl() + "/tracker/initialize");
     std::vector<std::string> names;
     for (const auto& [name, value] : call.Fields) names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{"clientApiVersion", "secretKey", "gameId", "platform", "environment",
-                                               "deviceId", "userAge", "lang", "deviceModel", "deviceOs",
-                                               "clientVersion", "locale", "advertiserId"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"clientApiVersion", "secretKey", "gameId", "platform",
+                                               "environment", "deviceId", "userAge", "lang", "deviceModel",
+                                               "deviceOs", "clientVersion", "locale", "advertiserId"}));
     EXPECT_EQ(*call.Field("clientApiVersion"), "1.3");
     EXPECT_EQ(*call.Field("secretKey"), kComponentKey);
     EXPECT_EQ(*call.Field("gameId"), "7");
@@ -77,9 +77,12 @@ TEST_F(ZanGmHandshakeTest, PostsTheHandshakeFormInItsOrderWithItsTransportSettin
 
 TEST_F(ZanGmHandshakeTest, AppliesTheWholeAnswerAndLaterFormsCarryTheToken) {
     const Json properties = {
-        {"available", Json::array({{{"playerPropertyId", 3}, {"playerPropertyKey", "lvl"}, {"playerPropertyDataType", "int"}}})},
+        {"available",
+         Json::array(
+             {{{"playerPropertyId", 3}, {"playerPropertyKey", "lvl"}, {"playerPropertyDataType", "int"}}})},
         {"current", Json::array()}};
-    const Json gameSettings = {{"minClientVersion", 1.0}, {"appStoreId", "store-9"}, {"remotePlayerDataEnabled", true}};
+    const Json gameSettings = {
+        {"minClientVersion", 1.0}, {"appStoreId", "store-9"}, {"remotePlayerDataEnabled", true}};
     const Json remote = {{"data", R"({"Coins":5})"}, {"remotePlayerDataDiffCount", "4"}};
     ScriptHandshake(Answer(gameSettings, {{"isMaintenance", true},
                                           {"experimentId", 12},
@@ -95,13 +98,13 @@ TEST_F(ZanGmHandshakeTest, AppliesTheWholeAnswerAndLaterFormsCarryTheToken) {
     // What a listener sees while Initialized is raised.
     std::string keyDuringRaise;
     InitializationStatus statusDuringRaise = InitializationStatus::NotStarted;
-    auto listener = ZanGm::InitializedEvent::Handler::Wrap([&](const ZanGm::Parameters& parameters,
-                                                               const ZanGmGameSettings& settings) {
-        keyDuringRaise = ZanGm::Config()->SecretKey();
-        statusDuringRaise = ZanGm::Status();
-        EXPECT_EQ(parameters["playerId"], 42);
-        EXPECT_EQ(settings.AppStoreId(), "store-9");
-    });
+    auto listener = ZanGm::InitializedEvent::Handler::Wrap(
+        [&](const ZanGm::Parameters& parameters, const ZanGmGameSettings& settings) {
+            keyDuringRaise = ZanGm::Config()->SecretKey();
+            statusDuringRaise = ZanGm::Status();
+            EXPECT_EQ(parameters["playerId"], 42);
+            EXPECT_EQ(settings.AppStoreId(), "store-9");
+        });
     ZanGm::Initialized().Subscribe(listener);
 
     Boot(true);
@@ -119,7 +122,8 @@ TEST_F(ZanGmHandshakeTest, AppliesTheWholeAnswerAndLaterFormsCarryTheToken) {
     EXPECT_FALSE(ZanGm::PlayerProperties()->CurrentPlayerProperties().at("lvl").playerPropertyValue);
     EXPECT_FLOAT_EQ(ZanGm::GameSettings().minClientVersion, 1.0f);
     EXPECT_EQ(ZanGm::GameSettings().AppStoreId(), "store-9");
-    EXPECT_EQ(ZanGm::ServerTime(), ZantraUtils::DateTimeExtensions::FromUnixTimestamp(std::int64_t{1700000000123}));
+    EXPECT_EQ(ZanGm::ServerTime(),
+              ZantraUtils::DateTimeExtensions::FromUnixTimestamp(std::int64_t{1700000000123}));
     EXPECT_EQ(ZanGm::FetchServerTimeStatus(), ServerTimeStatus::Initialized);
     EXPECT_EQ(ZanGm::RemotePlayerData(), R"({"Coins":5})");
     EXPECT_EQ(ZanGmSessionReporting::RemotePlayerDataDiffCount(), 4u);
@@ -189,11 +193,12 @@ TEST_F(ZanGmHandshakeTest, RemotePlayerDataCountRules) {
         std::string stored;
         std::uint64_t count = 0;
         std::string copy;
-        auto first = ZanGm::InitializedEvent::Handler::Wrap([&](const ZanGm::Parameters&, const ZanGmGameSettings&) {
-            stored = engine::Prefs::GetString(ZanGmSessionReporting::SentSessionDataKey);
-            count = ZanGmSessionReporting::RemotePlayerDataDiffCount();
-            copy = ZanGm::RemotePlayerData();
-        });
+        auto first =
+            ZanGm::InitializedEvent::Handler::Wrap([&](const ZanGm::Parameters&, const ZanGmGameSettings&) {
+                stored = engine::Prefs::GetString(ZanGmSessionReporting::SentSessionDataKey);
+                count = ZanGmSessionReporting::RemotePlayerDataDiffCount();
+                copy = ZanGm::RemotePlayerData();
+            });
         ZanGm::Initialized().Subscribe(first);
         Boot(true);
         RunFrames(3);
@@ -216,8 +221,9 @@ TEST_F(ZanGmHandshakeTest, FailuresCycleThroughRetriesEveryTenSecondsWithALonger
     RunFor(25.5, 0.05);
 
     using S = InitializationStatus;
-    EXPECT_EQ(statuses, (std::vector<S>{S::Initializing, S::Failed, S::Initializing, S::RetryingToSolveConnectionProblems,
-                                        S::Failed, S::Initializing, S::RetryingToSolveConnectionProblems, S::Failed}));
+    EXPECT_EQ(statuses, (std::vector<S>{S::Initializing, S::Failed, S::Initializing,
+                                        S::RetryingToSolveConnectionProblems, S::Failed, S::Initializing,
+                                        S::RetryingToSolveConnectionProblems, S::Failed}));
     ASSERT_EQ(statusTimes.size(), 8u);
     EXPECT_NEAR(statusTimes[2] - statusTimes[1], 10.0, 0.06);
     EXPECT_NEAR(statusTimes[5] - statusTimes[4], 10.0, 0.06);
@@ -250,8 +256,9 @@ TEST_F(ZanGmHandshakeTest, ARetryWithoutConnectionWaitsForIt) {
     Online(true);
     RunFor(1.5);
     using S = InitializationStatus;
-    EXPECT_EQ(statuses, (std::vector<S>{S::Initializing, S::Failed, S::WaitingToConnectInternet, S::Initializing,
-                                        S::RetryingToSolveConnectionProblems, S::Initialized}));
+    EXPECT_EQ(statuses,
+              (std::vector<S>{S::Initializing, S::Failed, S::WaitingToConnectInternet, S::Initializing,
+                              S::RetryingToSolveConnectionProblems, S::Initialized}));
 }
 
 TEST_F(ZanGmHandshakeTest, ASecondInitializeWhileTheHandshakeRunsStartsNoOther) {
@@ -271,7 +278,9 @@ TEST_F(ZanGmHandshakeTest, GameIdZeroStartsNothing) {
     ScriptHandshake(Answer(Json::object()));
     Boot(false, /*gameId=*/0);
     RunFor(1.0);
-    EXPECT_EQ(engine::Log::Count(engine::LogType::Error, "[ZanGm] : Please change default gameId to a valid value!"), 1u);
+    EXPECT_EQ(engine::Log::Count(engine::LogType::Error,
+                                 "[ZanGm] : Please change default gameId to a valid value!"),
+              1u);
     EXPECT_EQ(ZanGm::Status(), InitializationStatus::NotStarted);
     EXPECT_TRUE(Handshakes().empty());
     RunFor(11.0);
@@ -293,11 +302,13 @@ TEST_F(ZanGmHandshakeTest, PackageParametersAreAppliedWithoutAHandshake) {
 }
 
 TEST_F(ZanGmHandshakeTest, SetPropertyIsSealedAndReportedOnSuccess) {
-    const Json properties = {
-        {"available", Json::array()},
-        {"current", Json::array({{{"playerPropertyId", 3}, {"playerPropertyKey", "lvl"},
-                                  {"playerPropertyValue", "1"}, {"playerPropertyDataType", "int"}}})}};
-    ScriptHandshake(Answer(Json::object(), {{"token", kToken}, {"playerProperties", Seal(properties.dump())}}));
+    const Json properties = {{"available", Json::array()},
+                             {"current", Json::array({{{"playerPropertyId", 3},
+                                                       {"playerPropertyKey", "lvl"},
+                                                       {"playerPropertyValue", "1"},
+                                                       {"playerPropertyDataType", "int"}}})}};
+    ScriptHandshake(
+        Answer(Json::object(), {{"token", kToken}, {"playerProperties", Seal(properties.dump())}}));
     Http().Script("/setPlayerProperty", HttpResponse::Answer(200, "ignored"));
     int sent = 0;
     auto onSent = engine::Delegate<>::Wrap([&] { ++sent; });
@@ -337,7 +348,8 @@ TEST_F(ZanGmHandshakeTest, ServerTimeQueryAndDeleteRequest) {
     CoroutineController::StartCoroutine(ZanGm::FetchServerDateTimeAsync(5, false), std::string("fetch"));
     RunFrames(3);
     EXPECT_EQ(ZanGm::FetchServerTimeStatus(), ServerTimeStatus::Initialized);
-    EXPECT_EQ(ZanGm::ServerTime(), ZantraUtils::DateTimeExtensions::FromUnixTimestamp(std::int64_t{1700000000000}));
+    EXPECT_EQ(ZanGm::ServerTime(),
+              ZantraUtils::DateTimeExtensions::FromUnixTimestamp(std::int64_t{1700000000000}));
     const auto get = Http().CallsTo("/getServerTime");
     ASSERT_EQ(get.size(), 1u);
     EXPECT_EQ(get[0].Url, ZanGm::ZanGmBaseUrl() + "/getServerTime");
@@ -350,15 +362,18 @@ TEST_F(ZanGmHandshakeTest, ServerTimeQueryAndDeleteRequest) {
     CoroutineController::StartCoroutine(ZanGm::FetchServerDateTimeAsync(5, true), std::string("forced"));
     RunFrames(3);
     EXPECT_EQ(ZanGm::FetchServerTimeStatus(), ServerTimeStatus::Failed);
-    EXPECT_EQ(engine::Log::Count(engine::LogType::Error,
-                                 "Failed to parse unix millie seconds while trying to get date time from server!"),
-              1u);
+    EXPECT_EQ(
+        engine::Log::Count(engine::LogType::Error,
+                           "Failed to parse unix millie seconds while trying to get date time from server!"),
+        1u);
 
     // Deleting the server's copy forgets the local one only when the backend accepts.
     ZanGm::GameSettings().remotePlayerDataEnabled = true;
     ZanGm::SetRemotePlayerData(R"({"Coins":1})");
-    Http().Script("/deleteRemotePlayerData", HttpResponse::Answer(200, testsupport::backend::ServerAnswer(1)));
-    Http().Script("/deleteRemotePlayerData", HttpResponse::Answer(200, testsupport::backend::ServerAnswer(0)));
+    Http().Script("/deleteRemotePlayerData",
+                  HttpResponse::Answer(200, testsupport::backend::ServerAnswer(1)));
+    Http().Script("/deleteRemotePlayerData",
+                  HttpResponse::Answer(200, testsupport::backend::ServerAnswer(0)));
     CoroutineController::StartCoroutine(ZanGm::SendDeletePlayerDataRequest(), std::string("delete"));
     RunFrames(3);
     EXPECT_EQ(ZanGm::RemotePlayerData(), R"({"Coins":1})");
@@ -399,9 +414,10 @@ TEST_P(MalformedAnswerTest, LeavesNothingHalfApplied) {
     EXPECT_EQ(ZanGm::RemotePlayerData(), "{}");
     EXPECT_EQ(ZanGmSessionReporting::RemotePlayerDataDiffCount(), 6u);
     EXPECT_TRUE(ZanGm::PlayerProperties()->CurrentPlayerProperties().empty());
-    EXPECT_EQ(engine::Log::Count(engine::LogType::Error,
-                                 std::string("The handshake answer cannot be applied: \"") + GetParam().member),
-              1u);
+    EXPECT_EQ(
+        engine::Log::Count(engine::LogType::Error,
+                           std::string("The handshake answer cannot be applied: \"") + GetParam().member),
+        1u);
     EXPECT_EQ(gateOpened, 0);
     // No secret reaches the log.
     for (const auto& entry : engine::Log::Entries()) EXPECT_EQ(entry.Message.find(kToken), std::string::npos);
@@ -434,23 +450,28 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"NoPlayerId", Full({{"playerId", nullptr}, {"token", kToken}}), "playerId"},
         MalformedCase{"PlayerIdText", Full({{"playerId", "42"}, {"token", kToken}}), "playerId"},
         MalformedCase{"PlayerIdZero", Full({{"playerId", 0}, {"token", kToken}}), "playerId"},
-        MalformedCase{"MaintenanceText", Full({{"isMaintenance", "yes"}, {"token", kToken}}), "isMaintenance"},
+        MalformedCase{"MaintenanceText", Full({{"isMaintenance", "yes"}, {"token", kToken}}),
+                      "isMaintenance"},
         MalformedCase{"ExperimentText", Full({{"experimentId", "abc"}, {"token", kToken}}), "experimentId"},
         MalformedCase{"ShortToken", Full({{"token", "short"}}), "token"},
         MalformedCase{"TestDeviceWord", Full({{"isTestDevice", "maybe"}, {"token", kToken}}), "isTestDevice"},
-        MalformedCase{"PropertiesNotAnEnvelope", Full({{"token", kToken}, {"playerProperties", "{\"available\":[]}"}}),
+        MalformedCase{"PropertiesNotAnEnvelope",
+                      Full({{"token", kToken}, {"playerProperties", "{\"available\":[]}"}}),
                       "playerProperties"},
         MalformedCase{"NoGameSettings", Full({{"gameSettings", nullptr}, {"token", kToken}}), "gameSettings"},
-        MalformedCase{"GameSettingsNotJson", Full({{"gameSettings", "not json"}, {"token", kToken}}), "gameSettings"},
+        MalformedCase{"GameSettingsNotJson", Full({{"gameSettings", "not json"}, {"token", kToken}}),
+                      "gameSettings"},
         MalformedCase{"ServerTimeWord", Full({{"serverTime", "x"}, {"token", kToken}}), "serverTime"},
-        MalformedCase{"PlayerDataWithoutToken",
-                      Full({{"remotePlayerData", SealWithToken(R"({"data":"{}","remotePlayerDataDiffCount":"1"})")}}),
-                      "remotePlayerData"},
+        MalformedCase{
+            "PlayerDataWithoutToken",
+            Full({{"remotePlayerData", SealWithToken(R"({"data":"{}","remotePlayerDataDiffCount":"1"})")}}),
+            "remotePlayerData"},
         MalformedCase{"PlayerDataWithoutData",
                       Full({{"token", kToken},
                             {"remotePlayerData", SealWithToken(R"({"remotePlayerDataDiffCount":"1"})")}}),
                       "remotePlayerData"},
-        MalformedCase{"PlayerDataDamaged", Full({{"token", kToken}, {"remotePlayerData", "0123456789abcdefAAAA"}}),
+        MalformedCase{"PlayerDataDamaged",
+                      Full({{"token", kToken}, {"remotePlayerData", "0123456789abcdefAAAA"}}),
                       "remotePlayerData"}),
     [](const ::testing::TestParamInfo<MalformedCase>& param) { return std::string(param.param.name); });
 

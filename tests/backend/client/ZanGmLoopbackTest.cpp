@@ -28,7 +28,10 @@ TEST_F(ZanGmLoopbackTest, HandshakeOverARealTransferOpensTheGate) {
 
     Boot(false);
     ASSERT_TRUE(testsupport::backend::PumpFramesUntil(
-        [] { return ZanGm::Status() == InitializationStatus::Initialized && ZanGmControllerBase::IsInitialized(); },
+        [] {
+            return ZanGm::Status() == InitializationStatus::Initialized &&
+                   ZanGmControllerBase::IsInitialized();
+        },
         std::chrono::seconds(10)));
 
     const auto requests = server.Requests();
