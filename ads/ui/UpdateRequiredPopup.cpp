@@ -1,0 +1,9 @@
+#include "ads/ui/UpdateRequiredPopup.h"
+
+#include "backend/core/ZanGm.h"
+
+namespace ZantraAds {
+
+void UpdateRequiredPopup::OnOkButtonClicked() { ZantraGM::ZanGm::OpenStorePage(); }
+
+}  // namespace ZantraAds
