@@ -6,16 +6,11 @@
 #include "engine/text/Culture.h"
 #include "game/core/assets/LanguageController.h"
 #include "platform/localisation/Localisation.h"
-#include "stats/store/PlayerStats.h"
+#include "game/core/player/PlayerData.h"
 
 namespace game {
 
 namespace {
-using ZantraGM::YolStats::PlayerStats;
-
-// The player model's keys of the two statistics.
-constexpr const char* kSelectedLanguageIndex = "SelectedLanguageIndex";
-constexpr const char* kDeviceLanguageTaken = "DeviceLanguageTaken";
 constexpr const char* kEnglish = "English";
 
 void LogWarning(const std::string& message) {
@@ -51,8 +46,8 @@ void GameLanguage::SetupNationality(bool localizationEnabled) {
 
     LanguageController* languages = LanguageController::Instance();
     std::string code;
-    if (PlayerStats::Get<int>(kDeviceLanguageTaken) != 0) {
-        const int index = PlayerStats::Get<int>(kSelectedLanguageIndex);
+    if (PlayerData::Instance().DeviceLanguageTaken() != 0) {
+        const int index = PlayerData::Instance().CurrentSelectedLanguageIndex();
         Nationality stored{};
         if (!_nationalityIndexMap.TryGetValue(index, stored))
             LogWarning("The stored language index " + std::to_string(index) + " has no country");
@@ -61,7 +56,7 @@ void GameLanguage::SetupNationality(bool localizationEnabled) {
     } else {
         const std::string deviceLanguage = localisation.DeviceLanguage();
         code = localisation.GetLanguageCode(deviceLanguage);
-        PlayerStats::Set<int>(kDeviceLanguageTaken, 1);
+        PlayerData::Instance().SetDeviceLanguageTaken(1);
         if (!localisation.HasLanguage(deviceLanguage))
             code = localisation.GetLanguageCode(kEnglish);
         else if (code == "ar" || code == "th")
@@ -83,7 +78,7 @@ void GameLanguage::SetSelectedLanguageIndex(Nationality nationality) {
     bool found = false;
     for (const auto& [index, country] : _nationalityIndexMap) {
         if (country == nationality) {
-            PlayerStats::Set<int>(kSelectedLanguageIndex, index);
+            PlayerData::Instance().SetCurrentSelectedLanguageIndex(index);
             found = true;
             break;
         }

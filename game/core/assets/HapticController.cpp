@@ -2,6 +2,7 @@
 
 #include "foundation/device/ZanVibrationController.h"
 #include "foundation/scheduling/CoroutineController.h"
+#include "game/core/config/GameConfig.h"
 
 namespace game {
 
@@ -25,7 +26,7 @@ engine::Routine HapticController::HapticRoutine() {
     while (true) {
         ZanVibrationController::Vibrate(soft ? VibrationIntensity::Soft : VibrationIntensity::Normal);
         soft = !soft;
-        co_await engine::WaitForSeconds(ContinuousHapticInterval);
+        co_await engine::WaitForSeconds(GameConfig::ContinuousHapticInterval);
     }
 }
 

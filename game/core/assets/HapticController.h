@@ -11,9 +11,6 @@ namespace game {
 // the caller's hash code.
 class HapticController {
   public:
-    // Seconds of game time between two pulses.
-    static constexpr float ContinuousHapticInterval = 0.05f;
-
     // Stops the routine under the key, if any, and starts the pulse under it.
     static void StartContinuousHaptic(const std::string& routineKey);
     static void StopContinuousHaptic(const std::string& routineKey);

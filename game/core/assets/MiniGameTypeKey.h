@@ -4,11 +4,9 @@
 #include <cstdint>
 #include <functional>
 
-namespace game {
+#include "game/core/economy/MiniGames.h"
 
-// The activity kinds; defined with the calorie economy. Declared here with its underlying type so that
-// the start-button table's key does not need the economy.
-enum class MiniGames : int;
+namespace game {
 
 // The key of the mini-game start-button table: the activity kind and a sub type (-1 for the gym
 // mini-games, the farm's working type, the pen's animal kind or the tree kind otherwise).
