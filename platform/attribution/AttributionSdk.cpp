@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/Engine.h"
+#include "engine/json/BoundedJson.h"
 #include "platform/ServiceSlot.h"
 
 namespace platform {
@@ -14,16 +15,12 @@ AttributionSdk& AttributionSdk::Get() { return Slot::Get(); }
 void AttributionSdk::Install(std::shared_ptr<AttributionSdk> sdk) { Slot::Install(std::move(sdk)); }
 
 std::optional<engine::Json> AttributionSdk::CallbackStringToDictionary(std::string_view text) {
-    if (text.size() > MaxCallbackTextSize) return std::nullopt;
-    bool tooDeep = false;
-    const engine::Json::parser_callback_t limit = [&tooDeep](int depth, engine::Json::parse_event_t,
-                                                              engine::Json&) {
-        if (depth > MaxCallbackDepth) tooDeep = true;
-        return !tooDeep;
-    };
-    engine::Json parsed = engine::Json::parse(text.begin(), text.end(), limit, /*allow_exceptions=*/false);
-    if (tooDeep || parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
-    return parsed;
+    try {
+        engine::Json parsed = engine::ParseBoundedJson(text, MaxCallbackTextSize, MaxCallbackDepth, "callback");
+        if (parsed.is_object()) return parsed;
+    } catch (const engine::JsonFormError&) {
+    }
+    return std::nullopt;
 }
 
 DefaultAttributionSdk& DefaultAttributionSdk::Instance() { return Slot::DefaultInstance(); }

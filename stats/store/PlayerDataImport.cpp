@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backend/core/ZanGm.h"
+#include "engine/json/BoundedJson.h"
 #include "backend/core/ZanGmSessionReporting.h"
 #include "foundation/json/JsonDiffPatch.h"
 #include "stats/store/PlayerStats.h"
@@ -35,26 +36,7 @@ class MemberError : public std::runtime_error {
 };
 
 Json ParseBounded(std::string_view text, std::string_view what) {
-    if (text.size() > kMaxJsonTextBytes)
-        throw engine::JsonFormError(std::string(what) + ": a text of " + std::to_string(text.size()) +
-                                    " bytes exceeds the limit of " + std::to_string(kMaxJsonTextBytes));
-    bool tooDeep = false;
-    const Json::parser_callback_t depthGuard = [&tooDeep](int depth, Json::parse_event_t event, Json&) {
-        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
-            depth >= kMaxJsonDepth)
-            tooDeep = true;
-        return !tooDeep;
-    };
-    Json value;
-    try {
-        value = Json::parse(text.begin(), text.end(), depthGuard);
-    } catch (const Json::exception& e) {
-        throw engine::JsonFormError(std::string(what) + ": not a JSON text: " + e.what());
-    }
-    if (tooDeep)
-        throw engine::JsonFormError(std::string(what) + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
-                                    " levels");
-    return value;
+    return engine::ParseBoundedJson(text, kMaxJsonTextBytes, kMaxJsonDepth, what);
 }
 
 // The store's one diff/patch engine, with the default options that the backend's diff uses too.

@@ -1,5 +1,7 @@
 #include "backend/core/detail/JsonFields.h"
 
+#include "engine/json/BoundedJson.h"
+
 namespace ZantraGM::detail {
 namespace {
 
@@ -17,25 +19,7 @@ void CheckTextSize(std::string_view text, std::string_view what) {
 }
 
 Json ParseObject(std::string_view text, std::string_view what) {
-    CheckTextSize(text, what);
-    bool tooDeep = false;
-    const Json::parser_callback_t depthGuard = [&tooDeep](int depth, Json::parse_event_t event, Json&) {
-        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
-            depth >= kMaxJsonDepth) {
-            tooDeep = true;
-        }
-        return !tooDeep;
-    };
-    Json value;
-    try {
-        value = Json::parse(text.begin(), text.end(), depthGuard);
-    } catch (const Json::exception& e) {
-        throw engine::JsonFormError(std::string(what) + ": not a JSON text: " + e.what());
-    }
-    if (tooDeep) {
-        throw engine::JsonFormError(std::string(what) + ": nested deeper than " +
-                                    std::to_string(kMaxJsonDepth) + " levels");
-    }
+    Json value = engine::ParseBoundedJson(text, kMaxJsonTextBytes, kMaxJsonDepth, what);
     RequireObject(value, what);
     return value;
 }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "backend/core/ZanGmSessionReporting.h"
+#include "engine/json/BoundedJson.h"
 #include "engine/prefs/Prefs.h"
 
 namespace ZantraGM::reportingdetail {
@@ -28,18 +29,11 @@ std::vector<std::string_view> SplitKeys(std::string_view text) {
 }  // namespace
 
 engine::Json ParsePlayerData(std::string_view text) {
-    if (text.size() > kMaxPlayerDataBytes)
-        throw std::runtime_error("The player data is too large to be read.");
-    bool tooDeep = false;
-    const engine::Json::parser_callback_t limit = [&tooDeep](int depth, engine::Json::parse_event_t,
-                                                             engine::Json&) {
-        if (depth > kMaxPlayerDataDepth) tooDeep = true;
-        return !tooDeep;
-    };
-    engine::Json value = engine::Json::parse(text.begin(), text.end(), limit, false);
-    if (tooDeep) throw std::runtime_error("The player data is nested too deeply to be read.");
-    if (value.is_discarded()) throw std::runtime_error("The player data is no JSON text.");
-    return value;
+    try {
+        return engine::ParseBoundedJson(text, kMaxPlayerDataBytes, kMaxPlayerDataDepth, "the player data");
+    } catch (const engine::JsonFormError& e) {
+        throw std::runtime_error(std::string("The player data cannot be read: ") + e.what());
+    }
 }
 
 std::optional<std::string> ReplayQueuedDeltas(const foundation::json::JsonDiffPatch& jsonDiffPatch,
