@@ -1,0 +1,65 @@
+#include "game/core/plots/GridTriggerBehaviour.h"
+
+#include "engine/core/Layers.h"
+#include "engine/physics/Collider.h"
+#include "foundation/scheduling/CoroutineController.h"
+#include "game/core/config/GameConfig.h"
+#include "game/core/flow/GameController.h"
+#include "game/core/plots/GridBehaviour.h"
+#include "game/core/plots/GridController.h"
+
+namespace game {
+
+namespace {
+using ZantraCoroutine::CoroutineController;
+}
+
+bool GridTriggerBehaviour::IsPlayer(engine::Collider& other) {
+    return engine::Layers::LayerToName(other.Object().Layer()) == "Player";
+}
+
+void GridTriggerBehaviour::Start() {
+    _isRewardedGrid = _grid && _grid->IsRewardedGrid;
+    _rewardedCheck = false;
+}
+
+void GridTriggerBehaviour::OnTriggerEnter(engine::Collider& other) {
+    GridBehaviour* grid = _grid.Get();
+    if (!grid) return;
+    auto* controller = engine::SceneObject::FindObjectOfType<GridController>(true);
+    if (!controller || !controller->IsInitialized() || !IsPlayer(other)) return;
+    if (auto* game = GameController::Instance()) game->SetIsPlayerInGridTrigger(true);
+    if (!_isRewardedGrid && !grid->IsOpen()) {
+        grid->DecreaseMoney();
+        return;
+    }
+    if (grid->IsOpen() || _rewardedCheck || !GameConfig::Instance().RewardedLandsEnabled.Value()) return;
+    grid->WatchRewardedVideo();
+    _rewardedCheck = true;
+    // Ending the drag in progress needs the avatar's movement component, which is not part of the core yet.
+    engine::Ref<GridTriggerBehaviour> self(this);
+    CoroutineController::DoAfterGivenTime(5.0f, [self] {
+        if (self) self->_rewardedCheck = false;
+    });
+}
+
+void GridTriggerBehaviour::OnTriggerExit(engine::Collider& other) {
+    if (!IsPlayer(other)) return;
+    GridBehaviour* grid = _grid.Get();
+    if (!grid) return;
+    if (!_isRewardedGrid && !grid->IsOpen()) grid->StopDecreasingMoney();
+    if (!grid->Triggers) return;
+    grid->Triggers->SetActive(false);
+    engine::Ref<GridBehaviour> gridRef(grid);
+    CoroutineController::DoAfterGivenTime(0.1f, [gridRef] {
+        // An open plot keeps its trigger hidden (the rest may have been paid on leaving).
+        if (gridRef && gridRef->Triggers && !gridRef->IsOpen()) gridRef->Triggers->SetActive(true);
+    });
+}
+
+void GridTriggerBehaviour::OnDisable() {
+    if (GameController::IsInstantiated())
+        if (auto* game = GameController::Instance()) game->SetIsPlayerInGridTrigger(false);
+}
+
+}  // namespace game
