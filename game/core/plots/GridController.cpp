@@ -92,7 +92,8 @@ void GridController::SetUp() {
 void GridController::InitializeGrids() {
     const bool scooterCheck = GameConfig::Instance().ScooterLandCheckEnabled.Value();
     // Empty entries (a list emptied by the id migration, say) are skipped rather than failing the set-up.
-    for (std::string_view entry : SplitText(PlayerData::Instance().OpenedGrids(), ',')) {
+    const std::string openedGrids = PlayerData::Instance().OpenedGrids();
+    for (std::string_view entry : SplitText(openedGrids, ',')) {
         if (entry.empty()) continue;
         auto id = ParseInt32(entry);
         GridBehaviour* grid = id ? Grids.Find(*id) : nullptr;
@@ -326,7 +327,7 @@ void GridController::SaveGridRemainingPrices() {
         GridBehaviour* grid = entries[i].second.Get();
         if (!grid) continue;
         if (grid->IsDecreasingActivated()) grid->RoundCalculationsOnExit();
-        const double money = std::round(static_cast<double>(grid->RequiredMoney));
+        const double money = std::nearbyint(static_cast<double>(grid->RequiredMoney));
         const long long whole = money > 2147483647.0 ? 2147483647LL : money < -2147483648.0 ? -2147483648LL
                                                                                             : static_cast<long long>(money);
         _remainingPricesSB += std::to_string(entries[i].first) + ":" + std::to_string(whole);
