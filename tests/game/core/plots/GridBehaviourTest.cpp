@@ -11,6 +11,7 @@
 #include "game/core/plots/GridLateActivateBehaviour.h"
 #include "game/core/plots/GridTriggerBehaviour.h"
 #include "tests/support/game/plots/PlotScene.h"
+#include "tests/support/game/plots/RecordingAdController.h"
 
 namespace {
 
@@ -147,10 +148,11 @@ protected:
     void SetUp() override {
         GridBehaviourTest::SetUp();
         ZantraUtils::InternetConnectionController::SetHasConnection(true);
-        engine::SceneObject::Create("Ads").AddComponent<ZanAdController>();
+        ads = &engine::SceneObject::Create("Ads").AddComponent<testsupport::game::RecordingAdController>();
         controller->OpenGrid(4750);
         RunFor(0.4);
     }
+    testsupport::game::RecordingAdController* ads = nullptr;
     static void Finish(AdUserResult result, const std::string& reason = "GridOpen") {
         ZanAdController::AdFinished().Raise(AdFormat::RewardedVideo, result);
         ZanAdController::RewardedVideoFinished().Raise(reason, result, ZanAdController::Parameters());
@@ -182,12 +184,37 @@ TEST_F(RewardedPlotTest, TwoWatchedAdvertsOpenThePlotOneCountEach) {
     EXPECT_EQ(3u, results.size());
 }
 
+TEST_F(RewardedPlotTest, TriggerStartsOneAttemptPerFiveSeconds) {
+    Trigger(4751).OnTriggerEnter(PlayerCollider());
+    Trigger(4751).OnTriggerExit(PlayerCollider());
+    RunFor(0.2);
+    Trigger(4751).OnTriggerEnter(PlayerCollider());
+    EXPECT_EQ(1u, ads->RewardedReasons.size());
+    EXPECT_EQ(2.0f, Grid(4751).RequiredRewardedAmount);  // leaving does not touch a rewarded plot
+    ZanAdController::AdRequestResult().Raise(AdFormat::RewardedVideo, ZantraAds::AdNetworkResult::NoFill);
+    RunFor(5.0);
+    Trigger(4751).OnTriggerEnter(PlayerCollider());
+    EXPECT_EQ(2u, ads->RewardedReasons.size());
+}
+
+TEST_F(RewardedPlotTest, NoFillEndsTheAttemptWithTheCounterUnchanged) {
+    GridBehaviour& grid = Grid(4751);
+    std::vector<bool> results;
+    grid.AdResulted().Subscribe(engine::Delegate<bool>::Wrap([&](bool w) { results.push_back(w); }));
+    grid.WatchRewardedVideo();
+    ZanAdController::AdRequestResult().Raise(AdFormat::RewardedVideo, ZantraAds::AdNetworkResult::NoFill);
+    Finish(AdUserResult::Watched);  // a later advert of someone else
+    EXPECT_EQ((std::vector<bool>{false}), results);
+    EXPECT_EQ(2.0f, grid.RequiredRewardedAmount);
+}
+
 TEST_F(RewardedPlotTest, OfflineAttemptRequestsNothing) {
     ZantraUtils::InternetConnectionController::SetHasConnection(false);
     GridBehaviour& grid = Grid(4751);
     grid.WatchRewardedVideo();
     Finish(AdUserResult::Watched);
     EXPECT_EQ(2.0f, grid.RequiredRewardedAmount);
+    EXPECT_TRUE(ads->RewardedReasons.empty());
 }
 
 TEST_F(GridBehaviourTest, TriggerIsIgnoredBeforeSetUpAndByOtherBodies) {
@@ -218,6 +245,14 @@ TEST_F(GridBehaviourTest, TriggerOfAnOpenPlotOnlySetsTheFlag) {
 }
 
 class LateActivateTest : public PlotTest {};
+
+TEST_F(LateActivateTest, TriggerBeforeTheFirstSetUpDoesNothing) {
+    BuildScene("4749");
+    calories->SetEnergy(500.0f);
+    Trigger(4750).OnTriggerEnter(PlayerCollider());
+    EXPECT_FALSE(gameController->IsPlayerInGridTrigger());
+    EXPECT_FALSE(Grid(4750).IsDecreasingActivated());
+}
 
 TEST_F(LateActivateTest, ChildrenShowOnlyPointThreeSecondsAfterThePlotOpens) {
     BuildScene("4749");
