@@ -1,0 +1,20 @@
+#include "engine/core/Permission.h"
+
+#include "engine/core/ProcessState.h"
+
+namespace engine {
+
+namespace {
+std::vector<std::string>& RequestedList() {
+    static std::vector<std::string> requested;
+    static const bool registered = ProcessState::RegisterReset([] { requested.clear(); });
+    (void)registered;
+    return requested;
+}
+}  // namespace
+
+void Permission::RequestUserPermission(const std::string& permission) { RequestedList().push_back(permission); }
+
+const std::vector<std::string>& Permission::Requested() { return RequestedList(); }
+
+}  // namespace engine
