@@ -85,7 +85,8 @@ void RewardedButtonBehaviour::StartRewarded(const std::string& reason) {
         });
     }
 
-    if (!_isSubbedToRewardEarnedEventOfZanAd) {
+    // An engine made again (a new advert object) needs the handler again.
+    if (!_isSubbedToRewardEarnedEventOfZanAd || !_earnedSource) {
         if (ZanAd* ad = ZanAd::Instance()) {
             ad->RewardedVideoFinished().Subscribe(this, &RewardedButtonBehaviour::OnRewardEarned);
             _earnedSource = engine::Ref<ZanAd>(ad);
