@@ -353,7 +353,11 @@ void GridController::SaveRewardedAmounts() {
 }
 
 void GridController::ResetGridPrices() {
-    PlayerData::Instance().SetGridsRemainingPrices(GameConfig::Instance().LandPrices.Value());
+    const std::string prices = GameConfig::Instance().LandPrices.Value();
+    // The reference prices start over too: a reference left from a partly paid plot would never again
+    // equal the remaining price, and later price changes from the server would never reach that plot.
+    PlayerData::Instance().SetGridPrices(prices);
+    PlayerData::Instance().SetGridsRemainingPrices(prices);
 }
 
 void GridController::ResetGrids() {

@@ -166,6 +166,19 @@ TEST_F(GridControllerTest, PriceMergeTable) {
     }
 }
 
+TEST_F(GridControllerTest, PriceResetLetsLaterServerPricesReachAPlotThatWasPartlyPaid) {
+    BuildScene("4749");
+    ReceiveServerSettings({{"landPrices", "4750:150"}});
+    PlayerData::Instance().SetGridPrices("4750:100");
+    PlayerData::Instance().SetGridsRemainingPrices("4750:60");
+    controller->ResetGridPrices();
+    // Reference and remaining prices agree again, so the merge's "nothing paid yet" rule holds.
+    EXPECT_EQ("4750:150", PlayerData::Instance().GridPrices());
+    EXPECT_EQ("4750:150", PlayerData::Instance().GridsRemainingPrices());
+    controller->InitializeGridRemainingPrices();
+    EXPECT_EQ(150.0f, Grid(4750).RequiredMoney);
+}
+
 TEST_F(GridControllerTest, SavesCoverEveryPlotWithoutATrailingSeparator) {
     BuildScene("4749");
     SetUpGrids();
