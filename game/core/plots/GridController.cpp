@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "foundation/scheduling/CoroutineController.h"
@@ -243,11 +244,17 @@ void GridController::OpenGrid(int id) {
     if (_openedGridCount < 0) GetOpenedGridCount();
     ++_openedGridCount;
     grid->OpenGrid();
+    for (int linked : grid->LinkedGrids()) _linkedGridQueue.push_back(linked);
+    // A plot paid while the game quits (the save on quit settles a running drain) would never see its
+    // delayed follow-up, and the level it earns would be lost for good; it runs at once then.
+    if (engine::Application::IsQuitRequested()) {
+        FollowUpOpening(id);
+        return;
+    }
     engine::Ref<GridController> self(this);
     CoroutineController::DoAfterGivenTime(FollowUpDelay, [self, id] {
         if (self) self->FollowUpOpening(id);
     });
-    for (int linked : grid->LinkedGrids()) _linkedGridQueue.push_back(linked);
 }
 
 void GridController::FollowUpOpening(int id) {

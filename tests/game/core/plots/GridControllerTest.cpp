@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "game/core/economy/CalorieController.h"
 #include "game/core/config/GameConfig.h"
 #include "game/core/player/PlayerData.h"
 #include "game/core/plots/GridBehaviour.h"
@@ -190,6 +192,24 @@ TEST_F(GridControllerTest, SavesCoverEveryPlotWithoutATrailingSeparator) {
     Grid(4751).RequiredRewardedAmount = 2.0f;
     controller->SaveRewardedAmounts();
     EXPECT_EQ("4751:2", PlayerData::Instance().GridsRewardedOpenRemainings());
+}
+
+TEST_F(GridControllerTest, APlotPaidBySavingOnQuitRaisesItsOpeningAtOnce) {
+    BuildScene("4749");
+    SetUpGrids();
+    std::vector<int> opened;
+    GridController::GridOpened().Subscribe(
+        engine::Delegate<game::GridBehaviour*>::Wrap([&](game::GridBehaviour* g) { opened.push_back(g->Id()); }));
+    calories->SetEnergy(500.0f);
+    Grid(4750).RequiredMoney = 100.0f;
+    Grid(4750).DecreaseMoney();
+    RunFor(0.1, 0.02);
+    Grid(4750).RequiredMoney = 0.5f;  // the rest is nearly paid when the player quits
+    engine::Application::Quit();
+    controller->SaveGridRemainingPrices();
+    EXPECT_TRUE(Grid(4750).IsOpen());
+    EXPECT_EQ((std::vector<int>{4750}), opened);
+    EXPECT_EQ("4749,4750", PlayerData::Instance().OpenedGrids());
 }
 
 TEST_F(GridControllerTest, ResetClosesEverythingRaisesWallsAndSetsUpAgain) {
