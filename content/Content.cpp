@@ -1,14 +1,25 @@
 #include "content/Content.h"
 
+#include "ads/rateus/ZanRateUsController.h"
+#include "ads/social/ZanFacebookController.h"
+#include "ads/ui/AdUiController.h"
+#include "ads/ui/CommonUiController.h"
+#include "backend/identity/ZanGmIDFAController.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 
 namespace content {
 
 void RegisterContent() {
-    engine::SceneManager::RegisterScene(BootScene, [](engine::Scene&) {
-        engine::SceneObject::Create("Boot");
-    });
+    // The services' start-up hooks: the interface controllers subscribe before the first scene loads, the
+    // tracking controller, the store-review prompt and the social SDK start after it.
+    ZantraAds::CommonUiController::RegisterInitialization();
+    ZantraAds::AdUiController::RegisterInitialization();
+    ZantraGM::ZanGmIDFAController::RegisterInitialization();
+    ZantraAds::ZanRateUsController::RegisterInitializer();
+    ZantraAds::ZanFacebookController::RegisterInitialization();
+
+    engine::SceneManager::RegisterScene(BootScene, [](engine::Scene&) { engine::SceneObject::Create("Boot"); });
 }
 
 }  // namespace content

@@ -1,0 +1,27 @@
+#include <gtest/gtest.h>
+
+#include "content/Content.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+class ContentTest : public testsupport::EngineTest {};
+
+// The shipped content boots and runs a minute of frames with its services' start-up hooks, and nothing in
+// it logs an error or an exception.
+TEST_F(ContentTest, BootSceneRunsCleanly) {
+    content::RegisterContent();
+    engine::Engine::Boot(content::BootScene);
+    RunFor(60.0);
+    engine::Engine::Quit();
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), content::BootScene);
+    EXPECT_EQ(engine::Log::Count(engine::LogType::Error), 0u);
+    EXPECT_EQ(engine::Log::Count(engine::LogType::Exception), 0u);
+    for (const auto& e : engine::Log::Entries())
+        if (e.Type == engine::LogType::Error || e.Type == engine::LogType::Exception) ADD_FAILURE() << e.Message;
+}
+
+}  // namespace
