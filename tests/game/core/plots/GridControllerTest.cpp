@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "game/core/economy/CalorieController.h"
+#include "game/core/flow/GameController.h"
 #include "game/core/config/GameConfig.h"
 #include "game/core/player/PlayerData.h"
 #include "game/core/plots/GridBehaviour.h"
@@ -74,6 +75,13 @@ TEST_F(GridControllerTest, OpenedCountIsEntriesMinusOneAndGrowsWithEachOpening) 
     controller->OpenGrid(4750);
     EXPECT_EQ(4, controller->GetOpenedGridCount());
     EXPECT_EQ("4749,4849,4850,5951,4750", PlayerData::Instance().OpenedGrids());
+}
+
+TEST_F(GridControllerTest, TheEconomyCountsThePlotsThroughTheManager) {
+    ReceiveServerSettings({{"bonusCapacityPerOpenLandEnabled", "True"}});
+    BuildScene("4749,1,2,3,4");
+    // Four counted plots, one above the three that earn nothing.
+    EXPECT_EQ(100, gameController->EconomyController().GetBonusCalorieCapacityForOpenLands());
 }
 
 TEST_F(GridControllerTest, WalkabilityAndCellLookups) {
