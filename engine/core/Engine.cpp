@@ -138,13 +138,17 @@ void EngineCore::Enable(Behaviour& b) {
     Guarded([&] { b.OnEnable(); });
 }
 
-void EngineCore::Disable(Behaviour& b) {
+void EngineCore::Unlist(Behaviour& b) {
     b.enabledCalled_ = false;
     if (b.runIndex_ != kNoIndex && b.runIndex_ < running.size() && running[b.runIndex_] == &b) {
         running[b.runIndex_] = nullptr;
         ++runningHoles;
     }
     b.runIndex_ = kNoIndex;
+}
+
+void EngineCore::Disable(Behaviour& b) {
+    Unlist(b);
     Guarded([&] { b.OnDisable(); });
 }
 
@@ -259,14 +263,7 @@ void EngineCore::DestroyObjectNow(SceneObject& root) {
         if (SceneObject* o = ref.Get())
             for (auto& c : o->components_)
                 if (auto* b = dynamic_cast<Behaviour*>(c.get()))
-                    if (b->enabledCalled_) {
-                        b->enabledCalled_ = false;
-                        if (b->runIndex_ < running.size() && running[b->runIndex_] == b) {
-                            running[b->runIndex_] = nullptr;
-                            ++runningHoles;
-                        }
-                        b->runIndex_ = kNoIndex;
-                    }
+                    if (b->enabledCalled_) Unlist(*b);
     auto& list = SiblingList(root);
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &root; });
     if (it == list.end()) return;

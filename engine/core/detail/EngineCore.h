@@ -68,6 +68,8 @@ public:
     static void RefreshActive(SceneObject& o);
     void Enable(Behaviour& b);
     void Disable(Behaviour& b);
+    // Takes the behaviour out of the running list without a callback.
+    void Unlist(Behaviour& b);
     void WakeComponent(Component& c);
 
     void RequestDestroy(DestroyRequest request, float delay);
