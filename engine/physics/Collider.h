@@ -4,16 +4,85 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 
-// A collider of an object. For now it only carries what trigger callbacks hand to behaviours: the object
-// it belongs to, with its tag and layer; the physics service gives it shape and contacts.
+class Rigidbody;
+
+// A collider of an object. A plain Collider has no shape and never touches anything (it only carries the
+// object, tag and layer that callbacks hand to behaviours); the box, sphere and capsule colliders below
+// take part in the physics step. Shape fields, the trigger flag and the enabled flag may change at any
+// time: the change takes effect at the next physics step.
 class Collider : public Component {
 public:
+    Collider();
+    ~Collider() override;
+
     bool IsTrigger = false;
+    // Local offset of the shape from the object's origin.
+    Vector3 Center;
 
     bool CompareTag(std::string_view tag) const { return Object().CompareTag(tag); }
+
+    bool Enabled() const { return enabled_; }
+    // Switching off drops the collider's contacts without exit callbacks; switching on again gives a
+    // fresh enter at the next physics step for anything still touching.
+    void SetEnabled(bool enabled);
+
+    // The shape's centre in world space.
+    Vector3 BoundsCenter() const;
+    // The rigid body on the same object, if any.
+    Rigidbody* AttachedRigidbody() const;
+
+    enum class ShapeKind { None, Box, Sphere, Capsule };
+    // The shape before the object's scale: box full size; sphere (radius); capsule (radius, height, axis).
+    struct Shape {
+        ShapeKind Kind = ShapeKind::None;
+        Vector3 Dims;
+    };
+    virtual Shape Describe() const { return {}; }
+
+private:
+    friend class PhysicsWorld;
+    bool enabled_ = true;
+    bool droppedSinceStep_ = false;  // switched off since the last step: its pairs start over
+};
+
+class BoxCollider : public Collider {
+public:
+    Vector3 Size{1.0f, 1.0f, 1.0f};
+    Shape Describe() const override { return {ShapeKind::Box, Size}; }
+};
+
+class SphereCollider : public Collider {
+public:
+    float Radius = 0.5f;
+    Shape Describe() const override { return {ShapeKind::Sphere, {Radius, 0.0f, 0.0f}}; }
+};
+
+class CapsuleCollider : public Collider {
+public:
+    float Radius = 0.5f;
+    // End to end, caps included.
+    float Height = 2.0f;
+    // The long axis: 0 = x, 1 = y, 2 = z.
+    int Direction = 1;
+    Shape Describe() const override {
+        return {ShapeKind::Capsule, {Radius, Height, static_cast<float>(Direction)}};
+    }
+};
+
+// What OnCollisionEnter hands to a behaviour: the other collider and its object.
+struct Collision {
+    Collider* Other = nullptr;
+    Rigidbody* OtherRigidbody = nullptr;
+    // Velocity of this object's body relative to the other's at the step the contact began.
+    Vector3 RelativeVelocity;
+    // A contact point in world space.
+    Vector3 Point;
+
+    SceneObject& GameObject() const { return Other->Object(); }
 };
 
 }  // namespace engine

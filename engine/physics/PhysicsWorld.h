@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+// The physics service's world over the collision library. Internal to engine/physics.
+class PhysicsWorld {
+public:
+    static void Register(Collider& c);
+    static void Forget(Collider& c);
+    static void Register(Rigidbody& b);
+    static void Forget(Rigidbody& b);
+    static void Step(float dt);
+
+    // True once after the collider was switched off.
+    static bool TakeDropped(Collider& c) {
+        bool d = c.droppedSinceStep_;
+        c.droppedSinceStep_ = false;
+        return d;
+    }
+    // Applies the pending move-to-position and rotation to the transform.
+    static void ApplyMoves(Rigidbody& b, Transform& t) {
+        if (b.hasMove_) t.SetPosition(b.movePosition_);
+        if (b.hasRotate_) t.SetRotation(b.moveRotation_);
+        b.hasMove_ = b.hasRotate_ = false;
+    }
+    static Vector3 TakeForce(Rigidbody& b) {
+        Vector3 f = b.pendingForce_;
+        b.pendingForce_ = {};
+        return f;
+    }
+    static void SetVelocities(Rigidbody& b, Vector3 v, Vector3 w) {
+        b.velocity_ = v;
+        b.angularVelocity_ = w;
+    }
+};
+
+}  // namespace engine
