@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "foundation/navigation/PopupManager.h"
+#include "game/core/finish/FinishPlaceBehaviour.h"
+#include "game/core/flow/GameController.h"
+#include "game/core/plots/GridController.h"
+#include "tests/support/game/finish/RecordingFinishWorld.h"
+#include "tests/support/game/plots/PlotScene.h"
+
+namespace {
+
+using game::FinishPlaceBehaviour;
+using testsupport::game::RecordingFinishAvatar;
+
+// A finish spot that needs plot 4750 (closed at start) on the plot test map, with a popup manager.
+class FinishPlaceTest : public testsupport::game::PlotTest {
+protected:
+    void SetUp() override {
+        PlotTest::SetUp();
+        BuildScene("4749");
+        SetUpGrids();
+        popups = &engine::SceneObject::Create("Popups").AddComponent<ZantraNavigation::PopupManager>();
+        avatar = &engine::SceneObject::Create("Player").AddComponent<RecordingFinishAvatar>();
+        blocker = &engine::SceneObject::Create("FinishBlocker");
+        place = &engine::SceneObject::Create("FinishPlace").AddComponent<FinishPlaceBehaviour>();
+        place->RequiredGridId = 4750;
+        place->FinishCollider = blocker;
+        place->GridController = controller;
+        place->Player = engine::Ref<game::IFinishAvatar>(avatar);
+        RunFrames(1);
+    }
+    void EnableFinishMap() {
+        ReceiveServerSettings({{"finishMapEnabled", "True"}});
+        RunFor(0.1);
+    }
+    // Popups offered since the last look; the wait list is emptied so the next look counts afresh.
+    int Offered() {
+        const int count = static_cast<int>(popups->WaitList().Count());
+        popups->EmptyQueue();
+        return count;
+    }
+
+    ZantraNavigation::PopupManager* popups = nullptr;
+    RecordingFinishAvatar* avatar = nullptr;
+    engine::SceneObject* blocker = nullptr;
+    FinishPlaceBehaviour* place = nullptr;
+};
+
+TEST_F(FinishPlaceTest, WithTheFinishMapOffTheSpotBlocksAndNeverReacts) {
+    gameController->SetIsInitialized(true);
+    EXPECT_TRUE(blocker->ActiveSelf());
+    controller->OpenGrid(4750);
+    RunFor(1.0);
+    place->OnTriggerEnter(PlayerCollider());
+    EXPECT_EQ(Offered(), 0);
+    EXPECT_FALSE(place->Locker());
+}
+
+TEST_F(FinishPlaceTest, TheSpotOffersThePopupOnceEveryThreeSecondsOnceItsPlotIsOpen) {
+    EnableFinishMap();
+    gameController->SetIsInitialized(true);
+    EXPECT_FALSE(blocker->ActiveSelf());
+
+    // Closed plot, or another body: nothing.
+    place->OnTriggerEnter(PlayerCollider());
+    EXPECT_EQ(Offered(), 0);
+    controller->OpenGrid(4750);
+    RunFor(1.0);
+    place->OnTriggerEnter(OtherCollider());
+    EXPECT_EQ(Offered(), 0);
+
+    place->OnTriggerEnter(PlayerCollider());
+    place->OnTriggerEnter(PlayerCollider());
+    EXPECT_EQ(Offered(), 1);
+    RunFor(2.9);
+    place->OnTriggerEnter(PlayerCollider());
+    EXPECT_EQ(Offered(), 0);
+    RunFor(0.2);
+    EXPECT_FALSE(place->Locker());
+    place->OnTriggerEnter(PlayerCollider());
+    EXPECT_EQ(Offered(), 1);
+}
+
+TEST_F(FinishPlaceTest, ARiddenScooterGoesBackToItsStandBeforeThePopup) {
+    EnableFinishMap();
+    controller->OpenGrid(4750);
+    RunFor(1.0);
+    avatar->RidingScooter = true;
+    place->OnTriggerEnter(PlayerCollider());
+    EXPECT_EQ(*avatar->Log, std::vector<std::string>{"ReturnScooter"});
+    EXPECT_EQ(Offered(), 1);
+}
+
+}  // namespace
