@@ -205,4 +205,19 @@ TEST_F(PhysicsTest, ADestroyedColliderLeavesTheWorldWithoutCallbacks) {
     EXPECT_EQ(engine::Physics::OverlapSphere({0, 0, 0}, 0.1f).size(), 1u);
 }
 
+TEST_F(PhysicsTest, ADeactivatedObjectLeavesWithoutExitAndComesBackWithAnEnter) {
+    engine::SceneObject& zone = Make("Zone", {0, 0, 0});
+    zone.AddComponent<engine::BoxCollider>().IsTrigger = true;
+    Record(zone);
+    auto& probe = Probe({0, 0, 0});
+    Step();
+    log.clear();
+    probe.Object().SetActive(false);
+    Step();
+    EXPECT_TRUE(log.empty());
+    probe.Object().SetActive(true);
+    Step();
+    EXPECT_EQ(log, std::vector<std::string>{"enter:Probe"});
+}
+
 }  // namespace
