@@ -64,6 +64,8 @@ public:
     virtual void ToggleShipParticle(bool on) = 0;
     // The player camera follows and looks at the avatar, or neither.
     virtual void SetPlayerFollowCamValues(bool toggle) = 0;
+    // The end-zone camera on, or back to the player camera.
+    virtual void ToggleSpaceCam(bool on) = 0;
     // Every region's RegionalWorkerController.ResetWorkersAndBarn.
     virtual void ResetRegionalWorkerControllers() = 0;
 };

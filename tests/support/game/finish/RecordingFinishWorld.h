@@ -85,6 +85,7 @@ public:
     void ResetInGamePanel() override { Record("ResetInGamePanel"); }
     void ToggleShipParticle(bool on) override { Record(on ? "WakeOn" : "WakeOff"); }
     void SetPlayerFollowCamValues(bool toggle) override { Record(toggle ? "FollowCamOn" : "FollowCamOff"); }
+    void ToggleSpaceCam(bool on) override { Record(on ? "SpaceCamOn" : "SpaceCamOff"); }
     void ResetRegionalWorkerControllers() override {
         Record("ResetRegionalWorkers");
         for (const auto& region : Regions)
