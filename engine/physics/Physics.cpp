@@ -113,11 +113,16 @@ bool Wanted(const Collider& c) {
     return c.Enabled() && Usable(c) && c.Describe().Kind != Collider::ShapeKind::None;
 }
 
-// The collider whose shape the body takes: its object's first enabled solid one.
+// The collider whose shape the body takes: its object's first enabled solid one, else its first trigger
+// (a body of triggers only still falls and moves, passing through everything).
 Collider* MainCollider(const Rigidbody& b) {
-    for (Collider* c : b.Object().GetComponents<Collider>())
-        if (Wanted(*c) && !c->IsTrigger) return c;
-    return nullptr;
+    Collider* trigger = nullptr;
+    for (Collider* c : b.Object().GetComponents<Collider>()) {
+        if (!Wanted(*c)) continue;
+        if (!c->IsTrigger) return c;
+        if (!trigger) trigger = c;
+    }
+    return trigger;
 }
 
 bool LayersCollide(const State& s, int a, int b) {

@@ -69,6 +69,19 @@ TEST_F(PhysicsTest, AFallingBodyLandsOnABoxAndHitsItOnce) {
     EXPECT_EQ(log, std::vector<std::string>{"hit:Ground"});
 }
 
+TEST_F(PhysicsTest, ABodyOfTriggersOnlyFallsThroughTheGroundRaisingTriggerCallbacks) {
+    Ground();
+    engine::SceneObject& ghost = Make("Ghost", {0, 1, 0});
+    ghost.AddComponent<engine::Rigidbody>();
+    ghost.AddComponent<engine::SphereCollider>().IsTrigger = true;
+    Record(ghost);
+    RunFor(1.5);
+    EXPECT_LT(ghost.GetTransform().Position().y, -2.0f);
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log.front(), "enter:Ground");
+    EXPECT_EQ(log.back(), "exit:Ground");
+}
+
 TEST_F(PhysicsTest, GravityOffAndForcesDriveOnlyTheBodiesThatAskForThem) {
     engine::SceneObject& a = Make("A", {0, 0, 0});
     auto& body = a.AddComponent<engine::Rigidbody>();
