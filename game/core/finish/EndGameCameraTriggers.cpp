@@ -16,17 +16,19 @@ bool IsPlayerLayer(const engine::Collider& other) {
 }  // namespace
 
 void EndGameZoneCamTriggerBehaviour::OnTriggerEnter(engine::Collider& other) {
-    if (_resting || !IsPlayerLayer(other)) return;
+    if (!IsPlayerLayer(other)) return;
     if (IFinishWorld* world = World.Get()) world->ToggleSpaceCam(true);
 }
 
 void EndGameZoneCamTriggerBehaviour::OnTriggerExit(engine::Collider& other) {
-    if (_resting || !IsPlayerLayer(other)) return;
+    if (!IsPlayerLayer(other)) return;
     if (IFinishWorld* world = World.Get()) world->ToggleSpaceCam(false);
-    _resting = true;
-    engine::Ref<EndGameZoneCamTriggerBehaviour> self(this);
-    ZantraCoroutine::CoroutineController::DoAfterGivenTime(kZoneReenableDelay, [self] {
-        if (EndGameZoneCamTriggerBehaviour* zone = self.Get()) zone->_resting = false;
+    engine::Collider* collider = Collider.Get();
+    if (!collider) return;
+    collider->SetEnabled(false);
+    engine::Ref<engine::Collider> ref(collider);
+    ZantraCoroutine::CoroutineController::DoAfterGivenTime(kZoneReenableDelay, [ref] {
+        if (engine::Collider* c = ref.Get()) c->SetEnabled(true);
     });
 }
 

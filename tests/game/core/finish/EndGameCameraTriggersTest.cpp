@@ -17,7 +17,11 @@ class EndGameCameraTriggersTest : public testsupport::game::PlotTest {};
 
 TEST_F(EndGameCameraTriggersTest, TheZoneSwitchesCamerasAndRestsTwoSecondsAfterTheAvatarLeaves) {
     auto& world = engine::SceneObject::Create("World").AddComponent<RecordingFinishWorld>();
-    auto& zone = engine::SceneObject::Create("Zone").AddComponent<game::EndGameZoneCamTriggerBehaviour>();
+    engine::SceneObject& zoneObject = engine::SceneObject::Create("Zone");
+    auto& collider = zoneObject.AddComponent<engine::Collider>();
+    collider.IsTrigger = true;
+    auto& zone = zoneObject.AddComponent<game::EndGameZoneCamTriggerBehaviour>();
+    zone.Collider = collider;
     zone.World = engine::Ref<game::IFinishWorld>(&world);
     RunFrames(1);
 
@@ -25,13 +29,11 @@ TEST_F(EndGameCameraTriggersTest, TheZoneSwitchesCamerasAndRestsTwoSecondsAfterT
     zone.OnTriggerEnter(PlayerCollider());
     zone.OnTriggerExit(PlayerCollider());
     EXPECT_EQ(*world.Log, (std::vector<std::string>{"SpaceCamOn", "SpaceCamOff"}));
+    EXPECT_FALSE(collider.Enabled());
     RunFor(1.9);
-    zone.OnTriggerEnter(PlayerCollider());
-    EXPECT_EQ(world.Log->size(), 2u);
+    EXPECT_FALSE(collider.Enabled());
     RunFor(0.2);
-    EXPECT_FALSE(zone.IsResting());
-    zone.OnTriggerEnter(PlayerCollider());
-    EXPECT_EQ(world.Log->back(), "SpaceCamOn");
+    EXPECT_TRUE(collider.Enabled());
 }
 
 TEST_F(EndGameCameraTriggersTest, TheEndCameraIsLiveOnlyWhileATaggedPlayerIsInside) {
