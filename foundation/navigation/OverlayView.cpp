@@ -5,6 +5,7 @@
 #include "engine/tween/Tweens.h"
 #include "foundation/navigation/Nav.h"
 #include "foundation/navigation/OverlayManager.h"
+#include "foundation/navigation/detail/ViewAnimation.h"
 
 namespace ZantraNavigation {
 
@@ -23,15 +24,11 @@ void OverlayView::OpenOverlay(std::shared_ptr<ZantraNavigation::OverlayParams> p
         SetCloseButtonVisibility(true);
         return;
     }
-    t.SetLocalScale(engine::Vector3::One() * kHiddenScale);
-    engine::Tweens::Scale(t, engine::Vector3::One(), kOpeningDuration)
-        .SetEase(engine::Ease::OutBack)
-        .SetUpdate(engine::UpdateType::Unscaled)
-        .OnComplete([self = engine::Ref<OverlayView>(this)] {
-            if (!self) return;
-            self->OnOpened();
-            self->SetCloseButtonVisibility(true);
-        });
+    detail::ScaleIn(t, [self = engine::Ref<OverlayView>(this)] {
+        if (!self) return;
+        self->OnOpened();
+        self->SetCloseButtonVisibility(true);
+    });
 }
 
 void OverlayView::Close() {
@@ -41,14 +38,11 @@ void OverlayView::Close() {
         OnClosed();
         return;
     }
-    engine::Tweens::Scale(GetTransform(), kHiddenScale, kClosingDuration)
-        .SetEase(engine::Ease::InBack)
-        .SetUpdate(engine::UpdateType::Unscaled)
-        .OnComplete([self = engine::Ref<OverlayView>(this)] {
-            if (!self) return;
-            self->ContentBase::Close();
-            self->OnClosed();
-        });
+    detail::ScaleOut(GetTransform(), [self = engine::Ref<OverlayView>(this)] {
+        if (!self) return;
+        self->ContentBase::Close();
+        self->OnClosed();
+    });
 }
 
 void OverlayView::CloseButtonClicked() {
@@ -58,15 +52,8 @@ void OverlayView::CloseButtonClicked() {
 }
 
 void OverlayView::SetCloseButtonVisibility(bool show) {
-    engine::Button* button = CloseButton();
-    if (!button) return;
-    for (auto& element : closeButtonElements_)
-        if (element) element->SetActive(show);
-    button->Object().SetActive(show);
-    if (show)
-        button->OnClick().AddListener(this, &OverlayView::CloseButtonClicked);
-    else
-        button->OnClick().RemoveListener(this, &OverlayView::CloseButtonClicked);
+    detail::SetCloseButtonVisibility(*this, CloseButton(), closeButtonElements_, show,
+                                     &OverlayView::CloseButtonClicked);
 }
 
 }  // namespace ZantraNavigation

@@ -36,10 +36,6 @@ class OverlayView : public ContentBase {
     // The virtual Close; the game's overlays close themselves with it.
     void CloseOverlay() { Close(); }
 
-    static constexpr float kOpeningDuration = 0.3f;
-    static constexpr float kClosingDuration = 0.2f;
-    static constexpr float kHiddenScale = 0.3f;
-
   protected:
     OverlayView() = default;
 

@@ -5,6 +5,7 @@
 #include "engine/tween/Tweens.h"
 #include "foundation/navigation/Nav.h"
 #include "foundation/navigation/PopupManager.h"
+#include "foundation/navigation/detail/ViewAnimation.h"
 
 namespace ZantraNavigation {
 
@@ -56,41 +57,27 @@ void PopupView::CloseButtonClicked() {
 void PopupView::OpeningAnimation() {
     engine::Transform& t = GetTransform();
     engine::Tweens::Kill(t);
-    t.SetLocalScale(engine::Vector3::One() * kHiddenScale);
-    engine::Tweens::Scale(t, engine::Vector3::One(), kOpeningDuration)
-        .SetEase(engine::Ease::OutBack)
-        .SetUpdate(engine::UpdateType::Unscaled)
-        .OnComplete([self = engine::Ref<PopupView>(this)] {
-            if (!self) return;
-            self->OnOpened();
-            self->SetCloseButtonVisibility(true);
-        });
+    detail::ScaleIn(t, [self = engine::Ref<PopupView>(this)] {
+        if (!self) return;
+        self->OnOpened();
+        self->SetCloseButtonVisibility(true);
+    });
 }
 
 void PopupView::ClosingAnimation() {
     engine::Transform& t = GetTransform();
     engine::Tweens::Kill(t);
     t.SetLocalScale(engine::Vector3::One());
-    engine::Tweens::Scale(t, kHiddenScale, kClosingDuration)
-        .SetEase(engine::Ease::InBack)
-        .SetUpdate(engine::UpdateType::Unscaled)
-        .OnComplete([self = engine::Ref<PopupView>(this)] {
-            if (!self) return;
-            self->ContentBase::Close();
-            self->OnClosed();
-        });
+    detail::ScaleOut(t, [self = engine::Ref<PopupView>(this)] {
+        if (!self) return;
+        self->ContentBase::Close();
+        self->OnClosed();
+    });
 }
 
 void PopupView::SetCloseButtonVisibility(bool show) {
-    engine::Button* button = CloseButton();
-    if (!button) return;
-    for (auto& element : closeButtonElements_)
-        if (element) element->SetActive(show);
-    button->Object().SetActive(show);
-    if (show)
-        button->OnClick().AddListener(this, &PopupView::CloseButtonClicked);
-    else
-        button->OnClick().RemoveListener(this, &PopupView::CloseButtonClicked);
+    detail::SetCloseButtonVisibility(*this, CloseButton(), closeButtonElements_, show,
+                                     &PopupView::CloseButtonClicked);
 }
 
 }  // namespace ZantraNavigation

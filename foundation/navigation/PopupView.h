@@ -49,10 +49,6 @@ class PopupView : public ContentBase {
     void SetCloseButtonVisibility(bool show);
     void CleanCloseCallback() { SetCloseCallback(nullptr); }
 
-    static constexpr float kOpeningDuration = 0.3f;
-    static constexpr float kClosingDuration = 0.2f;
-    static constexpr float kHiddenScale = 0.3f;
-
   protected:
     PopupView() = default;
 
