@@ -6,6 +6,7 @@
 #include <iterator>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -172,23 +173,35 @@ private:
 };
 
 // Live views of a map's keys and values.
-template <class K, class V>
-class KeyCollection {
+// A live view of a map's keys (Which = 0) or values (Which = 1), in the map's order.
+template <class K, class V, int Which>
+class EntryCollection {
 public:
-    explicit KeyCollection(const SlotMap<K, V>& map) : map_(&map) {}
+    using Element = std::conditional_t<Which == 0, K, V>;
+
+    explicit EntryCollection(const SlotMap<K, V>& map) : map_(&map) {}
     std::size_t Count() const { return map_->Count(); }
-    bool Contains(const K& key) const { return map_->Contains(key); }
+    bool Contains(const K& key) const
+        requires(Which == 0)
+    {
+        return map_->Contains(key);
+    }
 
     class Iterator {
     public:
         using iterator_category = std::forward_iterator_tag;
-        using value_type = K;
+        using value_type = Element;
         using difference_type = std::ptrdiff_t;
-        using pointer = const K*;
-        using reference = const K&;
+        using pointer = const Element*;
+        using reference = const Element&;
         Iterator() = default;
         explicit Iterator(typename SlotMap<K, V>::Iterator it) : it_(it) {}
-        reference operator*() const { return it_->first; }
+        reference operator*() const {
+            if constexpr (Which == 0)
+                return it_->first;
+            else
+                return it_->second;
+        }
         Iterator& operator++() {
             ++it_;
             return *this;
@@ -206,35 +219,8 @@ private:
 };
 
 template <class K, class V>
-class ValueCollection {
-public:
-    explicit ValueCollection(const SlotMap<K, V>& map) : map_(&map) {}
-    std::size_t Count() const { return map_->Count(); }
-
-    class Iterator {
-    public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = V;
-        using difference_type = std::ptrdiff_t;
-        using pointer = const V*;
-        using reference = const V&;
-        Iterator() = default;
-        explicit Iterator(typename SlotMap<K, V>::Iterator it) : it_(it) {}
-        reference operator*() const { return it_->second; }
-        Iterator& operator++() {
-            ++it_;
-            return *this;
-        }
-        bool operator==(const Iterator& o) const { return it_ == o.it_; }
-
-    private:
-        typename SlotMap<K, V>::Iterator it_;
-    };
-    Iterator begin() const { return Iterator(map_->begin()); }
-    Iterator end() const { return Iterator(map_->end()); }
-
-private:
-    const SlotMap<K, V>* map_;
-};
+using KeyCollection = EntryCollection<K, V, 0>;
+template <class K, class V>
+using ValueCollection = EntryCollection<K, V, 1>;
 
 }  // namespace ZantraUtils::detail
