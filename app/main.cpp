@@ -22,7 +22,8 @@ int Run(double seconds, double fps, const std::string& dataDir) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) {
-        std::fprintf(stderr, "tondera: cannot use data directory '%s': %s\n", dataDir.c_str(), ec.message().c_str());
+        std::fprintf(stderr, "tondera: cannot use data directory '%s': %s\n", dataDir.c_str(),
+                     ec.message().c_str());
         return 2;
     }
     engine::Application::SetPersistentDataPath(dataDir);
@@ -30,8 +31,8 @@ int Run(double seconds, double fps, const std::string& dataDir) {
     // Simulated time starts at the real wall-clock time, so dates the game stores are believable.
     engine::SteadyClock real;
     engine::Time::SetClock(std::make_shared<engine::ManualClock>(real.UtcNow(), real.LocalOffset()));
-    engine::Random::InitState(static_cast<std::uint32_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count()));
+    engine::Random::InitState(
+        static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 
     content::RegisterContent();
     auto wallStart = std::chrono::steady_clock::now();

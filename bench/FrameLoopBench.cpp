@@ -17,8 +17,9 @@ void BM_FrameLoop(benchmark::State& state) {
     for (int i = 0; i < n; ++i) engine::SceneObject::Create("s").AddComponent<Spinner>();
     engine::Engine::RunFrame(1.0 / 60);  // starts
     for (auto _ : state) engine::Engine::RunFrame(1.0 / 60);
-    state.counters["ns_per_behaviour"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_behaviour"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     engine::Engine::ResetProcessState();
 }
 BENCHMARK(BM_FrameLoop)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -51,7 +51,8 @@ Pair MakePlayerData(std::size_t targetBytes, std::uint64_t seed) {
     std::size_t group = 0;
     while (left.dump().size() < targetBytes) {
         const std::string g = std::to_string(group++);
-        left["CoinAmount" + g] = Json{{"m", 1.25 + static_cast<double>(rng() % 800) / 100.0}, {"e", rng() % 40}};
+        left["CoinAmount" + g] =
+            Json{{"m", 1.25 + static_cast<double>(rng() % 800) / 100.0}, {"e", rng() % 40}};
         left["Energy" + g] = static_cast<double>(rng() % 100000) / 4.0;
         left["PlayerLevel" + g] = rng() % 300;
         left["LastQuit" + g] = 638500000000000000LL + static_cast<std::int64_t>(rng() % 1000000000000ULL);
@@ -79,7 +80,10 @@ Pair MakePlayerData(std::size_t targetBytes, std::uint64_t seed) {
         left["RegionWorkers" + g] = regions;
         Json jobs = Json::array();
         for (int j = 0; j < 12; ++j) {
-            jobs.push_back({{"id", j}, {"state", rng() % 4}, {"stock", rng() % 500}, {"until", 638500000000000000LL + j}});
+            jobs.push_back({{"id", j},
+                            {"state", rng() % 4},
+                            {"stock", rng() % 500},
+                            {"until", 638500000000000000LL + j}});
         }
         left["JobStates" + g] = jobs;
         Json counts = Json::array();
@@ -159,7 +163,8 @@ const PeerTimes& Peer() {
             std::ofstream out(input);
             for (const std::size_t kb : sizes) {
                 const Pair& p = Document(kb);
-                out << Json{{"op", "bench"}, {"left", p.Left}, {"right", p.Right}, {"minMillis", 150}}.dump() << '\n';
+                out << Json{{"op", "bench"}, {"left", p.Left}, {"right", p.Right}, {"minMillis", 150}}.dump()
+                    << '\n';
             }
         }
         const pid_t pid = fork();
@@ -211,7 +216,8 @@ void Report(benchmark::State& state, std::size_t kb, bool diff, std::chrono::nan
     }
     const auto& [diffNs, patchNs] = peer.DiffAndPatchNs.at(kb);
     const double peerNs = diff ? diffNs : patchNs;
-    const double oursNs = static_cast<double>(ours.count()) / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+    const double oursNs = static_cast<double>(ours.count()) /
+                          static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
     state.counters["peer_ns"] = peerNs;
     state.counters["peer_vs_ours"] = peerNs / oursNs;
 }

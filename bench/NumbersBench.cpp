@@ -24,8 +24,9 @@ BENCHMARK(BM_ScientificFloatAdd);
 
 // The display text of amounts across the suffix range, as the counters and labels show them.
 void BM_Beautify(benchmark::State& state) {
-    const ScientificFloatPtr values[] = {std::make_shared<ScientificFloat>(9.99f, 2), std::make_shared<ScientificFloat>(1.2345f, 4),
-                                         std::make_shared<ScientificFloat>(7.77f, 12), std::make_shared<ScientificFloat>(2.25f, 15)};
+    const ScientificFloatPtr values[] = {
+        std::make_shared<ScientificFloat>(9.99f, 2), std::make_shared<ScientificFloat>(1.2345f, 4),
+        std::make_shared<ScientificFloat>(7.77f, 12), std::make_shared<ScientificFloat>(2.25f, 15)};
     std::size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(Extensions::Beautify(values[i++ & 3], 2));

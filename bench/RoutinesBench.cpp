@@ -61,8 +61,9 @@ void BM_KeyedRoutinesFrame(benchmark::State& state) {
     engine::Engine::RunFrame(1.0 / 60);
     for (auto _ : state) engine::Engine::RunFrame(1.0 / 60);
     benchmark::DoNotOptimize(ticker.ticks);
-    state.counters["per_routine_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * kRoutines,
-                                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_routine_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kRoutines,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     engine::Engine::ResetProcessState();
 }
 BENCHMARK(BM_KeyedRoutinesFrame)->Unit(benchmark::kMicrosecond);

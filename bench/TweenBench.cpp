@@ -18,8 +18,9 @@ void BM_TweenFrame_Move(benchmark::State& state) {
     }
     engine::Engine::RunFrame(1.0 / 60);  // start them
     for (auto _ : state) engine::Engine::RunFrame(1.0 / 60);
-    state.counters["ns_per_tween"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_tween"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     engine::Engine::ResetProcessState();
 }
 BENCHMARK(BM_TweenFrame_Move)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -37,8 +38,9 @@ void BM_TweenFrame_Value(benchmark::State& state) {
     engine::Engine::RunFrame(1.0 / 60);
     for (auto _ : state) engine::Engine::RunFrame(1.0 / 60);
     benchmark::DoNotOptimize(updates);
-    state.counters["ns_per_tween"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_tween"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     engine::Engine::ResetProcessState();
 }
 BENCHMARK(BM_TweenFrame_Value)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -56,8 +58,9 @@ void BM_TweenFrame_Sequence(benchmark::State& state) {
     }
     engine::Engine::RunFrame(1.0 / 60);
     for (auto _ : state) engine::Engine::RunFrame(1.0 / 60);
-    state.counters["ns_per_child"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_child"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     engine::Engine::ResetProcessState();
 }
 BENCHMARK(BM_TweenFrame_Sequence)->Arg(10000)->Unit(benchmark::kMicrosecond);

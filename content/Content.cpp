@@ -19,7 +19,8 @@ void RegisterContent() {
     ZantraAds::ZanRateUsController::RegisterInitializer();
     ZantraAds::ZanFacebookController::RegisterInitialization();
 
-    engine::SceneManager::RegisterScene(BootScene, [](engine::Scene&) { engine::SceneObject::Create("Boot"); });
+    engine::SceneManager::RegisterScene(BootScene,
+                                        [](engine::Scene&) { engine::SceneObject::Create("Boot"); });
 }
 
 }  // namespace content

@@ -11,7 +11,7 @@ namespace platform::detail {
 // fresh default with no scripted behaviour left over.
 template <class Interface, class Default>
 class ServiceSlot {
-public:
+  public:
     static Interface& Get() {
         Slot& s = State();
         if (s.installed) return *s.installed;
@@ -27,7 +27,7 @@ public:
     // nullptr brings the default back.
     static void Install(std::shared_ptr<Interface> service) { State().installed = std::move(service); }
 
-private:
+  private:
     struct Slot {
         std::shared_ptr<Interface> installed;
         std::unique_ptr<Default> fallback;

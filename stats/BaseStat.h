@@ -13,7 +13,7 @@ namespace ZantraGM::YolStats {
 // a dirty flag and a change event. A stat knows neither its key nor the storage; the store reaches it
 // only through these operations. Stats are shared by reference (std::shared_ptr) and never copied.
 class BaseStat {
-public:
+  public:
     virtual ~BaseStat() = default;
     BaseStat(const BaseStat&) = delete;
     BaseStat& operator=(const BaseStat&) = delete;
@@ -50,7 +50,7 @@ public:
     // The stat type: what the store dispatches on to choose a kind's storage form.
     virtual const StatType& GetStatType() const = 0;
 
-protected:
+  protected:
     explicit BaseStat(bool syncRemote) : syncRemote_(syncRemote) {}
 
     // Returns when `type` is the stat type; else throws InvalidCastException with its default text.
@@ -66,7 +66,7 @@ protected:
 
     void SetSyncRemote(bool value) { syncRemote_ = value; }
 
-private:
+  private:
     engine::Event<> changed_;
     bool syncRemote_;
     bool isDirty_ = false;

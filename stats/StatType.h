@@ -26,7 +26,7 @@ using StatValue = typename StatTypeInfo<T>::Value;
 // A run-time descriptor of a value type. Two descriptors are equal exactly when they name the same C++
 // type: no widening, no signed/unsigned equivalence, no base/derived relation.
 class StatType {
-public:
+  public:
     template <class T>
     static const StatType& Of() {
         static const StatType type(typeid(T), StatTypeInfo<T>::Name(), StatTypeInfo<T>::IsObservableModel);
@@ -39,7 +39,7 @@ public:
 
     bool operator==(const StatType& other) const { return id_ == other.id_; }
 
-private:
+  private:
     StatType(std::type_index id, std::string name, bool observableModel)
         : id_(id), name_(std::move(name)), observableModel_(observableModel) {}
 

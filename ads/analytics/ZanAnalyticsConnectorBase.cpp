@@ -51,7 +51,8 @@ void ZanAnalyticsConnectorBase::CacheEvent(const std::string& eventName, std::op
         for (auto it = parameters.begin(); it != parameters.end(); ++it)
             if (!it.value().is_null()) packet.Parameters[it.key()] = it.value();
     }
-    if (valueToSum && !packet.Parameters.contains("valueToSum")) packet.Parameters["valueToSum"] = *valueToSum;
+    if (valueToSum && !packet.Parameters.contains("valueToSum"))
+        packet.Parameters["valueToSum"] = *valueToSum;
     _packets.push_back(std::move(packet));
 }
 
@@ -74,9 +75,13 @@ void ZanAnalyticsConnectorBase::DispatchReports(bool force) {
     _reporting = false;
 }
 
-void ZanAnalyticsConnectorBase::OnInterstitialStartAttempted() { ReportInterstitialAttempted(); }
+void ZanAnalyticsConnectorBase::OnInterstitialStartAttempted() {
+    ReportInterstitialAttempted();
+}
 
-void ZanAnalyticsConnectorBase::OnAdStarted(AdFormat format) { ReportAdStarted(format); }
+void ZanAnalyticsConnectorBase::OnAdStarted(AdFormat format) {
+    ReportAdStarted(format);
+}
 
 void ZanAnalyticsConnectorBase::OnAdRequestResult(AdFormat format, AdNetworkResult result) {
     if (format == AdFormat::Banner && result == AdNetworkResult::Fill)

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "ads/analytics/ZantraAnalyticsPacket.h"
 #include "ads/engine/AdResults.h"
 #include "ads/engine/ZanImpressionData.h"
-#include "ads/analytics/ZantraAnalyticsPacket.h"
 #include "engine/core/Event.h"
 #include "engine/json/JsonUtility.h"
 #include "foundation/device/AdFormat.h"
@@ -19,7 +19,7 @@ namespace ZantraAds {
 // One analytics service behind the hub: it turns advert facts into events of its own, queues every event
 // as a packet and hands the queue to its service when the hub dispatches.
 class ZanAnalyticsConnectorBase {
-public:
+  public:
     using AdFormat = ZantraUtils::Models::AdFormat;
 
     virtual ~ZanAnalyticsConnectorBase() = default;
@@ -37,7 +37,8 @@ public:
 
     // Queues the event with every parameter whose value is not null (parameters may be null: none), and
     // "valueToSum" when a value is given and the parameters do not name it already.
-    void CacheEvent(const std::string& eventName, std::optional<float> valueToSum, const engine::Json& parameters);
+    void CacheEvent(const std::string& eventName, std::optional<float> valueToSum,
+                    const engine::Json& parameters);
 
     // Hands the queue to the service in order until it is empty. A request without force is ignored while
     // a drain is running. While the service cannot take events yet (CanSend) the queue is kept for a later
@@ -49,7 +50,7 @@ public:
     std::size_t QueuedCount() const { return _packets.size(); }
     bool IsFollowingAdvertEvents() const { return _subscribed; }
 
-protected:
+  protected:
     ZanAnalyticsConnectorBase() = default;
 
     virtual void OnInitialized() = 0;
@@ -65,11 +66,12 @@ protected:
 
     const ZantraLog::ZanLog& Logger() const { return _logger; }
 
-private:
+  private:
     void OnInterstitialStartAttempted();
     void OnAdStarted(AdFormat format);
     void OnAdRequestResult(AdFormat format, AdNetworkResult result);
-    void OnRewardedVideoFinished(const std::string& source, AdUserResult result, const engine::Json& parameters);
+    void OnRewardedVideoFinished(const std::string& source, AdUserResult result,
+                                 const engine::Json& parameters);
     void OnImpressionTrackedEvent(const ZanImpressionData& impression);
 
     bool _reporting = false;

@@ -28,7 +28,9 @@ HubState& State() {
 }
 }  // namespace
 
-const ZantraLog::ZanLog& ZanAnalyticsController::Logger() { return State().logger; }
+const ZantraLog::ZanLog& ZanAnalyticsController::Logger() {
+    return State().logger;
+}
 
 const std::vector<std::unique_ptr<ZanAnalyticsConnectorBase>>& ZanAnalyticsController::Connectors() {
     return State().connectors;
@@ -39,7 +41,9 @@ void ZanAnalyticsController::Report(const std::string& eventName, std::optional<
     for (auto& connector : State().connectors) connector->CacheEvent(eventName, valueToSum, parameters);
 }
 
-bool ZanAnalyticsController::IsFirstLevelCompleted() { return engine::Prefs::GetInt(FirstLevelCompletedKey, 0) == 1; }
+bool ZanAnalyticsController::IsFirstLevelCompleted() {
+    return engine::Prefs::GetInt(FirstLevelCompletedKey, 0) == 1;
+}
 
 void ZanAnalyticsController::SetFirstLevelCompleted(bool completed) {
     engine::Prefs::SetInt(FirstLevelCompletedKey, completed ? 1 : 0);
@@ -55,7 +59,9 @@ void ZanAnalyticsController::ReportEvents(bool force) {
     for (auto& connector : State().connectors) connector->DispatchReports(force);
 }
 
-void ZanAnalyticsController::Awake() { engine::SceneObject::DontDestroyOnLoad(Object()); }
+void ZanAnalyticsController::Awake() {
+    engine::SceneObject::DontDestroyOnLoad(Object());
+}
 
 void ZanAnalyticsController::Start() {
     auto& state = State();
@@ -92,7 +98,9 @@ void ZanAnalyticsController::OnApplicationFocus(bool focused) {
     if (!focused) ReportEvents(false);
 }
 
-void ZanAnalyticsController::OnApplicationQuit() { ReportEvents(true); }
+void ZanAnalyticsController::OnApplicationQuit() {
+    ReportEvents(true);
+}
 
 void ZanAnalyticsController::OnDestroy() {
     for (auto& connector : State().connectors) connector->Unsubscribe();

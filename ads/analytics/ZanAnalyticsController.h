@@ -19,7 +19,7 @@ namespace ZantraAds {
 // loss and (forced) on quit, and keeps two once-only facts: the first open and the first completed level.
 // The component wakes in the boot scene and keeps itself across scene loads.
 class ZanAnalyticsController : public engine::Behaviour {
-public:
+  public:
     static constexpr std::string_view FirstLevelCompletedKey = "gmFirstLevelCompleted";
     // The older install's flag: when present, the first level counts as reported.
     static constexpr std::string_view LegacyFirstLevelCompletedKey = "facebookFirstLevelCompleted";
@@ -51,7 +51,7 @@ public:
 
     static const ZantraLog::ZanLog& Logger();
 
-private:
+  private:
     engine::Routine ReportRoutine();
 
     float _lastReportedTime = 0.0f;

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <exception>
 #include <limits>
-#include <stdexcept>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "backend/core/ZanGm.h"
@@ -60,7 +60,8 @@ void ZanEngineAnalyticsConnector::ReportAdRequestResult(AdFormat, AdNetworkResul
     CacheEvent("BannerWatched", std::nullopt, nullptr);
 }
 
-void ZanEngineAnalyticsConnector::ReportRewardedVideoFinished(const std::string& videoSource, AdUserResult result,
+void ZanEngineAnalyticsConnector::ReportRewardedVideoFinished(const std::string& videoSource,
+                                                              AdUserResult result,
                                                               const engine::Json& parameters) {
     engine::Json values = parameters.is_object() ? parameters : engine::Json::object();
     values["Reason"] = videoSource;
@@ -70,14 +71,16 @@ void ZanEngineAnalyticsConnector::ReportRewardedVideoFinished(const std::string&
 
 void ZanEngineAnalyticsConnector::ReportImpressionTracked(const ZanImpressionData& impression) {
     try {
-        const std::string contentType = impression.AdUnit == "Fullscreen" ? "Interstitial" : impression.AdUnit;
+        const std::string contentType =
+            impression.AdUnit == "Fullscreen" ? "Interstitial" : impression.AdUnit;
         const std::string& currency = impression.Currency;
         if (contentType.empty() || currency.empty()) {
             Logger().Error("ImpressionData is invalid. AdUnitFormat " + contentType + " Currency " + currency,
                            "OnImpressionTrackedEvent");
             return;
         }
-        // The SDK's number is outside input: one that a float cannot hold would make the conversion undefined.
+        // The SDK's number is outside input: one that a float cannot hold would make the conversion
+        // undefined.
         if (!std::isfinite(impression.Revenue) ||
             std::fabs(impression.Revenue) > static_cast<double>(std::numeric_limits<float>::max() / 10000.0f))
             throw std::out_of_range("Revenue " + std::to_string(impression.Revenue) + " is out of range");

@@ -10,12 +10,12 @@ namespace ZantraAds {
 
 // The connector to the engine maker's analytics service.
 class ZanEngineAnalyticsConnector : public ZanAnalyticsConnectorBase {
-public:
+  public:
     static constexpr std::string_view Environment = "production";
 
     std::string ConnectorName() const override { return "Engine Analytics"; }
 
-protected:
+  protected:
     // Initialises the service (when nobody has yet) under the backend's player id, then starts its data
     // collection once the initialisation has answered.
     void OnInitialized() override;
@@ -30,7 +30,7 @@ protected:
     // Events wait in the queue until the service has been initialised and its collection started.
     bool CanSend() const override { return _collecting; }
 
-private:
+  private:
     void StartDataCollection();
 
     bool _collecting = false;

@@ -37,34 +37,51 @@ AttributionState& State() {
     return state;
 }
 
-const char* BoolText(bool value) { return value ? "True" : "False"; }
+const char* BoolText(bool value) {
+    return value ? "True" : "False";
+}
 
 const char* ResultName(AdUserResult result) {
     switch (result) {
-        case AdUserResult::Watched: return "Watched";
-        case AdUserResult::Aborted: return "Aborted";
-        case AdUserResult::NotAvailable: return "NotAvailable";
-        case AdUserResult::Error: return "Error";
+        case AdUserResult::Watched:
+            return "Watched";
+        case AdUserResult::Aborted:
+            return "Aborted";
+        case AdUserResult::NotAvailable:
+            return "NotAvailable";
+        case AdUserResult::Error:
+            return "Error";
     }
     return "Error";
 }
 
 const char* StatusName(IDFAAuthorizationStatus status) {
     switch (status) {
-        case IDFAAuthorizationStatus::NotNecessary: return "NotNecessary";
-        case IDFAAuthorizationStatus::NotDetermined: return "NotDetermined";
-        case IDFAAuthorizationStatus::Restricted: return "Restricted";
-        case IDFAAuthorizationStatus::Denied: return "Denied";
-        case IDFAAuthorizationStatus::Authorized: return "Authorized";
+        case IDFAAuthorizationStatus::NotNecessary:
+            return "NotNecessary";
+        case IDFAAuthorizationStatus::NotDetermined:
+            return "NotDetermined";
+        case IDFAAuthorizationStatus::Restricted:
+            return "Restricted";
+        case IDFAAuthorizationStatus::Denied:
+            return "Denied";
+        case IDFAAuthorizationStatus::Authorized:
+            return "Authorized";
     }
     return "NotDetermined";
 }
 }  // namespace
 
-const ZantraLog::ZanLog& ZanGMAppsFlyerController::Log() { return State().log; }
+const ZantraLog::ZanLog& ZanGMAppsFlyerController::Log() {
+    return State().log;
+}
 
-const std::string& ZanGMAppsFlyerController::DevToken() { return State().devToken; }
-void ZanGMAppsFlyerController::SetDevToken(std::string devToken) { State().devToken = std::move(devToken); }
+const std::string& ZanGMAppsFlyerController::DevToken() {
+    return State().devToken;
+}
+void ZanGMAppsFlyerController::SetDevToken(std::string devToken) {
+    State().devToken = std::move(devToken);
+}
 
 void ZanGMAppsFlyerController::Start() {
     engine::SceneObject::DontDestroyOnLoad(Object());
@@ -80,10 +97,11 @@ void ZanGMAppsFlyerController::Start() {
         ZanAd::ImpressionTracked().Subscribe(this, &ZanGMAppsFlyerController::OnImpressionTracked);
         ZanAdController::InterstitialStartAttempted().Subscribe(
             this, &ZanGMAppsFlyerController::OnInterstitialStartAttempted);
-        ZanAdController::RewardedStartAttempted().Subscribe(this,
-                                                              &ZanGMAppsFlyerController::OnRewardedStartAttempted);
+        ZanAdController::RewardedStartAttempted().Subscribe(
+            this, &ZanGMAppsFlyerController::OnRewardedStartAttempted);
         ZanAdController::AdStarted().Subscribe(this, &ZanGMAppsFlyerController::OnAdStarted);
-        ZanAdController::RewardedVideoFinished().Subscribe(this, &ZanGMAppsFlyerController::OnRewardedVideoFinished);
+        ZanAdController::RewardedVideoFinished().Subscribe(
+            this, &ZanGMAppsFlyerController::OnRewardedVideoFinished);
         ZanAdController::AdRequestResult().Subscribe(this, &ZanGMAppsFlyerController::OnAdRequestResult);
         ZanAdController::AdFinished().Subscribe(this, &ZanGMAppsFlyerController::OnAdFinished);
         sdk.OnDeepLinkReceived().Subscribe(this, &ZanGMAppsFlyerController::OnDeepLink);
@@ -129,15 +147,19 @@ void ZanGMAppsFlyerController::OnDestroy() {
     ZanAd::ImpressionTracked().Unsubscribe(this, &ZanGMAppsFlyerController::OnImpressionTracked);
     ZanAdController::InterstitialStartAttempted().Unsubscribe(
         this, &ZanGMAppsFlyerController::OnInterstitialStartAttempted);
-    ZanAdController::RewardedStartAttempted().Unsubscribe(this, &ZanGMAppsFlyerController::OnRewardedStartAttempted);
+    ZanAdController::RewardedStartAttempted().Unsubscribe(
+        this, &ZanGMAppsFlyerController::OnRewardedStartAttempted);
     ZanAdController::AdStarted().Unsubscribe(this, &ZanGMAppsFlyerController::OnAdStarted);
-    ZanAdController::RewardedVideoFinished().Unsubscribe(this, &ZanGMAppsFlyerController::OnRewardedVideoFinished);
+    ZanAdController::RewardedVideoFinished().Unsubscribe(this,
+                                                         &ZanGMAppsFlyerController::OnRewardedVideoFinished);
     ZanAdController::AdRequestResult().Unsubscribe(this, &ZanGMAppsFlyerController::OnAdRequestResult);
     ZanAdController::AdFinished().Unsubscribe(this, &ZanGMAppsFlyerController::OnAdFinished);
-    platform::AttributionSdk::Get().OnDeepLinkReceived().Unsubscribe(this, &ZanGMAppsFlyerController::OnDeepLink);
+    platform::AttributionSdk::Get().OnDeepLinkReceived().Unsubscribe(this,
+                                                                     &ZanGMAppsFlyerController::OnDeepLink);
 }
 
-void ZanGMAppsFlyerController::Report(const std::string& eventName, const std::optional<EventValues>& eventValues) {
+void ZanGMAppsFlyerController::Report(const std::string& eventName,
+                                      const std::optional<EventValues>& eventValues) {
     platform::AttributionSdk::Get().SendEvent(eventName, eventValues);
 }
 
@@ -150,7 +172,9 @@ void ZanGMAppsFlyerController::SetIsDeeplinkCheckCompleted(bool completed) {
     if (completed) _deeplinkCheckCompleted.Raise(!_afStatus.empty());
 }
 
-std::string ZanGMAppsFlyerController::DictToStr(const engine::Json& dictionary) { return dictionary.dump(); }
+std::string ZanGMAppsFlyerController::DictToStr(const engine::Json& dictionary) {
+    return dictionary.dump();
+}
 
 void ZanGMAppsFlyerController::OnConversionDataSuccess(const std::string& conversionData) {
     std::optional<engine::Json> parsed = platform::AttributionSdk::CallbackStringToDictionary(conversionData);
@@ -161,7 +185,8 @@ void ZanGMAppsFlyerController::OnConversionDataSuccess(const std::string& conver
     engine::Json& data = *parsed;
 
     const auto firstLaunch = data.find("is_first_launch");
-    const bool isFirstLaunch = firstLaunch != data.end() && firstLaunch->is_boolean() && firstLaunch->get<bool>();
+    const bool isFirstLaunch =
+        firstLaunch != data.end() && firstLaunch->is_boolean() && firstLaunch->get<bool>();
 
     for (const std::string_view key : _excludedFieldList) data.erase(std::string(key));
     if (!data.contains("appsFlyerId")) data["appsFlyerId"] = platform::AttributionSdk::Get().GetAppsFlyerId();
@@ -176,7 +201,8 @@ void ZanGMAppsFlyerController::SetAttribution(const std::string& status) {
     _afStatus = status;
     if (!ZantraGM::ZanGmConfig::IsAttributionUpdated())
         ZantraGM::ZanGm::DoAfterInitialized([] {
-            if (ZantraGM::ZanGmReporting* reporting = ZantraGM::ZanGm::Reporting()) reporting->UpdatePlayerAttribution();
+            if (ZantraGM::ZanGmReporting* reporting = ZantraGM::ZanGm::Reporting())
+                reporting->UpdatePlayerAttribution();
         });
     SetIsDeeplinkCheckCompleted(true);
 }
@@ -186,12 +212,17 @@ void ZanGMAppsFlyerController::OnAppOpenAttribution(const std::string&) {}
 void ZanGMAppsFlyerController::OnAppOpenAttributionFailure(const std::string&) {}
 
 void ZanGMAppsFlyerController::OnDeepLink(const std::string&) {
-    platform::AttributionSdk::Get().OnDeepLinkReceived().Unsubscribe(this, &ZanGMAppsFlyerController::OnDeepLink);
+    platform::AttributionSdk::Get().OnDeepLinkReceived().Unsubscribe(this,
+                                                                     &ZanGMAppsFlyerController::OnDeepLink);
 }
 
-void ZanGMAppsFlyerController::OnInterstitialStartAttempted() { Report("InterstitialAttempt"); }
+void ZanGMAppsFlyerController::OnInterstitialStartAttempted() {
+    Report("InterstitialAttempt");
+}
 
-void ZanGMAppsFlyerController::OnRewardedStartAttempted() { Report("RewardedAttempt"); }
+void ZanGMAppsFlyerController::OnRewardedStartAttempted() {
+    Report("RewardedAttempt");
+}
 
 void ZanGMAppsFlyerController::OnAdStarted(AdFormat format) {
     if (format == AdFormat::RewardedVideo) {

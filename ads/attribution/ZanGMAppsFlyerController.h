@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "ads/attribution/AppsFlyerUniversalLinkingConfig.h"
 #include "ads/engine/AdResults.h"
 #include "ads/engine/ZanImpressionData.h"
-#include "ads/attribution/AppsFlyerUniversalLinkingConfig.h"
 #include "backend/identity/IDFAAuthorizationStatus.h"
 #include "engine/core/Event.h"
 #include "engine/json/JsonUtility.h"
@@ -23,17 +23,19 @@ namespace ZantraAds {
 // session, advert attempts and shows, rewarded outcomes, banner fills, levels reached, tracking decisions,
 // paid impressions as ad revenue). A scene singleton that keeps itself across scene loads.
 class ZanGMAppsFlyerController : public ZantraUtils::SingletonBehaviour<ZanGMAppsFlyerController> {
-public:
+  public:
     using AdFormat = ZantraUtils::Models::AdFormat;
     using EventValues = platform::AttributionEventValues;
 
     // Conversion-data keys that are dropped before the data is kept.
     static constexpr std::array<std::string_view, 19> _excludedFieldList = {
-        "click_time",       "is_branded_link",        "ts",          "agency",
-        "http_referrer",    "af_cpi",                 "cost_cents_USD", "is_universal_link",
-        "install_time",     "iscache",                "af_click_lookback", "af_r",
-        "clickid",          "is_first_launch",        "redirect_response_data", "orig_cost",
-        "match_type",       "retargeting_conversion_type", "af_message"};
+        "click_time",     "is_branded_link",   "ts",
+        "agency",         "http_referrer",     "af_cpi",
+        "cost_cents_USD", "is_universal_link", "install_time",
+        "iscache",        "af_click_lookback", "af_r",
+        "clickid",        "is_first_launch",   "redirect_response_data",
+        "orig_cost",      "match_type",        "retargeting_conversion_type",
+        "af_message"};
 
     // The mediation network passed with every ad revenue record.
     static constexpr platform::AttributionMediationNetwork MediationNetworkType =
@@ -80,10 +82,10 @@ public:
     AppsFlyerUniversalLinkingConfig _lastSavedConfig;
     bool _simulateDeeplink = false;
 
-protected:
+  protected:
     void OnAwake() override {}
 
-private:
+  private:
     void SetAttribution(const std::string& status);
     void ReportAuthorizationEvent(const std::string& decision);
 
@@ -93,7 +95,8 @@ private:
     void OnAdStarted(AdFormat format);
     void OnAdRequestResult(AdFormat format, AdNetworkResult result);
     void OnAdFinished(AdFormat format, AdUserResult result);
-    void OnRewardedVideoFinished(const std::string& reason, AdUserResult result, const engine::Json& parameters);
+    void OnRewardedVideoFinished(const std::string& reason, AdUserResult result,
+                                 const engine::Json& parameters);
     void OnImpressionTracked(const ZanImpressionData& impression);
     void OnDeepLink(const std::string& data);
 

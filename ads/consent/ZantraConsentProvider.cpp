@@ -30,14 +30,20 @@ ProviderState& State() {
     return state;
 }
 
-bool IsDecision(ConsentStatus status) { return status == ConsentStatus::Consented || status == ConsentStatus::Rejected; }
+bool IsDecision(ConsentStatus status) {
+    return status == ConsentStatus::Consented || status == ConsentStatus::Rejected;
+}
 }  // namespace
 
-engine::Event<ConsentStatus>& ZantraConsentProvider::ConsentStatusChanged() { return State().consentStatusChanged; }
+engine::Event<ConsentStatus>& ZantraConsentProvider::ConsentStatusChanged() {
+    return State().consentStatusChanged;
+}
 
 const ZantraLog::ZanLog& ZantraConsentProvider::Logger() {
     auto& s = State();
-    if (!s.logger) s.logger = std::make_unique<ZantraLog::ZanLog>("ZantraConsentProvider", ZantraLog::DebugLevels::Debug);
+    if (!s.logger)
+        s.logger =
+            std::make_unique<ZantraLog::ZanLog>("ZantraConsentProvider", ZantraLog::DebugLevels::Debug);
     return *s.logger;
 }
 
@@ -60,23 +66,25 @@ Task<bool> ZantraConsentProvider::RequestConsent() {
     Task<bool> task = source.GetTask();
     platform::ConsentRequestParameters parameters;
     parameters.TagForUnderAgeOfConsent = false;
-    platform::ConsentManagement::Get().Update(parameters, [source](const std::optional<platform::ConsentFormError>& error) mutable {
-        if (error) {
-            source.TrySetException(std::make_exception_ptr(ConsentException(error->ErrorCode, error->Message)));
-            return;
-        }
-        platform::ConsentManagement::Get().LoadAndShowConsentFormIfRequired(
-            [source](const std::optional<platform::ConsentFormError>& formError) mutable {
-                if (formError) {
-                    source.TrySetException(
-                        std::make_exception_ptr(ConsentException(formError->ErrorCode, formError->Message)));
-                    return;
-                }
-                const auto status = platform::ConsentManagement::Get().ConsentStatus();
-                source.TrySetResult(status == ConsentInformationStatus::Obtained ||
-                                    status == ConsentInformationStatus::NotRequired);
-            });
-    });
+    platform::ConsentManagement::Get().Update(
+        parameters, [source](const std::optional<platform::ConsentFormError>& error) mutable {
+            if (error) {
+                source.TrySetException(
+                    std::make_exception_ptr(ConsentException(error->ErrorCode, error->Message)));
+                return;
+            }
+            platform::ConsentManagement::Get().LoadAndShowConsentFormIfRequired(
+                [source](const std::optional<platform::ConsentFormError>& formError) mutable {
+                    if (formError) {
+                        source.TrySetException(std::make_exception_ptr(
+                            ConsentException(formError->ErrorCode, formError->Message)));
+                        return;
+                    }
+                    const auto status = platform::ConsentManagement::Get().ConsentStatus();
+                    source.TrySetResult(status == ConsentInformationStatus::Obtained ||
+                                        status == ConsentInformationStatus::NotRequired);
+                });
+        });
     return task;
 }
 
@@ -90,17 +98,18 @@ void ZantraConsentProvider::DoAfterConsent(std::function<void(bool)> action) {
     // Unknown, or a stored number that is no decision at all: wait for a decision to be stored.
     auto& s = State();
     const std::uint64_t id = s.nextWaiter++;
-    auto handler = engine::Delegate<ConsentStatus>::Wrap([id, action = std::move(action)](ConsentStatus changed) {
-        if (!IsDecision(changed)) return;
-        auto& st = State();
-        auto it = st.waiters.find(id);
-        if (it == st.waiters.end()) return;
-        // The raise runs over its own snapshot, so dropping our entry does not free this handler.
-        engine::Delegate<ConsentStatus> self = std::move(it->second);
-        st.waiters.erase(it);
-        st.consentStatusChanged.Unsubscribe(self);
-        action(changed == ConsentStatus::Consented);
-    });
+    auto handler =
+        engine::Delegate<ConsentStatus>::Wrap([id, action = std::move(action)](ConsentStatus changed) {
+            if (!IsDecision(changed)) return;
+            auto& st = State();
+            auto it = st.waiters.find(id);
+            if (it == st.waiters.end()) return;
+            // The raise runs over its own snapshot, so dropping our entry does not free this handler.
+            engine::Delegate<ConsentStatus> self = std::move(it->second);
+            st.waiters.erase(it);
+            st.consentStatusChanged.Unsubscribe(self);
+            action(changed == ConsentStatus::Consented);
+        });
     s.waiters.emplace(id, handler);
     s.consentStatusChanged.Subscribe(handler);
 }
@@ -111,8 +120,8 @@ bool ZantraConsentProvider::IsBitSet(int nonZeroBasedBitIndex, const std::option
     return bitString->size() >= index && (*bitString)[index - 1] == '1';
 }
 
-bool ZantraConsentProvider::HasConsent(std::string_view purposeString, std::string_view vendorString, int purposeId,
-                                       std::optional<int> vendorId) {
+bool ZantraConsentProvider::HasConsent(std::string_view purposeString, std::string_view vendorString,
+                                       int purposeId, std::optional<int> vendorId) {
     auto& preferences = platform::ApplicationPreferences::Get();
     if (!IsBitSet(purposeId, preferences.GetString(std::string(purposeString)))) return false;
     if (!vendorId) return true;
@@ -124,7 +133,8 @@ bool ZantraConsentProvider::HasPurposeConsent(int purposeId, std::optional<int> 
 }
 
 bool ZantraConsentProvider::HasLegitimateInterest(int purposeId, std::optional<int> vendorId) {
-    return HasConsent(IABTCF_PurposeLegitimateInterests, IABTCF_VendorLegitimateInterests, purposeId, vendorId);
+    return HasConsent(IABTCF_PurposeLegitimateInterests, IABTCF_VendorLegitimateInterests, purposeId,
+                      vendorId);
 }
 
 bool ZantraConsentProvider::HasPublisherConsent(int purposeId) {

@@ -17,13 +17,14 @@ namespace ZantraAds {
 // required, its consent form, the read-only checks of the consent-framework strings the SDK stores, and
 // waiting for the decision.
 class ZantraConsentProvider {
-public:
+  public:
     static constexpr std::string_view IABTCF_PurposeConsents = "IABTCF_PurposeConsents";
     static constexpr std::string_view IABTCF_PurposeLegitimateInterests = "IABTCF_PurposeLegitimateInterests";
     static constexpr std::string_view IABTCF_VendorConsents = "IABTCF_VendorConsents";
     static constexpr std::string_view IABTCF_VendorLegitimateInterests = "IABTCF_VendorLegitimateInterests";
     static constexpr std::string_view IABTCF_PublisherConsent = "IABTCF_PublisherConsent";
-    static constexpr std::string_view IABTCF_PublisherLegitimateInterests = "IABTCF_PublisherLegitimateInterests";
+    static constexpr std::string_view IABTCF_PublisherLegitimateInterests =
+        "IABTCF_PublisherLegitimateInterests";
     // The preference entry (int) of the stored decision.
     static constexpr std::string_view ConsentStatusPrefsKey = "zanAd_userConsent";
 

@@ -23,7 +23,9 @@ bool Expect(std::string_view text, std::size_t& pos, char c) {
     return true;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 }  // namespace
 
@@ -49,7 +51,8 @@ std::optional<engine::DateTime> InvariantDateText::Parse(std::string_view text) 
         while (pos < text.size() && IsBlank(text[pos])) ++pos;
         if (!ReadNumber(text, pos, 2, hour) || !Expect(text, pos, ':')) return std::nullopt;
         if (!ReadNumber(text, pos, 2, minute)) return std::nullopt;
-        if (pos < text.size() && (!Expect(text, pos, ':') || !ReadNumber(text, pos, 2, second))) return std::nullopt;
+        if (pos < text.size() && (!Expect(text, pos, ':') || !ReadNumber(text, pos, 2, second)))
+            return std::nullopt;
         if (pos != text.size()) return std::nullopt;
     }
     if (year < 1 || hour > 23 || minute > 59 || second > 59) return std::nullopt;

@@ -46,9 +46,13 @@ StaticEvents& Events() {
     return events;
 }
 
-engine::DateTime Now() { return engine::Time::UtcNow(); }
+engine::DateTime Now() {
+    return engine::Time::UtcNow();
+}
 
-bool IsFullscreen(AdFormat format) { return format == AdFormat::Interstitial || format == AdFormat::RewardedVideo; }
+bool IsFullscreen(AdFormat format) {
+    return format == AdFormat::Interstitial || format == AdFormat::RewardedVideo;
+}
 
 // Real-time seconds as the scheduler takes them: finite, not negative, and within float range.
 float DelaySeconds(double seconds) {
@@ -60,26 +64,48 @@ float DelaySeconds(double seconds) {
 
 ZanAdController::ZanAdController() : _log("ZanAdController", ZantraLog::DebugLevels::Debug) {}
 
-engine::Event<>& ZanAdController::InterstitialCantBeWatched() { return Events().interstitialCantBeWatched; }
-engine::Event<AdFormat, AdNetworkResult>& ZanAdController::AdRequestResult() { return Events().adRequestResult; }
-engine::Event<AdFormat>& ZanAdController::AdStarted() { return Events().adStarted; }
-engine::Event<AdFormat, AdUserResult>& ZanAdController::AdFinished() { return Events().adFinished; }
+engine::Event<>& ZanAdController::InterstitialCantBeWatched() {
+    return Events().interstitialCantBeWatched;
+}
+engine::Event<AdFormat, AdNetworkResult>& ZanAdController::AdRequestResult() {
+    return Events().adRequestResult;
+}
+engine::Event<AdFormat>& ZanAdController::AdStarted() {
+    return Events().adStarted;
+}
+engine::Event<AdFormat, AdUserResult>& ZanAdController::AdFinished() {
+    return Events().adFinished;
+}
 engine::Event<const std::string&, AdUserResult, const Parameters&>& ZanAdController::RewardedVideoFinished() {
     return Events().rewardedVideoFinished;
 }
-engine::Event<bool>& ZanAdController::BannerVisibilityStateChanged() { return Events().bannerVisibilityStateChanged; }
+engine::Event<bool>& ZanAdController::BannerVisibilityStateChanged() {
+    return Events().bannerVisibilityStateChanged;
+}
 engine::Event<bool>& ZanAdController::RewardedVideoWatchableStateChanged() {
     return Events().rewardedVideoWatchableStateChanged;
 }
 engine::Event<>& ZanAdController::RewardedVideoStartRequestReceivedLocally() {
     return Events().rewardedVideoStartRequestReceivedLocally;
 }
-engine::Event<>& ZanAdController::InterstitialStartAttempted() { return Events().interstitialStartAttempted; }
-engine::Event<>& ZanAdController::StartedToWaitForRewardedVideo() { return Events().startedToWaitForRewardedVideo; }
-engine::Event<>& ZanAdController::StoppedToWaitForRewardedVideo() { return Events().stoppedToWaitForRewardedVideo; }
-engine::Event<>& ZanAdController::DisableForcedAdTimerFinished() { return Events().disableForcedAdTimerFinished; }
-engine::Event<>& ZanAdController::RewardedStartAttempted() { return Events().rewardedStartAttempted; }
-engine::Event<bool>& ZanAdController::IsForcedAdsActiveChanged() { return Events().isForcedAdsActiveChanged; }
+engine::Event<>& ZanAdController::InterstitialStartAttempted() {
+    return Events().interstitialStartAttempted;
+}
+engine::Event<>& ZanAdController::StartedToWaitForRewardedVideo() {
+    return Events().startedToWaitForRewardedVideo;
+}
+engine::Event<>& ZanAdController::StoppedToWaitForRewardedVideo() {
+    return Events().stoppedToWaitForRewardedVideo;
+}
+engine::Event<>& ZanAdController::DisableForcedAdTimerFinished() {
+    return Events().disableForcedAdTimerFinished;
+}
+engine::Event<>& ZanAdController::RewardedStartAttempted() {
+    return Events().rewardedStartAttempted;
+}
+engine::Event<bool>& ZanAdController::IsForcedAdsActiveChanged() {
+    return Events().isForcedAdsActiveChanged;
+}
 
 ZantraAds::ZanAd* ZanAdController::ZanAd() {
     if (ZantraAds::ZanAd* cached = _zanAd.Get()) return cached;
@@ -108,17 +134,23 @@ void ZanAdController::OnAwake() {
     engineAd->AdStarted().Subscribe(this, &ZanAdController::OnAdStarted);
     engineAd->AdFinished().Subscribe(this, &ZanAdController::OnAdFinished);
     engineAd->RewardedVideoFinished().Subscribe(this, &ZanAdController::OnRewardedVideoFinished);
-    engineAd->BannerVisibilityStateChanged().Subscribe(this, &ZanAdController::OnBannerVisibilityStateChanged);
-    engineAd->RewardedVideoWatchableStateChanged().Subscribe(this, &ZanAdController::OnRewardedVideoWatchableStateChanged);
-    engineAd->RewardedVideoStartRequestReceivedLocally().Subscribe(this, &ZanAdController::OnRewardedVideoStartRequestReceivedLocally);
+    engineAd->BannerVisibilityStateChanged().Subscribe(this,
+                                                       &ZanAdController::OnBannerVisibilityStateChanged);
+    engineAd->RewardedVideoWatchableStateChanged().Subscribe(
+        this, &ZanAdController::OnRewardedVideoWatchableStateChanged);
+    engineAd->RewardedVideoStartRequestReceivedLocally().Subscribe(
+        this, &ZanAdController::OnRewardedVideoStartRequestReceivedLocally);
     engineAd->InterstitialStartAttempted().Subscribe(this, &ZanAdController::OnInterstitialStartAttempted);
-    engineAd->StartedToWaitForRewardedVideo().Subscribe(this, &ZanAdController::OnStartedToWaitForRewardedVideo);
-    engineAd->StoppedToWaitForRewardedVideo().Subscribe(this, &ZanAdController::OnStoppedToWaitForRewardedVideo);
+    engineAd->StartedToWaitForRewardedVideo().Subscribe(this,
+                                                        &ZanAdController::OnStartedToWaitForRewardedVideo);
+    engineAd->StoppedToWaitForRewardedVideo().Subscribe(this,
+                                                        &ZanAdController::OnStoppedToWaitForRewardedVideo);
     engineAd->RewardedAttempted().Subscribe(this, &ZanAdController::OnRewardedAttempted);
 }
 
 void ZanAdController::OnDestroy() {
-    if (_chosenCooldown) _chosenCooldown->ValueUpdated().Unsubscribe(this, &ZanAdController::OnChosenCooldownUpdated);
+    if (_chosenCooldown)
+        _chosenCooldown->ValueUpdated().Unsubscribe(this, &ZanAdController::OnChosenCooldownUpdated);
     _chosenCooldown = nullptr;
     ZantraAds::ZanAd* engineAd = _zanAd.Get();
     if (!engineAd) return;
@@ -126,12 +158,17 @@ void ZanAdController::OnDestroy() {
     engineAd->AdStarted().Unsubscribe(this, &ZanAdController::OnAdStarted);
     engineAd->AdFinished().Unsubscribe(this, &ZanAdController::OnAdFinished);
     engineAd->RewardedVideoFinished().Unsubscribe(this, &ZanAdController::OnRewardedVideoFinished);
-    engineAd->BannerVisibilityStateChanged().Unsubscribe(this, &ZanAdController::OnBannerVisibilityStateChanged);
-    engineAd->RewardedVideoWatchableStateChanged().Unsubscribe(this, &ZanAdController::OnRewardedVideoWatchableStateChanged);
-    engineAd->RewardedVideoStartRequestReceivedLocally().Unsubscribe(this, &ZanAdController::OnRewardedVideoStartRequestReceivedLocally);
+    engineAd->BannerVisibilityStateChanged().Unsubscribe(this,
+                                                         &ZanAdController::OnBannerVisibilityStateChanged);
+    engineAd->RewardedVideoWatchableStateChanged().Unsubscribe(
+        this, &ZanAdController::OnRewardedVideoWatchableStateChanged);
+    engineAd->RewardedVideoStartRequestReceivedLocally().Unsubscribe(
+        this, &ZanAdController::OnRewardedVideoStartRequestReceivedLocally);
     engineAd->InterstitialStartAttempted().Unsubscribe(this, &ZanAdController::OnInterstitialStartAttempted);
-    engineAd->StartedToWaitForRewardedVideo().Unsubscribe(this, &ZanAdController::OnStartedToWaitForRewardedVideo);
-    engineAd->StoppedToWaitForRewardedVideo().Unsubscribe(this, &ZanAdController::OnStoppedToWaitForRewardedVideo);
+    engineAd->StartedToWaitForRewardedVideo().Unsubscribe(this,
+                                                          &ZanAdController::OnStartedToWaitForRewardedVideo);
+    engineAd->StoppedToWaitForRewardedVideo().Unsubscribe(this,
+                                                          &ZanAdController::OnStoppedToWaitForRewardedVideo);
     engineAd->RewardedAttempted().Unsubscribe(this, &ZanAdController::OnRewardedAttempted);
 }
 
@@ -144,9 +181,11 @@ void ZanAdController::Start() {
     if (_isFirstSession) engine::Prefs::SetInt(_isFirstSessionKey, 0);
 
     _interstitialCooldown = std::make_unique<ZantraGM::RemoteInt>("interstitialCooldown", 30);
-    _interstitialCooldownForFirstSession = std::make_unique<ZantraGM::RemoteInt>("postponeInterstitialsOnFirstSession", 120);
+    _interstitialCooldownForFirstSession =
+        std::make_unique<ZantraGM::RemoteInt>("postponeInterstitialsOnFirstSession", 120);
 
-    ZantraGM::RemoteInt& chosen = _isFirstSession ? *_interstitialCooldownForFirstSession : *_interstitialCooldown;
+    ZantraGM::RemoteInt& chosen =
+        _isFirstSession ? *_interstitialCooldownForFirstSession : *_interstitialCooldown;
     _initialInterstitialCooldown = chosen.Value();
     if (!chosen.IsUpdated()) {
         _chosenCooldown = &chosen;
@@ -161,7 +200,8 @@ void ZanAdController::Start() {
         _rewardedVideoStopwatch.emplace();
 
     if (engine::Prefs::HasKey(_adsDisabledUntilDateKey)) {
-        if (auto date = InvariantDateText::Parse(engine::Prefs::GetString(_adsDisabledUntilDateKey))) _adsDisabledUntilDate = *date;
+        if (auto date = InvariantDateText::Parse(engine::Prefs::GetString(_adsDisabledUntilDateKey)))
+            _adsDisabledUntilDate = *date;
     }
 
     if (_adsDisabledUntilDate > Now())
@@ -211,11 +251,13 @@ void ZanAdController::OnAdFinished(AdFormat format, AdUserResult result) {
     if (IsFullscreen(format)) ZanAdReporting::Get().AdFinished();
 }
 
-void ZanAdController::OnRewardedVideoFinished(const std::string& reason, AdUserResult result, const Parameters& parameters) {
+void ZanAdController::OnRewardedVideoFinished(const std::string& reason, AdUserResult result,
+                                              const Parameters& parameters) {
     // Only a measurement that was started for this video counts, and it counts once.
     if (_rewardedVideoStopwatch && _rewardedVideoStopwatch->IsRunning()) {
         _rewardedVideoStopwatch->Stop();
-        _nextInterstitalDate = SafeAddSeconds(_nextInterstitalDate, _rewardedVideoStopwatch->ElapsedSeconds());
+        _nextInterstitalDate =
+            SafeAddSeconds(_nextInterstitalDate, _rewardedVideoStopwatch->ElapsedSeconds());
         _rewardedVideoStopwatch->Reset();
     }
     Events().rewardedVideoFinished.Raise(reason, result, parameters);
@@ -225,7 +267,9 @@ void ZanAdController::StartRewardedStopwatch() {
     if (_rewardedVideoStopwatch) _rewardedVideoStopwatch->Restart();
 }
 
-void ZanAdController::OnBannerVisibilityStateChanged(bool visible) { Events().bannerVisibilityStateChanged.Raise(visible); }
+void ZanAdController::OnBannerVisibilityStateChanged(bool visible) {
+    Events().bannerVisibilityStateChanged.Raise(visible);
+}
 
 void ZanAdController::OnRewardedVideoWatchableStateChanged(bool watchable) {
     Events().rewardedVideoWatchableStateChanged.Raise(watchable);
@@ -236,9 +280,13 @@ void ZanAdController::OnRewardedVideoStartRequestReceivedLocally() {
     Events().rewardedVideoStartRequestReceivedLocally.Raise();
 }
 
-void ZanAdController::OnInterstitialStartAttempted() { Events().interstitialStartAttempted.Raise(); }
+void ZanAdController::OnInterstitialStartAttempted() {
+    Events().interstitialStartAttempted.Raise();
+}
 
-void ZanAdController::OnStartedToWaitForRewardedVideo() { Events().startedToWaitForRewardedVideo.Raise(); }
+void ZanAdController::OnStartedToWaitForRewardedVideo() {
+    Events().startedToWaitForRewardedVideo.Raise();
+}
 
 void ZanAdController::OnStoppedToWaitForRewardedVideo() {
     // A video shown after a wait is measured from here, just before its show, like one that was ready.
@@ -246,7 +294,9 @@ void ZanAdController::OnStoppedToWaitForRewardedVideo() {
     Events().stoppedToWaitForRewardedVideo.Raise();
 }
 
-void ZanAdController::OnRewardedAttempted() { Events().rewardedStartAttempted.Raise(); }
+void ZanAdController::OnRewardedAttempted() {
+    Events().rewardedStartAttempted.Raise();
+}
 
 // ---------------------------------------------------------------- state
 
@@ -290,13 +340,21 @@ void ZanAdController::SetIsForcedAdsActive(bool value) {
     Events().isForcedAdsActiveChanged.Raise(value);
 }
 
-std::int32_t ZanAdController::ShownInterstitialCount() const { return engine::Prefs::GetInt(_shownInterstitialCountKey, 0); }
+std::int32_t ZanAdController::ShownInterstitialCount() const {
+    return engine::Prefs::GetInt(_shownInterstitialCountKey, 0);
+}
 
-void ZanAdController::SetShownInterstitialCount(std::int32_t count) { engine::Prefs::SetInt(_shownInterstitialCountKey, count); }
+void ZanAdController::SetShownInterstitialCount(std::int32_t count) {
+    engine::Prefs::SetInt(_shownInterstitialCountKey, count);
+}
 
-bool ZanAdController::IsInterstitialInCooldown() const { return _nextInterstitalDate > Now(); }
+bool ZanAdController::IsInterstitialInCooldown() const {
+    return _nextInterstitalDate > Now();
+}
 
-double ZanAdController::RemainingInterstitialCooldown() const { return (_nextInterstitalDate - Now()).TotalSeconds(); }
+double ZanAdController::RemainingInterstitialCooldown() const {
+    return (_nextInterstitalDate - Now()).TotalSeconds();
+}
 
 // ---------------------------------------------------------------- operations
 
@@ -319,7 +377,7 @@ std::string ZanAdController::StartInterstitial() {
     } else {
         ZantraAds::ZanAd* engineAd = ZanAd();
         result = engineAd && engineAd->StartInterstitialAd() ? StartInterstitialResult::AdStarted
-                                                               : StartInterstitialResult::AdFailed;
+                                                             : StartInterstitialResult::AdFailed;
     }
     _lastStartInterstitialResult = result;
     return result;
@@ -329,8 +387,10 @@ void ZanAdController::StartRewarded(const std::string& reason, const Parameters&
     if (ZantraAds::ZanAd* engineAd = ZanAd()) engineAd->StartRewardedVideo(reason, parameters);
 }
 
-void ZanAdController::ToggleAds(bool shouldRemoveBanner, bool shouldRemoveInterstitial, bool shouldRemoveRewarded) {
-    if (ZantraAds::ZanAd* engineAd = ZanAd()) engineAd->RemoveAds(shouldRemoveBanner, shouldRemoveInterstitial, shouldRemoveRewarded);
+void ZanAdController::ToggleAds(bool shouldRemoveBanner, bool shouldRemoveInterstitial,
+                                bool shouldRemoveRewarded) {
+    if (ZantraAds::ZanAd* engineAd = ZanAd())
+        engineAd->RemoveAds(shouldRemoveBanner, shouldRemoveInterstitial, shouldRemoveRewarded);
 }
 
 void ZanAdController::ToggleBannerVisibility(bool toggle) {
@@ -356,9 +416,11 @@ void ZanAdController::StartAdsDisabledTimer() {
     // A new timer (an extended period) replaces the one before: only the latest ends the period.
     const std::uint64_t timer = ++_adsDisabledTimer;
     engine::Ref<ZanAdController> self(this);
-    CoroutineController::DoAfterGivenTime(DelaySeconds((_adsDisabledUntilDate - Now()).TotalSeconds()), [self, timer] {
-        if (ZanAdController* controller = self.Get()) controller->OnAdsDisabledTimer(timer);
-    });
+    CoroutineController::DoAfterGivenTime(DelaySeconds((_adsDisabledUntilDate - Now()).TotalSeconds()),
+                                          [self, timer] {
+                                              if (ZanAdController* controller = self.Get())
+                                                  controller->OnAdsDisabledTimer(timer);
+                                          });
 }
 
 void ZanAdController::OnAdsDisabledTimer(std::uint64_t timer) {
@@ -387,9 +449,13 @@ void ZanAdController::DelayInterstitialAdsFor(float seconds) {
     _nextInterstitalDate = SafeAddSeconds(from, static_cast<double>(seconds));
 }
 
-void ZanAdController::ResetInterstitialCooldown() { _nextInterstitalDate = SafeAddSeconds(Now(), _currentInterstitialCooldown); }
+void ZanAdController::ResetInterstitialCooldown() {
+    _nextInterstitalDate = SafeAddSeconds(Now(), _currentInterstitialCooldown);
+}
 
-void ZanAdController::RemoveInterstitialCooldown() { _nextInterstitalDate = Now(); }
+void ZanAdController::RemoveInterstitialCooldown() {
+    _nextInterstitalDate = Now();
+}
 
 void ZanAdController::DisableAllAds() {
     if (ZantraAds::ZanAd* engineAd = ZanAd()) engineAd->DisableAllAds();

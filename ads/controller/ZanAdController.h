@@ -37,7 +37,7 @@ struct StartInterstitialResult {
 //
 // "Now" is the UTC wall clock throughout, so the pacing follows the device's clock.
 class ZanAdController : public ZantraUtils::SingletonBehaviour<ZanAdController> {
-public:
+  public:
     using AdFormat = ZantraUtils::Models::AdFormat;
     using Parameters = ZantraAds::ZanAd::Parameters;
 
@@ -105,7 +105,9 @@ public:
     bool IsFirstSession() const { return _isFirstSession; }
     // The remote settings, made on the first frame (null before).
     ZantraGM::RemoteInt* InterstitialCooldown() const { return _interstitialCooldown.get(); }
-    ZantraGM::RemoteInt* InterstitialCooldownForFirstSession() const { return _interstitialCooldownForFirstSession.get(); }
+    ZantraGM::RemoteInt* InterstitialCooldownForFirstSession() const {
+        return _interstitialCooldownForFirstSession.get();
+    }
 
     // ---- operations
 
@@ -137,16 +139,17 @@ public:
 
     const ZantraLog::ZanLog& Log() const { return _log; }
 
-protected:
+  protected:
     void OnAwake() override;
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     void OnAdRequestResult(AdFormat format, AdNetworkResult result);
     void OnAdStarted(AdFormat format);
     void OnAdFinished(AdFormat format, AdUserResult result);
-    void OnRewardedVideoFinished(const std::string& reason, AdUserResult result, const Parameters& parameters);
+    void OnRewardedVideoFinished(const std::string& reason, AdUserResult result,
+                                 const Parameters& parameters);
     void OnBannerVisibilityStateChanged(bool visible);
     void OnRewardedVideoWatchableStateChanged(bool watchable);
     void OnRewardedVideoStartRequestReceivedLocally();

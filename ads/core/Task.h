@@ -17,7 +17,7 @@ namespace ZantraAds {
 // the completing callback and a routine waits for it with Wait().
 template <class T>
 class Task {
-public:
+  public:
     bool IsCompleted() const { return state_->done; }
     bool IsFaulted() const { return state_->done && static_cast<bool>(state_->error); }
 
@@ -45,7 +45,7 @@ public:
         return engine::WaitUntil([state = state_] { return state->done; });
     }
 
-private:
+  private:
     template <class>
     friend class TaskCompletionSource;
 
@@ -64,7 +64,7 @@ private:
 // The completing side of a Task. The first completion counts; later ones are ignored.
 template <class T>
 class TaskCompletionSource {
-public:
+  public:
     TaskCompletionSource() : state_(std::make_shared<typename Task<T>::State>()) {}
 
     Task<T> GetTask() const { return Task<T>(state_); }
@@ -82,7 +82,7 @@ public:
         return true;
     }
 
-private:
+  private:
     void Finish() {
         state_->done = true;
         const Task<T> task(state_);

@@ -37,8 +37,12 @@ void OnLogMessageReceived(const engine::LogEntry& entry) {
 }
 }  // namespace
 
-const ZantraLog::ZanLog& ZanCrashlyticsController::Logger() { return State().logger; }
-bool ZanCrashlyticsController::IsInitialized() { return State().isInitialized; }
+const ZantraLog::ZanLog& ZanCrashlyticsController::Logger() {
+    return State().logger;
+}
+bool ZanCrashlyticsController::IsInitialized() {
+    return State().isInitialized;
+}
 const std::vector<NavigationScreenInfo>& ZanCrashlyticsController::NavigationScreens() {
     return State().navigationScreens;
 }

@@ -14,7 +14,7 @@ namespace ZantraAds {
 // fatal, the backend's player id is the crash user id, every engine log line becomes a crash-log line, and
 // the custom key "navigation" keeps the last five screens the player saw.
 class ZanCrashlyticsController {
-public:
+  public:
     static constexpr std::size_t MaxNavigationScreens = 5;
 
     ZanCrashlyticsController() = delete;

@@ -7,8 +7,8 @@
 
 #include "ads/consent/ZantraConsentProvider.h"
 #include "ads/controller/ZanAdController.h"
-#include "ads/engine/ZanAd.h"
 #include "ads/crash/ZanCrashlyticsController.h"
+#include "ads/engine/ZanAd.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/prefs/Prefs.h"
@@ -70,18 +70,34 @@ void OnAdStartedHandler(AdFormat format) {
 }
 }  // namespace
 
-const ZantraLog::ZanLog& ZanFirebaseController::Logger() { return State().logger; }
-engine::Event<>& ZanFirebaseController::Initialized() { return State().initialized; }
-const std::shared_ptr<platform::CrashReportingAppHandle>& ZanFirebaseController::App() { return State().app; }
-bool ZanFirebaseController::IsFirebaseAssigned() { return State().isFirebaseAssigned; }
-platform::DependencyStatus ZanFirebaseController::DependencyStatus() { return State().dependencyStatus; }
+const ZantraLog::ZanLog& ZanFirebaseController::Logger() {
+    return State().logger;
+}
+engine::Event<>& ZanFirebaseController::Initialized() {
+    return State().initialized;
+}
+const std::shared_ptr<platform::CrashReportingAppHandle>& ZanFirebaseController::App() {
+    return State().app;
+}
+bool ZanFirebaseController::IsFirebaseAssigned() {
+    return State().isFirebaseAssigned;
+}
+platform::DependencyStatus ZanFirebaseController::DependencyStatus() {
+    return State().dependencyStatus;
+}
 
-int ZanFirebaseController::InterstitialWatchCount() { return engine::Prefs::GetInt(InterstitialWatchCountKey, 0); }
+int ZanFirebaseController::InterstitialWatchCount() {
+    return engine::Prefs::GetInt(InterstitialWatchCountKey, 0);
+}
 void ZanFirebaseController::SetInterstitialWatchCount(int count) {
     engine::Prefs::SetInt(InterstitialWatchCountKey, count);
 }
-int ZanFirebaseController::RewardedWatchCount() { return engine::Prefs::GetInt(RewardedWatchCountKey, 0); }
-void ZanFirebaseController::SetRewardedWatchCount(int count) { engine::Prefs::SetInt(RewardedWatchCountKey, count); }
+int ZanFirebaseController::RewardedWatchCount() {
+    return engine::Prefs::GetInt(RewardedWatchCountKey, 0);
+}
+void ZanFirebaseController::SetRewardedWatchCount(int count) {
+    engine::Prefs::SetInt(RewardedWatchCountKey, count);
+}
 
 void ZanFirebaseController::Initialize() {
     ZantraConsentProvider::DoAfterConsent([](bool granted) { SetConsent(granted); });
@@ -90,14 +106,14 @@ void ZanFirebaseController::Initialize() {
     if (state.subscribed) return;
     state.subscribed = true;
     ZanAdController::AdStarted().Subscribe(engine::Delegate<AdFormat>(&OnAdStartedHandler));
-    ZanAd::ImpressionTracked().Subscribe(
-        engine::Delegate<const ZanImpressionData&>(&SendAdRevenue));
+    ZanAd::ImpressionTracked().Subscribe(engine::Delegate<const ZanImpressionData&>(&SendAdRevenue));
 }
 
 void ZanFirebaseController::SetConsent(bool granted) {
     auto& analytics = platform::CrashAnalytics::Get();
     analytics.SetAnalyticsCollectionEnabled(true);
-    const AnalyticsConsentStatus status = granted ? AnalyticsConsentStatus::Granted : AnalyticsConsentStatus::Denied;
+    const AnalyticsConsentStatus status =
+        granted ? AnalyticsConsentStatus::Granted : AnalyticsConsentStatus::Denied;
     analytics.SetConsent({
         {AnalyticsConsentType::AdStorage, status},
         {AnalyticsConsentType::AnalyticsStorage, status},
@@ -114,8 +130,8 @@ void ZanFirebaseController::SendCustomEvent(const std::string& eventKey) {
     platform::CrashAnalytics::Get().LogEvent(eventKey);
 }
 
-void ZanFirebaseController::SendCustomEventWithParameter(const std::string& eventKey, const std::string& paramName,
-                                                         int paramValue) {
+void ZanFirebaseController::SendCustomEventWithParameter(const std::string& eventKey,
+                                                         const std::string& paramName, int paramValue) {
     platform::CrashAnalytics::Get().LogEvent(eventKey, {{paramName, static_cast<std::int64_t>(paramValue)}});
 }
 
@@ -142,12 +158,9 @@ void ZanFirebaseController::DoAfterInitialized(std::function<void()> callback) {
 void ZanFirebaseController::SendAdRevenue(const ZanImpressionData& impression) {
     if (State().dependencyStatus != platform::DependencyStatus::Available) return;
     const std::vector<platform::AnalyticsParameter> parameters = {
-        {"ad_platform", std::string(AdPlatform)},
-        {"ad_source", impression.AdNetwork},
-        {"ad_unit_name", impression.AdUnit},
-        {"ad_format", impression.AdFormat},
-        {"currency", std::string("USD")},
-        {"value", impression.Revenue},
+        {"ad_platform", std::string(AdPlatform)}, {"ad_source", impression.AdNetwork},
+        {"ad_unit_name", impression.AdUnit},      {"ad_format", impression.AdFormat},
+        {"currency", std::string("USD")},         {"value", impression.Revenue},
     };
     auto& analytics = platform::CrashAnalytics::Get();
     analytics.LogEvent("ad_impression", parameters);

@@ -16,7 +16,7 @@ namespace ZantraAds {
 // SDK's dependencies, starts crash reporting once they are there, and logs advert shows, paid impressions
 // and levels reached as events.
 class ZanFirebaseController {
-public:
+  public:
     static constexpr std::string_view InterstitialWatchCountKey = "firebaseInterstitialWatchCountKey";
     static constexpr std::string_view RewardedWatchCountKey = "firebaseRewardedWatchCountKey";
     static constexpr std::string_view GmProgressLevelKey = "gmProgressLevel";

@@ -27,7 +27,9 @@ using ZantraCoroutine::CoroutineController;
 using ZantraUtils::InternetConnectionController;
 using AdFormat = ZantraUtils::Models::AdFormat;
 
-platform::AdMediation& Sdk() { return platform::AdMediation::Get(); }
+platform::AdMediation& Sdk() {
+    return platform::AdMediation::Get();
+}
 
 engine::Event<const ZanImpressionData&>& ImpressionTrackedEvent() {
     static engine::Event<const ZanImpressionData&> event;
@@ -42,7 +44,9 @@ constexpr float kRewardedFinishDelay = 0.2f;
 
 ZanAd::ZanAd() : _log("ZanAd", ZantraLog::DebugLevels::Debug) {}
 
-engine::Event<const ZanImpressionData&>& ZanAd::ImpressionTracked() { return ImpressionTrackedEvent(); }
+engine::Event<const ZanImpressionData&>& ZanAd::ImpressionTracked() {
+    return ImpressionTrackedEvent();
+}
 
 // ---------------------------------------------------------------- waking and state
 
@@ -65,15 +69,22 @@ void ZanAd::FindAdUnit() {
     bool known = true;
     ZantraAdPlatform platform = ZantraAdPlatform::IOS;
     switch (engine::Application::Platform()) {
-        case engine::RuntimePlatform::IPhonePlayer: platform = ZantraAdPlatform::IOS; break;
-        case engine::RuntimePlatform::Android: platform = ZantraAdPlatform::Android; break;
-        default: known = false; break;
+        case engine::RuntimePlatform::IPhonePlayer:
+            platform = ZantraAdPlatform::IOS;
+            break;
+        case engine::RuntimePlatform::Android:
+            platform = ZantraAdPlatform::Android;
+            break;
+        default:
+            known = false;
+            break;
     }
     if (!known || !application->TryGetPlatformSettings(platform, platformSettings)) {
         _log.Error("Undefined environment for ad keys. Please check ZantraSettings.");
         return;
     }
-    _adUnit = AdUnit(platformSettings->BannerId, platformSettings->InterstitialId, platformSettings->RewardedId);
+    _adUnit =
+        AdUnit(platformSettings->BannerId, platformSettings->InterstitialId, platformSettings->RewardedId);
 }
 
 void ZanAd::SetStatus(InitializationStatus status) {
@@ -88,9 +99,13 @@ int ZanAd::BannerRequestDelay() const {
     return std::clamp(5 + 5 * failures, 5, 30);
 }
 
-bool ZanAd::IsInterstitialReady() const { return _adUnit && Sdk().IsInterstitialReady(_adUnit->InterstitialId); }
+bool ZanAd::IsInterstitialReady() const {
+    return _adUnit && Sdk().IsInterstitialReady(_adUnit->InterstitialId);
+}
 
-bool ZanAd::IsRewardedVideoReady() const { return _adUnit && Sdk().IsRewardedAdReady(_adUnit->RewardedId); }
+bool ZanAd::IsRewardedVideoReady() const {
+    return _adUnit && Sdk().IsRewardedAdReady(_adUnit->RewardedId);
+}
 
 bool ZanAd::IsRewardedVideoWatchable() const {
     return InternetConnectionController::HasConnection() && _isRewardedVideoEnabled;
@@ -158,11 +173,17 @@ void ZanAd::HandleConsent(std::function<void()> callback, const std::string& reg
     if (!required) {
         const ConsentStatus stored = ZantraConsentProvider::Status();
         switch (stored) {
-            case ConsentStatus::Rejected: SetConsent(false, true); return;
-            case ConsentStatus::Consented: SetConsent(true, true); return;
-            case ConsentStatus::Unknown: break;
+            case ConsentStatus::Rejected:
+                SetConsent(false, true);
+                return;
+            case ConsentStatus::Consented:
+                SetConsent(true, true);
+                return;
+            case ConsentStatus::Unknown:
+                break;
             default:
-                throw std::out_of_range("The stored consent status " + std::to_string(static_cast<int>(stored)) +
+                throw std::out_of_range("The stored consent status " +
+                                        std::to_string(static_cast<int>(stored)) +
                                         " is none of -1, 0 and 1.");
         }
     }
@@ -251,7 +272,9 @@ void ZanAd::Initialize() {
     FBAdSettingsNativeAccess::SetDataProcessingOptions({});
 }
 
-void ZanAd::OnConnectionStatusChanged(bool) { rewardedVideoWatchableStateChanged_.Raise(IsRewardedVideoWatchable()); }
+void ZanAd::OnConnectionStatusChanged(bool) {
+    rewardedVideoWatchableStateChanged_.Raise(IsRewardedVideoWatchable());
+}
 
 void ZanAd::OnSdkInitialized(const platform::AdSdkConfiguration& configuration) {
     Sdk().SdkInitialized().Unsubscribe(this, &ZanAd::OnSdkInitialized);
@@ -263,7 +286,9 @@ void ZanAd::OnSdkInitialized(const platform::AdSdkConfiguration& configuration) 
 
 void ZanAd::LoadActiveAds() {
     if (!_adUnit) {
-        _log.Error("Ad settings is not configured correctly. Make sure you have set the ad unit ids in the ZantraSettings.");
+        _log.Error(
+            "Ad settings is not configured correctly. Make sure you have set the ad unit ids in the "
+            "ZantraSettings.");
         return;
     }
     SetUpFormats();
@@ -389,16 +414,17 @@ void ZanAd::DoAfterInitialized(std::function<void()> action) {
         return;
     }
     const std::uint64_t id = _nextInitializedWait++;
-    auto handler = engine::Delegate<InitializationStatus>::Wrap(this, [this, id, action = std::move(action)](InitializationStatus status) {
-        if (status != InitializationStatus::Initialized) return;
-        auto it = _initializedWaits.find(id);
-        if (it == _initializedWaits.end()) return;
-        // The raise runs over its own snapshot, so dropping the entry does not free this handler.
-        const engine::Delegate<InitializationStatus> me = std::move(it->second);
-        _initializedWaits.erase(it);
-        statusChanged_.Unsubscribe(me);
-        action();
-    });
+    auto handler = engine::Delegate<InitializationStatus>::Wrap(
+        this, [this, id, action = std::move(action)](InitializationStatus status) {
+            if (status != InitializationStatus::Initialized) return;
+            auto it = _initializedWaits.find(id);
+            if (it == _initializedWaits.end()) return;
+            // The raise runs over its own snapshot, so dropping the entry does not free this handler.
+            const engine::Delegate<InitializationStatus> me = std::move(it->second);
+            _initializedWaits.erase(it);
+            statusChanged_.Unsubscribe(me);
+            action();
+        });
     _initializedWaits.emplace(id, handler);
     statusChanged_.Subscribe(handler);
 }
@@ -544,7 +570,8 @@ void ZanAd::StartRewardedVideo(const std::string& reason, const Parameters& para
     _isWaitingForRewardedVideo = true;
     const std::uint64_t wait = ++_rewardedWaitId;
     startedToWaitForRewardedVideo_.Raise();
-    Later(static_cast<float>(_rewardedVideoWaitTimeout), [wait](ZanAd& ad) { ad.OnRewardedWaitTimeout(wait); });
+    Later(static_cast<float>(_rewardedVideoWaitTimeout),
+          [wait](ZanAd& ad) { ad.OnRewardedWaitTimeout(wait); });
     adRequestResult_.Unsubscribe(this, &ZanAd::OnRewardedWaitLoadResult);
     adRequestResult_.Subscribe(this, &ZanAd::OnRewardedWaitLoadResult);
 }
@@ -591,13 +618,13 @@ void ZanAd::OnRewardedHidden(const std::string&, const AdInfo&) {
     LoadRewarded();
     // The finish names the request this video was shown for, even if another request comes in the
     // meantime. The reward is read at the finish: the SDK may grant it just after the close.
-    Later(kRewardedFinishDelay,
-          [reason = _rewardedVideoReason, parameters = _rewardedVideoParameters](ZanAd& ad) {
-              const AdUserResult result = ad._videoWatchedState ? AdUserResult::Watched : AdUserResult::Aborted;
-              ad.adFinished_.Raise(AdFormat::RewardedVideo, result);
-              ad.rewardedVideoFinished_.Raise(reason, result, parameters);
-              ad._videoWatchedState = false;
-          });
+    Later(kRewardedFinishDelay, [reason = _rewardedVideoReason,
+                                 parameters = _rewardedVideoParameters](ZanAd& ad) {
+        const AdUserResult result = ad._videoWatchedState ? AdUserResult::Watched : AdUserResult::Aborted;
+        ad.adFinished_.Raise(AdFormat::RewardedVideo, result);
+        ad.rewardedVideoFinished_.Raise(reason, result, parameters);
+        ad._videoWatchedState = false;
+    });
 }
 
 void ZanAd::OnRewardedDisplayFailed(const std::string&, const AdErrorInfo&, const AdInfo&) {
@@ -616,17 +643,18 @@ void ZanAd::OnAdRevenuePaid(const std::string&, const AdInfo& info) {
     const std::string& format = info.AdFormat;
     const platform::AdSdkConfiguration configuration = Sdk().GetSdkConfiguration();
 
-    ImpressionTrackedEvent().Raise(
-        ZanImpressionData(adUnitId, network, revenue, "USD", format, configuration.CountryCode, info.Placement));
+    ImpressionTrackedEvent().Raise(ZanImpressionData(adUnitId, network, revenue, "USD", format,
+                                                     configuration.CountryCode, info.Placement));
 
     if (adUnitId.empty()) return;
     auto& reporting = ZanAdReporting::Get();
     if (format == "BANNER" || format == "LEADER") reporting.SaveAdWatched(AdFormat::Banner);
     if (network.empty()) return;
 
-    const bool biddingLoaded = std::any_of(info.Waterfall.begin(), info.Waterfall.end(), [](const auto& response) {
-        return response.LoadState == platform::AdLoadState::Loaded && response.IsBidding;
-    });
+    const bool biddingLoaded =
+        std::any_of(info.Waterfall.begin(), info.Waterfall.end(), [](const auto& response) {
+            return response.LoadState == platform::AdLoadState::Loaded && response.IsBidding;
+        });
     if (biddingLoaded) network += "AdvancedBidding";
 
     // A negative figure, or one that is no number at all, adds nothing to the backend's totals.
@@ -652,7 +680,8 @@ std::string ZanAd::GenerateKeyword() {
 }
 
 void ZanAd::OnAuthorizationStatusChanged(ZantraGM::IDFAAuthorizationStatus status) {
-    FBAdSettingsNativeAccess::SetAdvertiserTrackingEnabled(status == ZantraGM::IDFAAuthorizationStatus::Authorized);
+    FBAdSettingsNativeAccess::SetAdvertiserTrackingEnabled(status ==
+                                                           ZantraGM::IDFAAuthorizationStatus::Authorized);
 }
 
 }  // namespace ZantraAds

@@ -30,7 +30,7 @@ namespace ZantraAds {
 // The game goes through the facade (ZanAdController), which sits on the same object and relays these
 // events as static ones.
 class ZanAd : public ZantraUtils::SingletonBehaviour<ZanAd> {
-public:
+  public:
     using AdFormat = ZantraUtils::Models::AdFormat;
     // The parameters of a rewarded request: a JSON object from text to value, or null for none.
     using Parameters = engine::Json;
@@ -58,7 +58,9 @@ public:
     // rewarded wait runs out.
     engine::Event<bool>& RewardedVideoWatchableStateChanged() { return rewardedVideoWatchableStateChanged_; }
     // Just before a rewarded video that was ready at the request is shown.
-    engine::Event<>& RewardedVideoStartRequestReceivedLocally() { return rewardedVideoStartRequestReceivedLocally_; }
+    engine::Event<>& RewardedVideoStartRequestReceivedLocally() {
+        return rewardedVideoStartRequestReceivedLocally_;
+    }
     // An interstitial start found interstitials enabled and one ready.
     engine::Event<>& InterstitialStartAttempted() { return interstitialStartAttempted_; }
     // Every rewarded request while rewarded videos are enabled, before the ready test.
@@ -132,11 +134,11 @@ public:
 
     const ZantraLog::ZanLog& Log() const { return _log; }
 
-protected:
+  protected:
     void OnAwake() override;
     void OnDestroy() override;
 
-private:
+  private:
     using AdInfo = platform::AdInfo;
     using AdErrorInfo = platform::AdErrorInfo;
 
@@ -165,7 +167,8 @@ private:
     void OnInterstitialLoaded(const std::string& adUnitId, const AdInfo& info);
     void OnInterstitialLoadFailed(const std::string& adUnitId, const AdErrorInfo& error);
     void OnInterstitialDisplayed(const std::string& adUnitId, const AdInfo& info);
-    void OnInterstitialDisplayFailed(const std::string& adUnitId, const AdErrorInfo& error, const AdInfo& info);
+    void OnInterstitialDisplayFailed(const std::string& adUnitId, const AdErrorInfo& error,
+                                     const AdInfo& info);
     void OnInterstitialHidden(const std::string& adUnitId, const AdInfo& info);
     void OnRewardedLoaded(const std::string& adUnitId, const AdInfo& info);
     void OnRewardedLoadFailed(const std::string& adUnitId, const AdErrorInfo& error);
@@ -173,7 +176,8 @@ private:
     void OnRewardedDisplayFailed(const std::string& adUnitId, const AdErrorInfo& error, const AdInfo& info);
     void OnRewardedHidden(const std::string& adUnitId, const AdInfo& info);
     void OnRewardedClicked(const std::string& adUnitId, const AdInfo& info);
-    void OnRewardedReceivedReward(const std::string& adUnitId, const platform::AdReward& reward, const AdInfo& info);
+    void OnRewardedReceivedReward(const std::string& adUnitId, const platform::AdReward& reward,
+                                  const AdInfo& info);
     void OnAdRevenuePaid(const std::string& adUnitId, const AdInfo& info);
 
     void OnRewardedWaitLoadResult(AdFormat format, AdNetworkResult result);

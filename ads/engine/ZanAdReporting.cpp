@@ -11,7 +11,7 @@ namespace {
 // The backend client's reporting facade; before the client is built there is no one to tell, and the
 // calls are dropped.
 class BackendReporting final : public ZanAdReporting {
-public:
+  public:
     void AdStarted() override {
         if (auto* reporting = ZantraGM::ZanGm::Reporting()) reporting->AdStarted();
     }
@@ -25,14 +25,19 @@ public:
         if (auto* reporting = ZantraGM::ZanGm::Reporting()) reporting->SaveAdWatched(impressionData);
     }
     void UpdateEstimatedAdRevenue(double revenue, ZantraUtils::Models::AdFormat adFormat) override {
-        if (auto* reporting = ZantraGM::ZanGm::Reporting()) reporting->UpdateEstimatedAdRevenue(revenue, adFormat);
+        if (auto* reporting = ZantraGM::ZanGm::Reporting())
+            reporting->UpdateEstimatedAdRevenue(revenue, adFormat);
     }
 };
 
 using Slot = platform::detail::ServiceSlot<ZanAdReporting, BackendReporting>;
 }  // namespace
 
-ZanAdReporting& ZanAdReporting::Get() { return Slot::Get(); }
-void ZanAdReporting::Install(std::shared_ptr<ZanAdReporting> reporting) { Slot::Install(std::move(reporting)); }
+ZanAdReporting& ZanAdReporting::Get() {
+    return Slot::Get();
+}
+void ZanAdReporting::Install(std::shared_ptr<ZanAdReporting> reporting) {
+    Slot::Install(std::move(reporting));
+}
 
 }  // namespace ZantraAds

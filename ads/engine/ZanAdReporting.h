@@ -13,7 +13,7 @@ namespace ZantraAds {
 // By default the calls go to the backend client's reporting facade (ZanGm::Reporting()), and are dropped
 // while the client is not built; tests install a recorder in its place.
 class ZanAdReporting {
-public:
+  public:
     virtual ~ZanAdReporting() = default;
 
     virtual void AdStarted() = 0;

@@ -61,18 +61,32 @@ void ZanRateUsController::RegisterInitializer() {
     engine::SceneManager::AddStartupHook(engine::StartupHook::AfterFirstScene, [] { Initialize(); });
 }
 
-ZantraGM::RemoteInt& ZanRateUsController::RateUsInterval() { return *Initialized().rateUsInterval; }
-ZantraGM::RemoteBool& ZanRateUsController::RateUsEnabled() { return *Initialized().rateUsEnabled; }
-ZantraGM::RemoteBool& ZanRateUsController::RateUsPopupEnabled() { return *Initialized().rateUsPopupEnabled; }
-ZantraGM::RemoteInt& ZanRateUsController::RateUsInitialThreshold() { return *Initialized().rateUsInitialThreshold; }
-ZantraGM::RemoteInt& ZanRateUsController::RateUsPingTimeOut() { return *Initialized().rateUsPingTimeOut; }
+ZantraGM::RemoteInt& ZanRateUsController::RateUsInterval() {
+    return *Initialized().rateUsInterval;
+}
+ZantraGM::RemoteBool& ZanRateUsController::RateUsEnabled() {
+    return *Initialized().rateUsEnabled;
+}
+ZantraGM::RemoteBool& ZanRateUsController::RateUsPopupEnabled() {
+    return *Initialized().rateUsPopupEnabled;
+}
+ZantraGM::RemoteInt& ZanRateUsController::RateUsInitialThreshold() {
+    return *Initialized().rateUsInitialThreshold;
+}
+ZantraGM::RemoteInt& ZanRateUsController::RateUsPingTimeOut() {
+    return *Initialized().rateUsPingTimeOut;
+}
 
-std::int32_t ZanRateUsController::RateUsTotalTryCount() { return engine::Prefs::GetInt(_rateUsTotalTryCountKey, 0); }
+std::int32_t ZanRateUsController::RateUsTotalTryCount() {
+    return engine::Prefs::GetInt(_rateUsTotalTryCountKey, 0);
+}
 void ZanRateUsController::SetRateUsTotalTryCount(std::int32_t count) {
     engine::Prefs::SetInt(_rateUsTotalTryCountKey, count);
 }
 
-bool ZanRateUsController::RateUsInitialShown() { return engine::Prefs::GetInt(_rateUsInGameInitialShownKey, 0) == 1; }
+bool ZanRateUsController::RateUsInitialShown() {
+    return engine::Prefs::GetInt(_rateUsInGameInitialShownKey, 0) == 1;
+}
 void ZanRateUsController::SetRateUsInitialShown(bool shown) {
     engine::Prefs::SetInt(_rateUsInGameInitialShownKey, shown ? 1 : 0);
 }
@@ -84,11 +98,17 @@ void ZanRateUsController::SetRateUsSuccessfulShownCount(std::int32_t count) {
     engine::Prefs::SetInt(_rateUsSuccessfulShownCountKey, count);
 }
 
-void ZanRateUsController::SetRateUsShown(bool shown) { engine::Prefs::SetInt(_rateUsShownKey, shown ? 1 : 0); }
+void ZanRateUsController::SetRateUsShown(bool shown) {
+    engine::Prefs::SetInt(_rateUsShownKey, shown ? 1 : 0);
+}
 
-const std::optional<platform::ReviewInfo>& ZanRateUsController::PlayReviewInfo() { return State().playReviewInfo; }
+const std::optional<platform::ReviewInfo>& ZanRateUsController::PlayReviewInfo() {
+    return State().playReviewInfo;
+}
 
-const ZantraLog::ZanLog& ZanRateUsController::Log() { return State().log; }
+const ZantraLog::ZanLog& ZanRateUsController::Log() {
+    return State().log;
+}
 
 std::int32_t ZanRateUsController::Remainder(std::int32_t count, std::int32_t setting) {
     if (setting == 0) return count;

@@ -16,7 +16,7 @@ namespace ZantraAds {
 // preference store, the remote schedule decides which tries prompt, the internet must answer a ping, and
 // then the store's two-step review flow runs. Whether the store shows anything is its own decision.
 class ZanRateUsController {
-public:
+  public:
     static constexpr std::string_view _rateUsTotalTryCountKey = "rateUsTotalTryCount";
     static constexpr std::string_view _rateUsInGameInitialShownKey = "rateUsInGameInitialShown";
     static constexpr std::string_view _rateUsSuccessfulShownCountKey = "rateUsSuccessfulShownCount";
@@ -64,7 +64,7 @@ public:
     // -1.
     static std::int32_t Remainder(std::int32_t count, std::int32_t setting);
 
-private:
+  private:
     ZanRateUsController() = default;
     // The routines are members so that they carry this class's name, from which their keys are made.
     static ZanRateUsController& Self();

@@ -13,7 +13,9 @@ struct AdUnit {
 
     AdUnit() = default;
     AdUnit(std::string bannerId, std::string interstitialId, std::string rewardedId)
-        : BannerId(std::move(bannerId)), InterstitialId(std::move(interstitialId)), RewardedId(std::move(rewardedId)) {}
+        : BannerId(std::move(bannerId)),
+          InterstitialId(std::move(interstitialId)),
+          RewardedId(std::move(rewardedId)) {}
 };
 
 }  // namespace ZantraAds

@@ -10,8 +10,12 @@
 
 namespace ZantraAds {
 namespace {
-bool OnAndroid() { return engine::Application::Platform() == engine::RuntimePlatform::Android; }
-bool OnIOS() { return engine::Application::Platform() == engine::RuntimePlatform::IPhonePlayer; }
+bool OnAndroid() {
+    return engine::Application::Platform() == engine::RuntimePlatform::Android;
+}
+bool OnIOS() {
+    return engine::Application::Platform() == engine::RuntimePlatform::IPhonePlayer;
+}
 
 void LogFailure(const char* method, const std::exception& e) {
     engine::Log::Error(std::string(method) + " Exception: " + e.what());

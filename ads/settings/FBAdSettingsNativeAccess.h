@@ -9,7 +9,7 @@ namespace ZantraAds {
 // options go through the native-call bridge; the advertiser-tracking flag exists only on iOS. A failing
 // native call is logged and the caller goes on.
 class FBAdSettingsNativeAccess {
-public:
+  public:
     static void SetDataProcessingOptions(const std::vector<std::string>& options);
     static void SetDataProcessingOptions(const std::vector<std::string>& options, int country, int state);
     static void SetAdvertiserTrackingEnabled(bool advertiserTrackingEnabled);

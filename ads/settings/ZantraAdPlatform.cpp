@@ -5,9 +5,15 @@ namespace ZantraAds {
 bool ZantraAdPlatformUtility::TryGetRuntimePlatform(engine::RuntimePlatform runtimePlatform,
                                                     ZantraAdPlatform& adPlatform) {
     switch (runtimePlatform) {
-        case engine::RuntimePlatform::IPhonePlayer: adPlatform = ZantraAdPlatform::IOS; return true;
-        case engine::RuntimePlatform::Android: adPlatform = ZantraAdPlatform::Android; return true;
-        default: adPlatform = ZantraAdPlatform::IOS; return false;
+        case engine::RuntimePlatform::IPhonePlayer:
+            adPlatform = ZantraAdPlatform::IOS;
+            return true;
+        case engine::RuntimePlatform::Android:
+            adPlatform = ZantraAdPlatform::Android;
+            return true;
+        default:
+            adPlatform = ZantraAdPlatform::IOS;
+            return false;
     }
 }
 

@@ -8,7 +8,7 @@ namespace ZantraAds {
 enum class ZantraAdPlatform : int { IOS = 0, Android = 1 };
 
 class ZantraAdPlatformUtility {
-public:
+  public:
     // The iPhone player gives IOS, Android gives Android; any other platform gives IOS and false.
     static bool TryGetRuntimePlatform(engine::RuntimePlatform runtimePlatform, ZantraAdPlatform& adPlatform);
 };

@@ -12,13 +12,15 @@ std::vector<std::string> ToList(const std::array<std::string_view, N>& codes) {
 
 ZantraAdPlatformSettings::ZantraAdPlatformSettings(std::string bannerId, std::string interstitialId,
                                                    std::string rewardedId)
-    : BannerId(std::move(bannerId)), InterstitialId(std::move(interstitialId)), RewardedId(std::move(rewardedId)) {}
+    : BannerId(std::move(bannerId)),
+      InterstitialId(std::move(interstitialId)),
+      RewardedId(std::move(rewardedId)) {}
 
 ZantraAdApplicationSettings::ZantraAdApplicationSettings(std::string applicationId)
     : ApplicationId(std::move(applicationId)) {}
 
-bool ZantraAdApplicationSettings::TryGetPlatformSettings(ZantraAdPlatform platform,
-                                                         std::optional<ZantraAdPlatformSettings>& platformSettings) const {
+bool ZantraAdApplicationSettings::TryGetPlatformSettings(
+    ZantraAdPlatform platform, std::optional<ZantraAdPlatformSettings>& platformSettings) const {
     for (const auto& entry : Platforms) {
         if (entry.Platform == platform) {
             platformSettings = entry;

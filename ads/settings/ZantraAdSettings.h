@@ -31,7 +31,8 @@ struct ZantraAdApplicationSettings {
     explicit ZantraAdApplicationSettings(std::string applicationId);
 
     // The first entry of the platform; false (and no settings) when there is none.
-    bool TryGetPlatformSettings(ZantraAdPlatform platform, std::optional<ZantraAdPlatformSettings>& platformSettings) const;
+    bool TryGetPlatformSettings(ZantraAdPlatform platform,
+                                std::optional<ZantraAdPlatformSettings>& platformSettings) const;
 };
 
 // Consent switches of one privacy regime.
@@ -69,7 +70,7 @@ struct ZantraAdRewardedVideoSettings {
 // The advert service's settings asset, shipped with the application and loaded by name
 // (ZantraAdSettingsUtility::GetSettings).
 class ZantraAdSettings {
-public:
+  public:
     static constexpr std::array<std::string_view, 28> GDPRLocations = {
         "AT", "BE", "BG", "HR", "CY", "CZ", "DK", "EE", "FI", "FR", "DE", "GR", "HU", "IE",
         "IT", "LV", "LT", "LU", "MT", "NL", "PL", "PT", "RO", "SK", "SI", "ES", "SE", "GB"};
@@ -95,7 +96,7 @@ public:
     // consent, empty network keys, every option off.
     static std::shared_ptr<ZantraAdSettings> CreateDefault();
 
-private:
+  private:
     std::vector<ZantraAdApplicationSettings> _applications;
 };
 

@@ -9,7 +9,7 @@
 namespace ZantraAds {
 
 class ZantraAdSettingsUtility {
-public:
+  public:
     // The resource name the settings asset is shipped under.
     static constexpr std::string_view Path = "ZantraAdSettings";
 

@@ -48,10 +48,14 @@ void OnInitComplete() {
 }
 
 // The SDK's own screens cover the game: hold the game's time while they do.
-void OnHideUnity(bool isGameShown) { engine::Time::SetTimeScale(isGameShown ? 1.0f : 0.0f); }
+void OnHideUnity(bool isGameShown) {
+    engine::Time::SetTimeScale(isGameShown ? 1.0f : 0.0f);
+}
 }  // namespace
 
-const ZantraLog::ZanLog& ZanFacebookController::Log() { return State().log; }
+const ZantraLog::ZanLog& ZanFacebookController::Log() {
+    return State().log;
+}
 
 void ZanFacebookController::RegisterInitialization() {
     engine::SceneManager::AddStartupHook(engine::StartupHook::AfterFirstScene, [] { Initialize(); });
@@ -67,7 +71,8 @@ void ZanFacebookController::Initialize() {
 }
 
 void ZanFacebookController::OnAuthorizationStatusChanged(IDFAAuthorizationStatus status) {
-    ZanGmIDFAController::AuthorizationStatusChanged().Unsubscribe(&ZanFacebookController::OnAuthorizationStatusChanged);
+    ZanGmIDFAController::AuthorizationStatusChanged().Unsubscribe(
+        &ZanFacebookController::OnAuthorizationStatusChanged);
     auto& sdk = platform::SocialSdk::Get();
     sdk.SetAdvertiserTrackingEnabled(status == IDFAAuthorizationStatus::Authorized);
     sdk.ActivateApp();

@@ -8,7 +8,7 @@ namespace ZantraAds {
 // Initialises the social network's SDK, sets its data-processing options and advertiser-tracking flag,
 // and reports the app's activation.
 class ZanFacebookController {
-public:
+  public:
     ZanFacebookController() = delete;
 
     // Registers Initialize to run once after the first scene has loaded. The application's start-up calls

@@ -27,7 +27,8 @@ State& GetState() {
 }
 
 void StopListeningToTheWait() {
-    ZanAdController::StoppedToWaitForRewardedVideo().Unsubscribe(&AdUiController::OnStoppedToWaitForRewardedVideo);
+    ZanAdController::StoppedToWaitForRewardedVideo().Unsubscribe(
+        &AdUiController::OnStoppedToWaitForRewardedVideo);
     ZanAdController::AdFinished().Unsubscribe(&AdUiController::OnAdFinished);
     GetState().isWaiting = false;
 }
@@ -61,7 +62,8 @@ void AdUiController::Initialize() {
 
 void AdUiController::OnStartedToWaitForRewardedVideo() {
     StopListeningToTheWait();
-    ZanAdController::StoppedToWaitForRewardedVideo().Subscribe(&AdUiController::OnStoppedToWaitForRewardedVideo);
+    ZanAdController::StoppedToWaitForRewardedVideo().Subscribe(
+        &AdUiController::OnStoppedToWaitForRewardedVideo);
     ZanAdController::AdFinished().Subscribe(&AdUiController::OnAdFinished);
     GetState().isWaiting = true;
     ReplaceOverlayWith(ZantraNavigation::CommonContentTypes::LoadingOverlay, true);
@@ -82,6 +84,8 @@ void AdUiController::OnAdFinished(ZantraUtils::Models::AdFormat format, AdUserRe
     }
 }
 
-bool AdUiController::IsWaiting() { return GetState().isWaiting; }
+bool AdUiController::IsWaiting() {
+    return GetState().isWaiting;
+}
 
 }  // namespace ZantraAds

@@ -9,11 +9,12 @@ namespace ZantraAds {
 // listens to the wait's end only while a wait runs, so a video that was ready at the request opens and
 // closes no overlay.
 class AdUiController {
-public:
+  public:
     AdUiController() = delete;
 
     // Has Initialize run before the first scene loads. The application calls it with its content
-    // registration, after every process-state reset and before it boots; repeated calls register nothing more.
+    // registration, after every process-state reset and before it boots; repeated calls register nothing
+    // more.
     static void RegisterInitialization();
     // Subscribes to the advert facade's StartedToWaitForRewardedVideo (once, however often it is called).
     static void Initialize();

@@ -33,7 +33,8 @@ State& GetState() {
     return state;
 }
 
-// Opens the pre-prompt with the stored flags when no overlay is up; otherwise waits for the shown one to close.
+// Opens the pre-prompt with the stored flags when no overlay is up; otherwise waits for the shown one to
+// close.
 void OpenPrePrompt() {
     ZantraNavigation::OverlayManager* overlays = Nav::Overlay();
     if (!overlays) {
@@ -89,7 +90,11 @@ void CommonUiController::OverlayOnClosed(const std::string& /*contentType*/) {
     OpenPrePrompt();
 }
 
-bool CommonUiController::OpenedAtStart() { return GetState()._openedAtStart; }
-bool CommonUiController::IsInitial() { return GetState()._isInitial; }
+bool CommonUiController::OpenedAtStart() {
+    return GetState()._openedAtStart;
+}
+bool CommonUiController::IsInitial() {
+    return GetState()._isInitial;
+}
 
 }  // namespace ZantraAds

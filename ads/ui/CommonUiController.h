@@ -7,11 +7,12 @@ namespace ZantraAds {
 // Opens the services' common screens in answer to the backend client: the update-required popup, and the
 // tracking pre-prompt, which waits for any overlay already up to close first.
 class CommonUiController {
-public:
+  public:
     CommonUiController() = delete;
 
     // Has Initialize run before the first scene loads. The application calls it with its content
-    // registration, after every process-state reset and before it boots; repeated calls register nothing more.
+    // registration, after every process-state reset and before it boots; repeated calls register nothing
+    // more.
     static void RegisterInitialization();
     // Subscribes to the backend controller's UpdateRequired and the tracking controller's pre-prompt request
     // (once, however often it is called).

@@ -10,7 +10,7 @@ namespace ZantraAds {
 // Asks the player for advertising consent. OK gives it (and lets the advert engine start); the links of
 // the text (privacy policy, terms) open in the browser.
 class ConsentOverlay : public ZantraNavigation::OverlayView, public engine::PointerClickHandler {
-public:
+  public:
     // Scene reference: a rich text whose <link="url"> tags carry the addresses.
     engine::Text* LinkText() const { return _linkText.Get(); }
     void SetLinkText(engine::Text* text) { _linkText = engine::Ref<engine::Text>(text); }
@@ -20,7 +20,7 @@ public:
     // A click on the overlay: opens the link under the pointer, if there is one.
     void OnPointerClick(const engine::PointerEventData& data) override;
 
-private:
+  private:
     engine::Ref<engine::Text> _linkText;
 };
 

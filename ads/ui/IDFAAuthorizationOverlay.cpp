@@ -18,7 +18,9 @@ using ZantraCoroutine::CoroutineController;
 using ZantraGM::ZanGmIDFAController;
 
 namespace {
-const char* InvariantBool(bool value) { return value ? "True" : "False"; }
+const char* InvariantBool(bool value) {
+    return value ? "True" : "False";
+}
 }  // namespace
 
 IDFAAuthorizationOverlay::IDFAAuthorizationOverlay()
@@ -26,16 +28,22 @@ IDFAAuthorizationOverlay::IDFAAuthorizationOverlay()
 
 void IDFAAuthorizationOverlay::Awake() {
     _headerString = std::make_unique<ZantraGM::RemoteString>("idfaAuthorizationHeader", DefaultHeader);
-    _descriptionString = std::make_unique<ZantraGM::RemoteString>("idfaAuthorizationDesc", DefaultDescription);
+    _descriptionString =
+        std::make_unique<ZantraGM::RemoteString>("idfaAuthorizationDesc", DefaultDescription);
     if (engine::Image* glow = _glowImage.Get()) _initialGlowColor = glow->GetColor();
 }
 
-int IDFAAuthorizationOverlay::TotalShowCount() const { return engine::Prefs::GetInt(_totalShowCountKey, 0); }
+int IDFAAuthorizationOverlay::TotalShowCount() const {
+    return engine::Prefs::GetInt(_totalShowCountKey, 0);
+}
 
-void IDFAAuthorizationOverlay::SetTotalShowCount(int count) { engine::Prefs::SetInt(_totalShowCountKey, count); }
+void IDFAAuthorizationOverlay::SetTotalShowCount(int count) {
+    engine::Prefs::SetInt(_totalShowCountKey, count);
+}
 
 bool IDFAAuthorizationOverlay::IsHidingBanner() const {
-    return !_toggleBannerEnumerator.empty() && CoroutineController::IsCoroutineRunning(_toggleBannerEnumerator);
+    return !_toggleBannerEnumerator.empty() &&
+           CoroutineController::IsCoroutineRunning(_toggleBannerEnumerator);
 }
 
 void IDFAAuthorizationOverlay::Open(std::shared_ptr<ZantraNavigation::OverlayParams> params) {
@@ -45,8 +53,8 @@ void IDFAAuthorizationOverlay::Open(std::shared_ptr<ZantraNavigation::OverlayPar
 
     // Opened again while up, it still listens once to each event.
     UnsubscribeAll();
-    ZanGmIDFAController::AuthorizationStatusChanged().Subscribe(this,
-                                                               &IDFAAuthorizationOverlay::OnAuthorizationStatusChanged);
+    ZanGmIDFAController::AuthorizationStatusChanged().Subscribe(
+        this, &IDFAAuthorizationOverlay::OnAuthorizationStatusChanged);
 
     ZanAdController* ads = ZanAdController::Instance();
     _lastBannerVisibility = ads && ads->IsBannerVisible();
@@ -111,7 +119,9 @@ void IDFAAuthorizationOverlay::LaterClicked() {
     ZanGmIDFAController::ExecuteCallback();
 }
 
-void IDFAAuthorizationOverlay::OnAuthorizationStatusChanged(ZantraGM::IDFAAuthorizationStatus) { CloseOverlay(); }
+void IDFAAuthorizationOverlay::OnAuthorizationStatusChanged(ZantraGM::IDFAAuthorizationStatus) {
+    CloseOverlay();
+}
 
 void IDFAAuthorizationOverlay::OnBannerVisibilityStateChanged(bool visible) {
     if (visible) OnBannerShown();
@@ -122,8 +132,8 @@ void IDFAAuthorizationOverlay::OnAdRequestResult(AdFormat format, AdNetworkResul
 }
 
 void IDFAAuthorizationOverlay::OnBannerShown() {
-    ZanAdController::BannerVisibilityStateChanged().Unsubscribe(this,
-                                                               &IDFAAuthorizationOverlay::OnBannerVisibilityStateChanged);
+    ZanAdController::BannerVisibilityStateChanged().Unsubscribe(
+        this, &IDFAAuthorizationOverlay::OnBannerVisibilityStateChanged);
     ZanAdController::AdRequestResult().Unsubscribe(this, &IDFAAuthorizationOverlay::OnAdRequestResult);
     _lastBannerVisibility = true;
     StartHidingBanner();
@@ -141,7 +151,8 @@ void IDFAAuthorizationOverlay::StopHidingBanner() {
     _toggleBannerEnumerator.clear();
 }
 
-engine::Routine IDFAAuthorizationOverlay::ToggleBannerVisibilityFalse(engine::Ref<IDFAAuthorizationOverlay> self) {
+engine::Routine IDFAAuthorizationOverlay::ToggleBannerVisibilityFalse(
+    engine::Ref<IDFAAuthorizationOverlay> self) {
     // The routine runs on the scheduler's worker, not on the view: it ends with the view.
     co_await engine::WaitForSeconds(BannerHideInterval);
     while (self) {
@@ -159,8 +170,8 @@ void IDFAAuthorizationOverlay::StopGlow() {
 void IDFAAuthorizationOverlay::UnsubscribeAll() {
     ZanGmIDFAController::AuthorizationStatusChanged().Unsubscribe(
         this, &IDFAAuthorizationOverlay::OnAuthorizationStatusChanged);
-    ZanAdController::BannerVisibilityStateChanged().Unsubscribe(this,
-                                                               &IDFAAuthorizationOverlay::OnBannerVisibilityStateChanged);
+    ZanAdController::BannerVisibilityStateChanged().Unsubscribe(
+        this, &IDFAAuthorizationOverlay::OnBannerVisibilityStateChanged);
     ZanAdController::AdRequestResult().Unsubscribe(this, &IDFAAuthorizationOverlay::OnAdRequestResult);
 }
 
@@ -184,15 +195,14 @@ void IDFAAuthorizationOverlay::ReportDecision(const std::string& decision) {
         ZanAnalyticsController::Report("ATTCustomOverlay", std::nullopt, parameters);
 
         if (ZanGMAppsFlyerController* attribution = ZanGMAppsFlyerController::Instance())
-            attribution->Report("ATTCustomOverlay",
-                                ZanGMAppsFlyerController::EventValues{
-                                    {"AbTestId", std::to_string(experimentId)},
-                                    {"AbTestGroup", std::to_string(experimentVariant)},
-                                    {"Result", decision},
-                                    {"AtStart", InvariantBool(atStart)},
-                                    {"IsInitial", InvariantBool(isInitial)},
-                                    {"Count", std::to_string(count)},
-                                });
+            attribution->Report("ATTCustomOverlay", ZanGMAppsFlyerController::EventValues{
+                                                        {"AbTestId", std::to_string(experimentId)},
+                                                        {"AbTestGroup", std::to_string(experimentVariant)},
+                                                        {"Result", decision},
+                                                        {"AtStart", InvariantBool(atStart)},
+                                                        {"IsInitial", InvariantBool(isInitial)},
+                                                        {"Count", std::to_string(count)},
+                                                    });
     });
 }
 

@@ -23,7 +23,7 @@ namespace ZantraAds {
 // hands on to the tracking controller's request; Later closes it. Each decision is reported with how often
 // the prompt has been shown on this install.
 class IDFAAuthorizationOverlay : public ZantraNavigation::OverlayView {
-public:
+  public:
     using AdFormat = ZantraUtils::Models::AdFormat;
 
     static constexpr const char* DefaultHeader =
@@ -65,7 +65,7 @@ public:
 
     const ZantraLog::ZanLog& Log() const { return _log; }
 
-private:
+  private:
     void OnAuthorizationStatusChanged(ZantraGM::IDFAAuthorizationStatus status);
     void OnBannerVisibilityStateChanged(bool visible);
     void OnAdRequestResult(AdFormat format, AdNetworkResult result);

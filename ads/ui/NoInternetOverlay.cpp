@@ -9,13 +9,16 @@ using ZantraUtils::InternetConnectionController;
 void NoInternetOverlay::Open(std::shared_ptr<ZantraNavigation::OverlayParams> params) {
     OverlayView::Open(std::move(params));
     // Opened again while shown, it still listens once.
-    InternetConnectionController::StatusChanged().Unsubscribe(this, &NoInternetOverlay::OnConnectionStatusChanged);
-    InternetConnectionController::StatusChanged().Subscribe(this, &NoInternetOverlay::OnConnectionStatusChanged);
+    InternetConnectionController::StatusChanged().Unsubscribe(this,
+                                                              &NoInternetOverlay::OnConnectionStatusChanged);
+    InternetConnectionController::StatusChanged().Subscribe(this,
+                                                            &NoInternetOverlay::OnConnectionStatusChanged);
 }
 
 void NoInternetOverlay::Close() {
     OverlayView::Close();
-    InternetConnectionController::StatusChanged().Unsubscribe(this, &NoInternetOverlay::OnConnectionStatusChanged);
+    InternetConnectionController::StatusChanged().Unsubscribe(this,
+                                                              &NoInternetOverlay::OnConnectionStatusChanged);
 }
 
 void NoInternetOverlay::OnConnectionStatusChanged(bool hasConnection) {

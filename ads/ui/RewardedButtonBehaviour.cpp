@@ -32,9 +32,12 @@ Statics& GetStatics() {
 }  // namespace
 
 RewardedButtonBehaviour::RewardedButtonBehaviour()
-    : _rewardedStartTimeout("rewardedStartTimeout", 5.0f), _log("RewardedButtonBehaviour", ZantraLog::DebugLevels::Debug) {}
+    : _rewardedStartTimeout("rewardedStartTimeout", 5.0f),
+      _log("RewardedButtonBehaviour", ZantraLog::DebugLevels::Debug) {}
 
-engine::Event<ZantraUtils::Models::AdFormat>& RewardedButtonBehaviour::AdStarted() { return GetStatics().adStarted; }
+engine::Event<ZantraUtils::Models::AdFormat>& RewardedButtonBehaviour::AdStarted() {
+    return GetStatics().adStarted;
+}
 
 void RewardedButtonBehaviour::SetAdsGodModeSource(std::function<bool()> source) {
     GetStatics().adsGodModeSource = std::move(source);
@@ -54,11 +57,14 @@ void RewardedButtonBehaviour::ToggleRewardedButton(bool toggle) {
     if (engine::Button* button = _rewardedButton.Get()) button->SetInteractable(toggle);
 }
 
-void RewardedButtonBehaviour::OnEnable() { ToggleRewardedButton(true); }
+void RewardedButtonBehaviour::OnEnable() {
+    ToggleRewardedButton(true);
+}
 
 void RewardedButtonBehaviour::OnDisable() {
     _isSubbedToRewardEarnedEventOfZanAd = false;
-    if (ZanAd* ad = _earnedSource.Get()) ad->RewardedVideoFinished().Unsubscribe(this, &RewardedButtonBehaviour::OnRewardEarned);
+    if (ZanAd* ad = _earnedSource.Get())
+        ad->RewardedVideoFinished().Unsubscribe(this, &RewardedButtonBehaviour::OnRewardEarned);
     _earnedSource.Reset();
 }
 
@@ -100,7 +106,8 @@ void RewardedButtonBehaviour::StartRewarded(const std::string& reason) {
     const std::uint64_t attempt = ++_attempt;
     _isAttemptOpen = true;
     _rewardedAdStarted = false;
-    ZanAdController::RewardedVideoFinished().Subscribe(this, &RewardedButtonBehaviour::OnRewardedVideoFinished);
+    ZanAdController::RewardedVideoFinished().Subscribe(this,
+                                                       &RewardedButtonBehaviour::OnRewardedVideoFinished);
     ZanAdController::AdRequestResult().Subscribe(this, &RewardedButtonBehaviour::OnAdRequestResult);
     // A video that fails to display ends with no finish event of its own.
     ZanAdController::AdFinished().Subscribe(this, &RewardedButtonBehaviour::OnAdFinished);
@@ -115,7 +122,8 @@ void RewardedButtonBehaviour::StartRewarded(const std::string& reason) {
     if (ads->IsRewardedVideoReady()) {
         ToggleRewardedButton(false);
         ZanAdController::AdStarted().Subscribe(this, &RewardedButtonBehaviour::OnStarted);
-        ZanGmControllerBase::PauseStateChanged().Subscribe(this, &RewardedButtonBehaviour::OnPauseStateChanged);
+        ZanGmControllerBase::PauseStateChanged().Subscribe(this,
+                                                           &RewardedButtonBehaviour::OnPauseStateChanged);
         CoroutineController::DoAfterGivenTime(_rewardedStartTimeout.Value(),
                                               [self = engine::Ref<RewardedButtonBehaviour>(this), attempt] {
                                                   if (self) self->OnStartTimeout(attempt);
@@ -149,7 +157,8 @@ void RewardedButtonBehaviour::OnAdRequestResult(AdFormat format, AdNetworkResult
     Finish(AdUserResult::NotAvailable);
 }
 
-void RewardedButtonBehaviour::OnRewardedVideoFinished(const std::string&, AdUserResult result, const Parameters&) {
+void RewardedButtonBehaviour::OnRewardedVideoFinished(const std::string&, AdUserResult result,
+                                                      const Parameters&) {
     Finish(result);
 }
 
@@ -184,7 +193,8 @@ void RewardedButtonBehaviour::UnsubscribeStartWatch() {
 
 void RewardedButtonBehaviour::UnsubscribeAttempt() {
     UnsubscribeStartWatch();
-    ZanAdController::RewardedVideoFinished().Unsubscribe(this, &RewardedButtonBehaviour::OnRewardedVideoFinished);
+    ZanAdController::RewardedVideoFinished().Unsubscribe(this,
+                                                         &RewardedButtonBehaviour::OnRewardedVideoFinished);
     ZanAdController::AdRequestResult().Unsubscribe(this, &RewardedButtonBehaviour::OnAdRequestResult);
     ZanAdController::AdFinished().Unsubscribe(this, &RewardedButtonBehaviour::OnAdFinished);
 }

@@ -25,7 +25,7 @@ namespace ZantraAds {
 // engine's report also comes for watched videos that other buttons started. Result callbacks therefore
 // remove themselves on their first call.
 class RewardedButtonBehaviour : public engine::Behaviour {
-public:
+  public:
     using AdFormat = ZantraUtils::Models::AdFormat;
     using Parameters = ZanAd::Parameters;
 
@@ -67,11 +67,12 @@ public:
 
     const ZantraLog::ZanLog& Log() const { return _log; }
 
-private:
+  private:
     void OnStarted(AdFormat format);
     void OnPauseStateChanged(bool paused);
     void OnAdRequestResult(AdFormat format, AdNetworkResult result);
-    void OnRewardedVideoFinished(const std::string& reason, AdUserResult result, const Parameters& parameters);
+    void OnRewardedVideoFinished(const std::string& reason, AdUserResult result,
+                                 const Parameters& parameters);
     void OnRewardEarned(const std::string& reason, AdUserResult result, const Parameters& parameters);
     void OnAdFinished(AdFormat format, AdUserResult result);
     void OnStartTimeout(std::uint64_t attempt);

@@ -13,11 +13,12 @@ namespace ZantraAds {
 // connection check passed. Nothing here removes it again: the callback removes itself (keep the delegate
 // to unsubscribe it) on its first call.
 class RewardedButtonExtensions {
-public:
+  public:
     RewardedButtonExtensions() = delete;
 
     static void Start(RewardedButtonBehaviour& button, const std::string& reason,
-                      engine::Delegate<bool> adResultedCallback, std::function<void(bool)> connectedCallback = {});
+                      engine::Delegate<bool> adResultedCallback,
+                      std::function<void(bool)> connectedCallback = {});
     // With the button's own reason.
     static void Start(RewardedButtonBehaviour& button, engine::Delegate<bool> adResultedCallback,
                       std::function<void(bool)> connectedCallback = {});

@@ -4,6 +4,8 @@
 
 namespace ZantraAds {
 
-void UpdateRequiredPopup::OnOkButtonClicked() { ZantraGM::ZanGm::OpenStorePage(); }
+void UpdateRequiredPopup::OnOkButtonClicked() {
+    ZantraGM::ZanGm::OpenStorePage();
+}
 
 }  // namespace ZantraAds

@@ -149,7 +149,8 @@ class ZanGm {
     // The construction the backend controller runs when it wakes: forgets any earlier answer (player id
     // 0, no parameters, status NotStarted without an event; the listeners of Initialized stay), empties
     // the scheduler's key registry, takes the game settings and builds the player properties and the
-    // reporting, the live tuner and the progress tracker, in this order. The facade's state is static; the object itself holds nothing.
+    // reporting, the live tuner and the progress tracker, in this order. The facade's state is static; the
+    // object itself holds nothing.
     explicit ZanGm(const ZanGmGameSettings& gameSettings);
 
     // Starts the handshake: nothing when an answer was applied already; stores the identity record;

@@ -55,8 +55,12 @@ bool IsAscii(std::string_view text) {
     return true;
 }
 
-bool ReadFlag(std::string_view key) { return engine::Prefs::GetInt(key, 0) == 1; }
-void WriteFlag(std::string_view key, bool value) { engine::Prefs::SetInt(key, value ? 1 : 0); }
+bool ReadFlag(std::string_view key) {
+    return engine::Prefs::GetInt(key, 0) == 1;
+}
+void WriteFlag(std::string_view key, bool value) {
+    engine::Prefs::SetInt(key, value ? 1 : 0);
+}
 
 engine::DateTime ReadDate(std::string_view key) {
     if (engine::Prefs::HasKey(key)) {
@@ -108,7 +112,8 @@ ZanGmConfig::ZanGmConfig(int gameId, std::string secretKey)
 
     float version = 0.0f;
     if (!TryParseVersion(engine::Application::Version(), version)) {
-        engine::Log::Warning(log_.ComponentName() + ": The application version \"" + engine::Application::Version() +
+        engine::Log::Warning(log_.ComponentName() + ": The application version \"" +
+                             engine::Application::Version() +
                              "\" is not a plain decimal number; the client reports " +
                              engine::NumberFormat::ShortestRoundTrip(ClientVersion()) + ".");
     }
@@ -116,7 +121,9 @@ ZanGmConfig::ZanGmConfig(int gameId, std::string secretKey)
     ReadAdvertisingId();
 }
 
-int ZanGmConfig::PlatformId() const { return kAndroidPlatformId; }
+int ZanGmConfig::PlatformId() const {
+    return kAndroidPlatformId;
+}
 
 int ZanGmConfig::UserAge() const {
     const engine::TimeSpan age = engine::DateTime::UtcNow() - InitialLaunchTime();
@@ -130,7 +137,9 @@ float ZanGmConfig::ClientVersion() const {
     return LeadingVersionNumber(text).value_or(0.0f);
 }
 
-std::string ZanGmConfig::Locale() const { return platform::SystemLocale::Get().UiCultureName(); }
+std::string ZanGmConfig::Locale() const {
+    return platform::SystemLocale::Get().UiCultureName();
+}
 
 bool ZanGmConfig::IsUsableToken(std::string_view token) {
     return token.size() >= kKeyPartLength && IsAscii(token.substr(0, kKeyPartLength));
@@ -161,7 +170,9 @@ void ZanGmConfig::SetPayloadKeyPart(std::string keyPart) {
     State().payloadKeyPart = std::move(keyPart);
 }
 
-engine::Event<>& ZanGmConfig::AdvertisingIdReceived() { return State().advertisingIdReceived; }
+engine::Event<>& ZanGmConfig::AdvertisingIdReceived() {
+    return State().advertisingIdReceived;
+}
 
 std::string ZanGmConfig::GetAdvertisingId() {
     std::optional<std::string> id = platform::AdvertisingIdClient::Get().GetAdvertisingId();
@@ -170,7 +181,9 @@ std::string ZanGmConfig::GetAdvertisingId() {
     return *id;
 }
 
-void ZanGmConfig::ReadAdvertisingId() { GetAdvertisingId(); }
+void ZanGmConfig::ReadAdvertisingId() {
+    GetAdvertisingId();
+}
 
 void ZanGmConfig::OnAdvertisingIdReceived(const std::string& advertisingId, bool, const std::string&) {
     isAdvertisingIdReceived_ = true;
@@ -187,39 +200,91 @@ std::string ZanGmConfig::GetNonEmptyRefSource() {
     return source.empty() ? "Organic" : source;
 }
 
-std::string ZanGmConfig::AdvertisingId() { return engine::Prefs::GetString(kAdvertisingIdKey); }
-void ZanGmConfig::SetAdvertisingId(const std::string& value) { engine::Prefs::SetString(kAdvertisingIdKey, value); }
-bool ZanGmConfig::IsAdvertisingIdUpdated() { return ReadFlag(kAdvertisingIdUpdatedKey); }
-void ZanGmConfig::SetIsAdvertisingIdUpdated(bool value) { WriteFlag(kAdvertisingIdUpdatedKey, value); }
-std::string ZanGmConfig::ConversionData() { return engine::Prefs::GetString(kConversionDataKey); }
-void ZanGmConfig::SetConversionData(const std::string& value) { engine::Prefs::SetString(kConversionDataKey, value); }
-std::string ZanGmConfig::RefSource() { return engine::Prefs::GetString(kRefSourceKey); }
-void ZanGmConfig::SetRefSource(const std::string& value) { engine::Prefs::SetString(kRefSourceKey, value); }
-std::string ZanGmConfig::RefCampaign() { return engine::Prefs::GetString(kRefCampaignKey); }
-void ZanGmConfig::SetRefCampaign(const std::string& value) { engine::Prefs::SetString(kRefCampaignKey, value); }
-std::string ZanGmConfig::RefAdGroup() { return engine::Prefs::GetString(kRefAdGroupKey); }
-void ZanGmConfig::SetRefAdGroup(const std::string& value) { engine::Prefs::SetString(kRefAdGroupKey, value); }
-std::string ZanGmConfig::RefCreative() { return engine::Prefs::GetString(kRefCreativeKey); }
-void ZanGmConfig::SetRefCreative(const std::string& value) { engine::Prefs::SetString(kRefCreativeKey, value); }
-std::string ZanGmConfig::PushToken() { return engine::Prefs::GetString(kPushTokenKey); }
-void ZanGmConfig::SetPushToken(const std::string& value) { engine::Prefs::SetString(kPushTokenKey, value); }
-bool ZanGmConfig::IsPushTokenSent() { return ReadFlag(kIsPushTokenSentKey); }
-void ZanGmConfig::SetIsPushTokenSent(bool value) { WriteFlag(kIsPushTokenSentKey, value); }
-bool ZanGmConfig::IsAttributionUpdated() { return ReadFlag(kIsAttributionUpdatedKey); }
-void ZanGmConfig::SetIsAttributionUpdated(bool value) { WriteFlag(kIsAttributionUpdatedKey, value); }
+std::string ZanGmConfig::AdvertisingId() {
+    return engine::Prefs::GetString(kAdvertisingIdKey);
+}
+void ZanGmConfig::SetAdvertisingId(const std::string& value) {
+    engine::Prefs::SetString(kAdvertisingIdKey, value);
+}
+bool ZanGmConfig::IsAdvertisingIdUpdated() {
+    return ReadFlag(kAdvertisingIdUpdatedKey);
+}
+void ZanGmConfig::SetIsAdvertisingIdUpdated(bool value) {
+    WriteFlag(kAdvertisingIdUpdatedKey, value);
+}
+std::string ZanGmConfig::ConversionData() {
+    return engine::Prefs::GetString(kConversionDataKey);
+}
+void ZanGmConfig::SetConversionData(const std::string& value) {
+    engine::Prefs::SetString(kConversionDataKey, value);
+}
+std::string ZanGmConfig::RefSource() {
+    return engine::Prefs::GetString(kRefSourceKey);
+}
+void ZanGmConfig::SetRefSource(const std::string& value) {
+    engine::Prefs::SetString(kRefSourceKey, value);
+}
+std::string ZanGmConfig::RefCampaign() {
+    return engine::Prefs::GetString(kRefCampaignKey);
+}
+void ZanGmConfig::SetRefCampaign(const std::string& value) {
+    engine::Prefs::SetString(kRefCampaignKey, value);
+}
+std::string ZanGmConfig::RefAdGroup() {
+    return engine::Prefs::GetString(kRefAdGroupKey);
+}
+void ZanGmConfig::SetRefAdGroup(const std::string& value) {
+    engine::Prefs::SetString(kRefAdGroupKey, value);
+}
+std::string ZanGmConfig::RefCreative() {
+    return engine::Prefs::GetString(kRefCreativeKey);
+}
+void ZanGmConfig::SetRefCreative(const std::string& value) {
+    engine::Prefs::SetString(kRefCreativeKey, value);
+}
+std::string ZanGmConfig::PushToken() {
+    return engine::Prefs::GetString(kPushTokenKey);
+}
+void ZanGmConfig::SetPushToken(const std::string& value) {
+    engine::Prefs::SetString(kPushTokenKey, value);
+}
+bool ZanGmConfig::IsPushTokenSent() {
+    return ReadFlag(kIsPushTokenSentKey);
+}
+void ZanGmConfig::SetIsPushTokenSent(bool value) {
+    WriteFlag(kIsPushTokenSentKey, value);
+}
+bool ZanGmConfig::IsAttributionUpdated() {
+    return ReadFlag(kIsAttributionUpdatedKey);
+}
+void ZanGmConfig::SetIsAttributionUpdated(bool value) {
+    WriteFlag(kIsAttributionUpdatedKey, value);
+}
 
-engine::DateTime ZanGmConfig::InitialLaunchTime() { return ReadDate(kInitialLaunchTimeKey); }
+engine::DateTime ZanGmConfig::InitialLaunchTime() {
+    return ReadDate(kInitialLaunchTimeKey);
+}
 void ZanGmConfig::SetInitialLaunchTime(const engine::DateTime& value) {
     engine::Prefs::SetString(kInitialLaunchTimeKey, ZanGmDateText::Format(value.ToUniversalTime()));
 }
-engine::DateTime ZanGmConfig::LastActiveAt() { return ReadDate(kLastActiveAtKey); }
+engine::DateTime ZanGmConfig::LastActiveAt() {
+    return ReadDate(kLastActiveAtKey);
+}
 void ZanGmConfig::SetLastActiveAt(const engine::DateTime& value) {
     engine::Prefs::SetString(kLastActiveAtKey, ZanGmDateText::Format(value));
 }
 
-std::string ZanGmConfig::SavedDeviceId() { return engine::Prefs::GetString(kDeviceIdKey); }
-void ZanGmConfig::SetSavedDeviceId(const std::string& value) { engine::Prefs::SetString(kDeviceIdKey, value); }
-bool ZanGmConfig::IsTestDevice() { return ReadFlag(kTestDeviceKey); }
-void ZanGmConfig::SetIsTestDevice(bool value) { WriteFlag(kTestDeviceKey, value); }
+std::string ZanGmConfig::SavedDeviceId() {
+    return engine::Prefs::GetString(kDeviceIdKey);
+}
+void ZanGmConfig::SetSavedDeviceId(const std::string& value) {
+    engine::Prefs::SetString(kDeviceIdKey, value);
+}
+bool ZanGmConfig::IsTestDevice() {
+    return ReadFlag(kTestDeviceKey);
+}
+void ZanGmConfig::SetIsTestDevice(bool value) {
+    WriteFlag(kTestDeviceKey, value);
+}
 
 }  // namespace ZantraGM

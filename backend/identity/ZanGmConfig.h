@@ -20,7 +20,7 @@ namespace ZantraGM {
 //
 // The key, the token and the payload key are secrets: nothing here logs or shows them.
 class ZanGmConfig {
-public:
+  public:
     using PayloadKey = std::array<std::uint8_t, 16>;
 
     // The advertising id the Android ad services give when the user has opted out of ad tracking.
@@ -62,7 +62,9 @@ public:
     // This client is the Android build: 2. (1 would be iOS.)
     int PlatformId() const;
     std::uint8_t Environment() const { return 3; }
-    ZantraUtils::Models::MediationType MediationType() const { return ZantraUtils::Models::MediationType::Max; }
+    ZantraUtils::Models::MediationType MediationType() const {
+        return ZantraUtils::Models::MediationType::Max;
+    }
     // Whole days from InitialLaunchTime to now (UTC), the fraction cut off.
     int UserAge() const;
     // The application's version text as a single-precision number in the invariant culture ("1.18").
@@ -86,7 +88,8 @@ public:
     std::string GetAdvertisingId();
     // The platform's answer: marks the id received, stores it (the all-zero id as the empty text) and,
     // for a usable id, raises AdvertisingIdReceived. Only the first argument is used.
-    void OnAdvertisingIdReceived(const std::string& advertisingId, bool trackingEnabled, const std::string& error);
+    void OnAdvertisingIdReceived(const std::string& advertisingId, bool trackingEnabled,
+                                 const std::string& error);
 
     // The stored RefSource, or "Organic" when it is missing or empty.
     static std::string GetNonEmptyRefSource();
@@ -129,7 +132,7 @@ public:
     static bool IsTestDevice();
     static void SetIsTestDevice(bool value);
 
-private:
+  private:
     void ReadAdvertisingId();
 
     ZantraLog::ZanLog log_;

@@ -65,9 +65,13 @@ void ZanGmIDFAController::RegisterInitialization() {
     engine::SceneManager::AddStartupHook(engine::StartupHook::AfterFirstScene, [] { Initialize(); });
 }
 
-void ZanGmIDFAController::Initialize() { RemoteSettings(); }
+void ZanGmIDFAController::Initialize() {
+    RemoteSettings();
+}
 
-bool ZanGmIDFAController::IsAuthorizationNeeded() { return false; }
+bool ZanGmIDFAController::IsAuthorizationNeeded() {
+    return false;
+}
 
 void ZanGmIDFAController::TryToInitiateAuthorization(bool, bool, std::function<void()> callback) {
     State()._callback = std::move(callback);
@@ -111,6 +115,8 @@ void ZanGmIDFAController::SetIDFAAuthorizationInGameInitialShown(bool value) {
     engine::Prefs::SetInt(_idfaAuthorizationInGameInitialShownKey, value ? 1 : 0);
 }
 
-const ZantraLog::ZanLog& ZanGmIDFAController::Log() { return State()._log; }
+const ZantraLog::ZanLog& ZanGmIDFAController::Log() {
+    return State()._log;
+}
 
 }  // namespace ZantraGM

@@ -16,12 +16,13 @@ namespace ZantraGM {
 // every callback runs at once, and only an accepted pre-prompt is recorded. The status and system-prompt
 // events exist so that listeners are written once; on Android nothing raises them.
 class ZanGmIDFAController {
-public:
+  public:
     ZanGmIDFAController() = delete;
 
     static constexpr std::string_view _idfaAuthorizationRequestedKey = "idfaAuthorizationRequested";
     static constexpr std::string_view _idfaAuthorizationTotalTryCountKey = "idfaAuthorizationTotalTryCount";
-    static constexpr std::string_view _idfaAuthorizationInGameInitialShownKey = "idfaAuthorizationInGameInitialShown";
+    static constexpr std::string_view _idfaAuthorizationInGameInitialShownKey =
+        "idfaAuthorizationInGameInitialShown";
 
     // (status) a changed authorisation; never raised on Android.
     static engine::Event<::ZantraGM::IDFAAuthorizationStatus>& AuthorizationStatusChanged();
@@ -44,7 +45,8 @@ public:
     // Always false.
     static bool IsAuthorizationNeeded();
     // Keeps the callback as the one waiting for the decision and runs it at once; the flags are not used.
-    static void TryToInitiateAuthorization(bool overrideInterval, bool atStart, std::function<void()> callback);
+    static void TryToInitiateAuthorization(bool overrideInterval, bool atStart,
+                                           std::function<void()> callback);
     // Runs the waiting callback, if any, and forgets it (before running it, so that the callback may hand
     // in a new one).
     static void ExecuteCallback();

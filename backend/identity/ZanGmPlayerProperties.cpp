@@ -11,7 +11,9 @@
 namespace ZantraGM {
 namespace {
 
-bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0 || c == '\0'; }
+bool IsBlank(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0 || c == '\0';
+}
 
 std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
@@ -38,12 +40,15 @@ bool ParseBoolean(std::string_view text) {
 std::optional<std::string> AsText(const std::any& value) {
     if (const auto* s = std::any_cast<std::string>(&value)) return *s;
     if (const auto* v = std::any_cast<std::string_view>(&value)) return std::string(*v);
-    if (const auto* c = std::any_cast<const char*>(&value)) return *c ? std::optional<std::string>(*c) : std::nullopt;
-    if (const auto* m = std::any_cast<char*>(&value)) return *m ? std::optional<std::string>(*m) : std::nullopt;
+    if (const auto* c = std::any_cast<const char*>(&value))
+        return *c ? std::optional<std::string>(*c) : std::nullopt;
+    if (const auto* m = std::any_cast<char*>(&value))
+        return *m ? std::optional<std::string>(*m) : std::nullopt;
     return std::nullopt;
 }
 
-void ReadList(const engine::Json& array, std::vector<ZanGmPlayerProperty>& out, const ZantraLog::ZanLog& log) {
+void ReadList(const engine::Json& array, std::vector<ZanGmPlayerProperty>& out,
+              const ZantraLog::ZanLog& log) {
     for (const auto& entry : array) {
         try {
             out.push_back(ZanGmPlayerProperty::FromJson(entry));
@@ -78,7 +83,8 @@ std::optional<ZanGmPlayerProperties::PropertyLists> ZanGmPlayerProperties::ReadP
     const engine::Json object = detail::ParseObject(text, "player properties");
     const auto available = object.find("available");
     const auto current = object.find("current");
-    if (available == object.end() || current == object.end() || !available->is_array() || !current->is_array())
+    if (available == object.end() || current == object.end() || !available->is_array() ||
+        !current->is_array())
         return std::nullopt;
     PropertyLists lists;
     ReadList(*available, lists.available, log_);
@@ -96,7 +102,8 @@ const std::string& ZanGmPlayerProperties::RequireValue(const std::optional<std::
     return *text;
 }
 
-bool ZanGmPlayerProperties::TryGetPlayerProperty(const std::string& key, std::optional<std::string>& value) const {
+bool ZanGmPlayerProperties::TryGetPlayerProperty(const std::string& key,
+                                                 std::optional<std::string>& value) const {
     value.reset();
     const std::optional<std::string>* text = Find(key);
     if (!text) return false;

@@ -17,7 +17,7 @@ namespace ZantraGM {
 // The server-defined properties of the player: typed reads, and a checked write that sends the new value
 // to the server. Filled from each handshake answer that carries both property lists.
 class ZanGmPlayerProperties {
-public:
+  public:
     // Posts one property's new value to the backend in the background (the backend client's
     // SendPlayerProperty).
     using Sender = std::function<void(int propertyId, const std::string& value)>;
@@ -70,7 +70,7 @@ public:
 
     ZantraLog::ZanLog& Log() { return log_; }
 
-private:
+  private:
     const std::optional<std::string>* Find(const std::string& key) const;
     static const std::string& RequireValue(const std::optional<std::string>& text);
 

@@ -8,7 +8,7 @@
 namespace ZantraGM {
 
 class ExtensionMethods {
-public:
+  public:
     ExtensionMethods() = delete;
 
     // A wait that ends once the request is done, success or failure (sending it first when it has not

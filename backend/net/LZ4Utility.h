@@ -9,7 +9,7 @@ namespace ZantraGM {
 // The compression step of the payload envelope: one LZ4 block (no frame) of the text's UTF-8 bytes,
 // carried as base64.
 class LZ4Utility {
-public:
+  public:
     // The longest payload the envelope carries either way, in UTF-8 bytes. It bounds what a length prefix
     // from outside may make us allocate.
     static constexpr int MaxPayloadBytes = 16 * 1024 * 1024;

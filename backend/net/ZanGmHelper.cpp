@@ -26,8 +26,8 @@ std::string Bounded(std::string text) {
 
 ZantraLog::ZanLog& ZanGmHelper::Log() {
     static ZantraLog::ZanLog log("ZanGmHelper", ZantraLog::DebugLevels::Info);
-    static const bool registered =
-        engine::ProcessState::RegisterReset([] { log = ZantraLog::ZanLog("ZanGmHelper", ZantraLog::DebugLevels::Info); });
+    static const bool registered = engine::ProcessState::RegisterReset(
+        [] { log = ZantraLog::ZanLog("ZanGmHelper", ZantraLog::DebugLevels::Info); });
     (void)registered;
     return log;
 }
@@ -51,7 +51,8 @@ bool ZanGmHelper::TryGetServerResult(std::string_view response, engine::Json& re
         if (code == 0) return true;
 
         std::string line = "Server Error! ServerReturnCode: " + std::to_string(code);
-        if (member != result.end()) line += " result[\"ServerReturnCode\"] = " + Bounded(std::move(memberText));
+        if (member != result.end())
+            line += " result[\"ServerReturnCode\"] = " + Bounded(std::move(memberText));
         Log().Error(line);
         return false;
     } catch (const std::exception&) {

@@ -10,7 +10,7 @@ namespace ZantraGM {
 
 // The answer check of the backend's answers.
 class ZanGmHelper {
-public:
+  public:
     // A member text longer than this is cut in the error line, so a large answer cannot flood the log.
     static constexpr std::size_t MaxLoggedTextBytes = 256;
 

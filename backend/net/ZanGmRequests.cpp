@@ -17,8 +17,10 @@ platform::HttpForm ZanGmRequests::CreateRequest(std::string_view secretKey, int 
     return form;
 }
 
-std::shared_ptr<platform::HttpRequest> ZanGmRequests::CreatePost(std::string_view trackerUrl, const TrackerPath& path,
-                                                                 const platform::HttpForm& form, int timeoutSeconds) {
+std::shared_ptr<platform::HttpRequest> ZanGmRequests::CreatePost(std::string_view trackerUrl,
+                                                                 const TrackerPath& path,
+                                                                 const platform::HttpForm& form,
+                                                                 int timeoutSeconds) {
     auto request = platform::HttpRequest::Post(std::string(trackerUrl) + std::string(path.Path), form);
     request->SetTimeout(timeoutSeconds > 0 ? timeoutSeconds : path.TimeoutSeconds);
     if (path.ChunkedTransfer) request->SetChunkedTransfer(*path.ChunkedTransfer);

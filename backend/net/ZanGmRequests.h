@@ -22,7 +22,7 @@ struct TrackerPath {
 // The request forms of the backend client: the common form every post begins with, the tracker paths
 // with their settings, and the POST of a form to one of them.
 class ZanGmRequests {
-public:
+  public:
     // The client interface version, sent as "clientApiVersion".
     static constexpr double ClientApiVersion = 1.3;
 
@@ -30,14 +30,18 @@ public:
     // The handshake's time-out once an attempt has failed.
     static constexpr int InitializeRetryTimeoutSeconds = 10;
     static constexpr TrackerPath SetPlayerProperty{"/setPlayerProperty", 0, std::nullopt, std::nullopt};
-    static constexpr TrackerPath DeleteRemotePlayerData{"/deleteRemotePlayerData", 0, std::nullopt, std::nullopt};
+    static constexpr TrackerPath DeleteRemotePlayerData{"/deleteRemotePlayerData", 0, std::nullopt,
+                                                        std::nullopt};
     static constexpr TrackerPath UpdateSessionData{"/updateSessionData", 10, std::nullopt, false};
-    static constexpr TrackerPath UpdateSessionDataSuccess{"/updateSessionDataSuccess", 10, std::nullopt, false};
+    static constexpr TrackerPath UpdateSessionDataSuccess{"/updateSessionDataSuccess", 10, std::nullopt,
+                                                          false};
     static constexpr TrackerPath UpdateSession{"/updateSession", 0, std::nullopt, false};
     static constexpr TrackerPath UpdatePlayerAppsFlyerAttributes{"/updatePlayerAppsFlyerAttributes", 10,
                                                                  std::nullopt, false};
-    static constexpr TrackerPath UpdatePlayerPushAttributes{"/updatePlayerPushAttributes", 10, std::nullopt, false};
-    static constexpr TrackerPath UpdatePlayerAdvertiserId{"/updatePlayerAdvertiserId", 10, std::nullopt, false};
+    static constexpr TrackerPath UpdatePlayerPushAttributes{"/updatePlayerPushAttributes", 10, std::nullopt,
+                                                            false};
+    static constexpr TrackerPath UpdatePlayerAdvertiserId{"/updatePlayerAdvertiserId", 10, std::nullopt,
+                                                          false};
     static constexpr TrackerPath UpdatePlayerProgress{"/updatePlayerProgress", 30, false, false};
     static constexpr TrackerPath Performance{"/performance", 0, false, false};
 
@@ -55,11 +59,15 @@ public:
 
     // A POST of the form to trackerUrl + path.Path with the path's settings; a timeoutSeconds above 0
     // replaces the path's time-out (the handshake after a failure). Not sent yet.
-    static std::shared_ptr<platform::HttpRequest> CreatePost(std::string_view trackerUrl, const TrackerPath& path,
-                                                             const platform::HttpForm& form, int timeoutSeconds = 0);
+    static std::shared_ptr<platform::HttpRequest> CreatePost(std::string_view trackerUrl,
+                                                             const TrackerPath& path,
+                                                             const platform::HttpForm& form,
+                                                             int timeoutSeconds = 0);
 
-    // The GET of baseUrl + "/getServerTime" with the header "Content-Type: application/json" and the time-out.
-    static std::shared_ptr<platform::HttpRequest> CreateServerTimeRequest(std::string_view baseUrl, int timeoutSeconds);
+    // The GET of baseUrl + "/getServerTime" with the header "Content-Type: application/json" and the
+    // time-out.
+    static std::shared_ptr<platform::HttpRequest> CreateServerTimeRequest(std::string_view baseUrl,
+                                                                          int timeoutSeconds);
 };
 
 }  // namespace ZantraGM

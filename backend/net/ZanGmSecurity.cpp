@@ -45,7 +45,8 @@ std::vector<std::uint8_t> AesEncrypt(std::string_view plain, std::span<const std
     std::vector<std::uint8_t> out(plain.size() + kBlockBytes);
     int written = 0;
     int tail = 0;
-    if (EVP_EncryptUpdate(ctx.get(), out.data(), &written, reinterpret_cast<const unsigned char*>(plain.data()),
+    if (EVP_EncryptUpdate(ctx.get(), out.data(), &written,
+                          reinterpret_cast<const unsigned char*>(plain.data()),
                           static_cast<int>(plain.size())) != 1 ||
         EVP_EncryptFinal_ex(ctx.get(), out.data() + written, &tail) != 1)
         throw EnvelopeError("the payload could not be encrypted");
@@ -73,8 +74,9 @@ std::string AesDecrypt(std::span<const std::uint8_t> cipher, std::span<const std
 
 std::size_t ZanGmSecurity::MaxEnvelopeLength() {
     // Digits of the length, "#", the base64 of the largest block; then the padded cipher as base64.
-    const std::size_t inner = 8 + 1 + detail::Base64Length(static_cast<std::size_t>(
-                                          LZ4_compressBound(LZ4Utility::MaxPayloadBytes)));
+    const std::size_t inner =
+        8 + 1 +
+        detail::Base64Length(static_cast<std::size_t>(LZ4_compressBound(LZ4Utility::MaxPayloadBytes)));
     const std::size_t cipher = (inner / kBlockBytes + 1) * kBlockBytes;
     return IvTextLength + detail::Base64Length(cipher);
 }
@@ -124,7 +126,8 @@ void ZanGmSecurity::SplitDataLengthAndData(std::string_view encryptedString, std
     const std::size_t hash = encryptedString.find('#');
     if (hash == std::string_view::npos) throw EnvelopeError("the envelope's inner text has no \"#\"");
     std::int32_t n = 0;
-    if (!engine::NumberFormat::TryParseInt32(encryptedString.substr(0, hash), n, engine::Culture::Invariant()))
+    if (!engine::NumberFormat::TryParseInt32(encryptedString.substr(0, hash), n,
+                                             engine::Culture::Invariant()))
         throw EnvelopeError("the envelope's length prefix is not a number");
     if (n < 0 || n > LZ4Utility::MaxPayloadBytes)
         throw EnvelopeError("the envelope's length prefix " + std::to_string(n) + " is outside 0.." +

@@ -14,7 +14,7 @@ namespace ZantraGM {
 // cipher text, no "#", a length prefix that is no number or out of range, a damaged compressed body.
 // Messages never carry key material.
 class EnvelopeError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -26,7 +26,7 @@ public:
 //   inner    = UTF-8 byte length of the payload in decimal + "#" + base64(LZ4 block of the payload)
 // The cipher has no integrity check of its own; the transport's TLS is what protects the traffic.
 class ZanGmSecurity {
-public:
+  public:
     static constexpr std::size_t KeyBytes = 16;
     static constexpr std::size_t IvTextLength = 16;
 

@@ -9,7 +9,7 @@ namespace engine {
 enum class RuntimePlatform { Android, IPhonePlayer, LinuxPlayer };
 
 class Application {
-public:
+  public:
     // Asks the frame loop to stop after this frame; the loop then delivers the quit callbacks.
     static void Quit();
     static bool IsQuitRequested();

@@ -5,8 +5,12 @@
 
 namespace engine {
 
-Transform& Component::GetTransform() const { return owner_->GetTransform(); }
-const std::string& Component::Name() const { return owner_->Name(); }
+Transform& Component::GetTransform() const {
+    return owner_->GetTransform();
+}
+const std::string& Component::Name() const {
+    return owner_->Name();
+}
 
 bool Component::ReceiveMessage(const AnimationEvent& e) {
     auto it = handlers_.find(e.FunctionName);
@@ -30,6 +34,8 @@ void Behaviour::SetEnabled(bool enabled) {
     }
 }
 
-bool Behaviour::IsActiveAndEnabled() const { return enabled_ && Object().ActiveInHierarchy(); }
+bool Behaviour::IsActiveAndEnabled() const {
+    return enabled_ && Object().ActiveInHierarchy();
+}
 
 }  // namespace engine

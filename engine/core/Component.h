@@ -24,7 +24,7 @@ struct AnimationEvent {
 
 // A piece of a scene object, owned by it. Plain components have no callbacks; behaviours do.
 class Component : public Object {
-public:
+  public:
     ~Component() override = default;
 
     SceneObject& Object() const { return *owner_; }
@@ -33,7 +33,9 @@ public:
 
     // Named handlers, reached by SceneObject::SendMessage (animation clip events use them).
     using MessageHandler = std::function<void(const AnimationEvent&)>;
-    void SetMessageHandler(std::string name, MessageHandler handler) { handlers_[std::move(name)] = std::move(handler); }
+    void SetMessageHandler(std::string name, MessageHandler handler) {
+        handlers_[std::move(name)] = std::move(handler);
+    }
     // True when the component had a handler of that name.
     bool ReceiveMessage(const AnimationEvent& e);
 
@@ -43,10 +45,10 @@ public:
     bool IsAwake() const { return awake_; }
     bool IsPendingDestroy() const { return pendingDestroy_; }
 
-protected:
+  protected:
     Component() = default;
 
-private:
+  private:
     friend class SceneObject;
     friend class EngineCore;
 
@@ -58,7 +60,7 @@ private:
 
 // A component with an enabled flag and the engine's callbacks.
 class Behaviour : public Component {
-public:
+  public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     // Enabled, and its object active in the hierarchy.
@@ -86,7 +88,7 @@ public:
     // Raised by particle systems whose particles hit this object's colliders.
     virtual void OnParticleCollision(SceneObject& /*other*/) {}
 
-private:
+  private:
     friend class EngineCore;
     friend class SceneObject;
     void OnWake() final { Awake(); }

@@ -7,7 +7,9 @@
 
 namespace engine {
 namespace {
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 int DaysInMonth(int y, int m) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return m == 2 && IsLeap(y) ? 29 : days[m - 1];
@@ -21,16 +23,20 @@ std::int64_t DaysFromCivil(int y, int m, int d) {
 }
 }  // namespace
 
-TimeSpan TimeSpan::FromSeconds(double s) { return FromMilliseconds(s * 1000.0); }
+TimeSpan TimeSpan::FromSeconds(double s) {
+    return FromMilliseconds(s * 1000.0);
+}
 
 TimeSpan TimeSpan::FromMilliseconds(double ms) {
     double ticks = std::round(ms * static_cast<double>(TicksPerMillisecond));
-    if (!(ticks > -9.2e18 && ticks < 9.2e18)) throw std::overflow_error("TimeSpan overflowed because the duration is too long.");
+    if (!(ticks > -9.2e18 && ticks < 9.2e18))
+        throw std::overflow_error("TimeSpan overflowed because the duration is too long.");
     return {static_cast<std::int64_t>(ticks)};
 }
 
 DateTime::DateTime(std::int64_t ticks, DateTimeKind kind) : ticks_(ticks), kind_(kind) {
-    if (ticks < MinTicks || ticks > MaxTicks) throw std::out_of_range("Ticks must be between DateTime.MinValue.Ticks and DateTime.MaxValue.Ticks.");
+    if (ticks < MinTicks || ticks > MaxTicks)
+        throw std::out_of_range("Ticks must be between DateTime.MinValue.Ticks and DateTime.MaxValue.Ticks.");
 }
 
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond,
@@ -45,8 +51,12 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
              millisecond * TimeSpan::TicksPerMillisecond;
 }
 
-DateTime DateTime::UtcNow() { return Time::UtcNow(); }
-DateTime DateTime::Now() { return Time::Now(); }
+DateTime DateTime::UtcNow() {
+    return Time::UtcNow();
+}
+DateTime DateTime::Now() {
+    return Time::Now();
+}
 
 void DateTime::Civil(int& year, int& month, int& day) const {
     std::int64_t n = ticks_ / TimeSpan::TicksPerDay;
@@ -118,8 +128,9 @@ std::string DateTime::ToIsoString() const {
     int y, m, d;
     Civil(y, m, d);
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%07lld%s", y, m, d, Hour(), Minute(), Second(),
-                  static_cast<long long>(ticks_ % TimeSpan::TicksPerSecond), kind_ == DateTimeKind::Utc ? "Z" : "");
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%07lld%s", y, m, d, Hour(), Minute(),
+                  Second(), static_cast<long long>(ticks_ % TimeSpan::TicksPerSecond),
+                  kind_ == DateTimeKind::Utc ? "Z" : "");
     return buf;
 }
 

@@ -41,7 +41,7 @@ enum class DateTimeKind { Unspecified, Utc, Local };
 
 // A calendar instant as a tick count since 0001-01-01 00:00:00, with the kind of clock it was read from.
 class DateTime {
-public:
+  public:
     static constexpr std::int64_t MinTicks = 0;
     static constexpr std::int64_t MaxTicks = 3'155'378'975'999'999'999LL;  // 9999-12-31 23:59:59.9999999
     static constexpr std::int64_t UnixEpochTicks = 621'355'968'000'000'000LL;
@@ -98,7 +98,7 @@ public:
     bool operator==(const DateTime& o) const { return ticks_ == o.ticks_; }
     std::strong_ordering operator<=>(const DateTime& o) const { return ticks_ <=> o.ticks_; }
 
-private:
+  private:
     void Civil(int& year, int& month, int& day) const;
 
     std::int64_t ticks_ = 0;

@@ -57,7 +57,9 @@ std::vector<EngineCore::HostGoneListener>& HostGoneListeners() {
 }
 }  // namespace
 
-void EngineCore::AddHostGoneListener(HostGoneListener listener) { HostGoneListeners().push_back(std::move(listener)); }
+void EngineCore::AddHostGoneListener(HostGoneListener listener) {
+    HostGoneListeners().push_back(std::move(listener));
+}
 
 void EngineCore::NotifyHostGone(Object& gone) {
     auto& listeners = HostGoneListeners();
@@ -223,7 +225,8 @@ void EngineCore::DestroyComponentNow(Component& c) {
     }
     if (!ref) return;
     SceneObject& o = c.Object();
-    auto it = std::find_if(o.components_.begin(), o.components_.end(), [&](auto& p) { return p.get() == &c; });
+    auto it =
+        std::find_if(o.components_.begin(), o.components_.end(), [&](auto& p) { return p.get() == &c; });
     if (it == o.components_.end()) return;
     std::unique_ptr<Component> dead = std::move(*it);
     o.components_.erase(it);
@@ -320,7 +323,8 @@ void EngineCore::UnloadNow(Scene& scene) {
 void EngineCore::LoadNow(const std::string& name, LoadSceneMode mode) {
     auto b = builders.find(name);
     if (b == builders.end()) {
-        Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings.");
+        Log::Error("Scene '" + name +
+                   "' couldn't be loaded because it has not been added to the build settings.");
         return;
     }
     SceneManager::Builder builder = b->second;
@@ -415,7 +419,9 @@ void Engine::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
     EngineCore::Hooks(phase).push_back(std::move(hook));
 }
 
-void Engine::Guard(const std::function<void()>& callback) { Guarded(callback); }
+void Engine::Guard(const std::function<void()>& callback) {
+    Guarded(callback);
+}
 
 void Engine::Post(std::function<void()> work) {
     auto& core = EngineCore::Get();
@@ -506,7 +512,9 @@ void Engine::Quit() {
     EngineCore::RunHooks(FramePhase::Quit);
 }
 
-void Engine::ResetProcessState() { ProcessState::ResetAll(); }
+void Engine::ResetProcessState() {
+    ProcessState::ResetAll();
+}
 
 std::size_t Engine::RunningBehaviourCount() {
     auto& core = EngineCore::Get();
@@ -538,7 +546,9 @@ void SceneManager::UnloadScene(std::string_view name) {
     EngineCore::Get().pendingLoads.push_back({std::string(name), LoadSceneMode::Additive, true});
 }
 
-Scene& SceneManager::GetActiveScene() { return EngineCore::Get().ActiveScene(); }
+Scene& SceneManager::GetActiveScene() {
+    return EngineCore::Get().ActiveScene();
+}
 
 Scene* SceneManager::GetSceneByName(std::string_view name) {
     for (auto& s : EngineCore::Get().scenes)
@@ -546,7 +556,9 @@ Scene* SceneManager::GetSceneByName(std::string_view name) {
     return nullptr;
 }
 
-int SceneManager::SceneCount() { return static_cast<int>(EngineCore::Get().scenes.size()); }
+int SceneManager::SceneCount() {
+    return static_cast<int>(EngineCore::Get().scenes.size());
+}
 
 Scene& SceneManager::GetSceneAt(int index) {
     auto& scenes = EngineCore::Get().scenes;
@@ -556,10 +568,13 @@ Scene& SceneManager::GetSceneAt(int index) {
 
 void SceneManager::AddStartupHook(StartupHook when, std::function<void()> hook) {
     auto& core = EngineCore::Get();
-    (when == StartupHook::BeforeFirstScene ? core.beforeFirstScene : core.afterFirstScene).push_back(std::move(hook));
+    (when == StartupHook::BeforeFirstScene ? core.beforeFirstScene : core.afterFirstScene)
+        .push_back(std::move(hook));
 }
 
-Event<Scene&, LoadSceneMode>& SceneManager::SceneLoaded() { return EngineCore::Get().sceneLoaded; }
+Event<Scene&, LoadSceneMode>& SceneManager::SceneLoaded() {
+    return EngineCore::Get().sceneLoaded;
+}
 
 // ---------------------------------------------------------------- templates
 
@@ -576,7 +591,8 @@ SceneObject& Template::Build(Transform* parent, const Vector3* position, const Q
     ++core.suspend;
     SceneObject* made = nullptr;
     try {
-        SceneObject& root = SceneObject::Create((def_ ? def_->name : std::string("Empty")) + "(Clone)", parent);
+        SceneObject& root =
+            SceneObject::Create((def_ ? def_->name : std::string("Empty")) + "(Clone)", parent);
         made = &root;
         if (def_ && def_->builder) def_->builder(root);
         if (position) root.GetTransform().SetPosition(*position);
@@ -591,7 +607,9 @@ SceneObject& Template::Build(Transform* parent, const Vector3* position, const Q
     return *made;
 }
 
-SceneObject& Template::Instantiate(Transform* parent) const { return Build(parent, nullptr, nullptr); }
+SceneObject& Template::Instantiate(Transform* parent) const {
+    return Build(parent, nullptr, nullptr);
+}
 
 SceneObject& Template::Instantiate(Vector3 position, Quaternion rotation, Transform* parent) const {
     return Build(parent, &position, &rotation);

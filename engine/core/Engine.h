@@ -19,10 +19,20 @@ namespace engine {
 //   EndOfFrame    routines waiting for the end of the frame
 //   (deferred destruction, then pending scene loads)
 //   Quit          once, when the application quits, after the quit callbacks
-enum class FramePhase { Completions, FixedStep, Physics, AfterPhysics, Input, Routines, Tweens, EndOfFrame, Quit };
+enum class FramePhase {
+    Completions,
+    FixedStep,
+    Physics,
+    AfterPhysics,
+    Input,
+    Routines,
+    Tweens,
+    EndOfFrame,
+    Quit
+};
 
 class Engine {
-public:
+  public:
     // A hook is code, not state: it stays registered across process-state resets, so services register
     // theirs once (from a function-local static) and keep their own state resettable.
     static void AddPhaseHook(FramePhase phase, std::function<void()> hook);

@@ -17,7 +17,7 @@ namespace engine {
 // an engine object (a component, a scene object) goes dead when that object is destroyed.
 template <class... Args>
 class Delegate {
-public:
+  public:
     Delegate() = default;
 
     // A free function (or a capture-less lambda converted to one).
@@ -25,8 +25,7 @@ public:
 
     // A member function on an object.
     template <class C, class Base>
-        requires std::is_base_of_v<Base, C>
-    Delegate(C* target, void (Base::*method)(Args...))
+    requires std::is_base_of_v<Base, C> Delegate(C* target, void (Base::*method)(Args...))
         : fn_([target, method](Args... args) { (target->*method)(std::forward<Args>(args)...); }),
           target_(static_cast<const void*>(target)),
           method_type_(typeid(method)),
@@ -38,8 +37,8 @@ public:
 
     // A callable, identified by this wrap: keep the delegate to unsubscribe it later.
     template <class F>
-        requires(std::is_invocable_v<F&, Args...> && !std::is_same_v<std::decay_t<F>, Delegate>)
-    static Delegate Wrap(F&& callable) {
+    requires(std::is_invocable_v<F&, Args...> && !std::is_same_v<std::decay_t<F>, Delegate>) static Delegate
+        Wrap(F&& callable) {
         Delegate d;
         d.fn_ = std::function<void(Args...)>(std::forward<F>(callable));
         d.identity_ = std::make_shared<char>(0);
@@ -57,9 +56,9 @@ public:
 
     // Accepts capture-less lambdas as free functions too.
     template <class F>
-        requires(std::is_convertible_v<F, void (*)(Args...)> && !std::is_same_v<std::decay_t<F>, Delegate> &&
-                 !std::is_pointer_v<std::decay_t<F>>)
-    Delegate(F fn) : Delegate(static_cast<void (*)(Args...)>(fn)) {}
+    requires(std::is_convertible_v<F, void (*)(Args...)> && !std::is_same_v<std::decay_t<F>, Delegate> &&
+             !std::is_pointer_v<std::decay_t<F>>) Delegate(F fn)
+        : Delegate(static_cast<void (*)(Args...)>(fn)) {}
 
     bool IsValid() const { return static_cast<bool>(fn_); }
     // False once the object the delegate is bound to has been destroyed.
@@ -73,17 +72,20 @@ public:
     bool operator==(const Delegate& o) const {
         if (kind_ != o.kind_) return false;
         switch (kind_) {
-            case Kind::None: return true;
-            case Kind::Free: return std::memcmp(key_, o.key_, sizeof(key_)) == 0;
+            case Kind::None:
+                return true;
+            case Kind::Free:
+                return std::memcmp(key_, o.key_, sizeof(key_)) == 0;
             case Kind::Member:
                 return target_ == o.target_ && method_type_ == o.method_type_ &&
                        std::memcmp(key_, o.key_, sizeof(key_)) == 0;
-            case Kind::Callable: return identity_ == o.identity_;
+            case Kind::Callable:
+                return identity_ == o.identity_;
         }
         return false;
     }
 
-private:
+  private:
     enum class Kind { None, Free, Member, Callable };
 
     template <class T>
@@ -110,7 +112,7 @@ private:
 // it stood when the raise began; an exception from a handler reaches the raiser and ends that raise.
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = Delegate<Args...>;
 
     Event() = default;
@@ -181,7 +183,7 @@ public:
     std::size_t Count() const { return handlers_ ? handlers_->size() : 0; }
     bool Empty() const { return Count() == 0; }
 
-private:
+  private:
     using List = std::vector<Handler>;
 
     void DropDead() {

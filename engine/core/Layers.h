@@ -7,7 +7,7 @@ namespace engine {
 
 // The 32 named layers that objects, physics masks and cameras use.
 class Layers {
-public:
+  public:
     static constexpr int Count = 32;
     // -1 when no layer has that name.
     static int NameToLayer(std::string_view name);

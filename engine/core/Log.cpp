@@ -42,10 +42,14 @@ std::string ExceptionTypeName(const std::exception& e) {
 
 std::string_view Log::TypeName(LogType type) {
     switch (type) {
-        case LogType::Info: return "Info";
-        case LogType::Warning: return "Warning";
-        case LogType::Error: return "Error";
-        case LogType::Exception: return "Exception";
+        case LogType::Info:
+            return "Info";
+        case LogType::Warning:
+            return "Warning";
+        case LogType::Error:
+            return "Error";
+        case LogType::Exception:
+            return "Exception";
     }
     return "Info";
 }
@@ -56,8 +60,8 @@ void Log::Write(LogType type, std::string_view message) {
     if (s.sink) {
         s.sink(entry);
     } else if (!s.capture) {
-        std::fprintf(stderr, "[%s] %.*s\n", std::string(TypeName(type)).c_str(), static_cast<int>(message.size()),
-                     message.data());
+        std::fprintf(stderr, "[%s] %.*s\n", std::string(TypeName(type)).c_str(),
+                     static_cast<int>(message.size()), message.data());
     }
     if (!s.raising && s.messageReceived.Count() > 0) {
         s.raising = true;
@@ -70,13 +74,23 @@ void Log::Write(LogType type, std::string_view message) {
     if (s.capture) s.entries.push_back(std::move(entry));
 }
 
-Event<const LogEntry&>& Log::MessageReceived() { return State().messageReceived; }
+Event<const LogEntry&>& Log::MessageReceived() {
+    return State().messageReceived;
+}
 
-void Log::Info(std::string_view message) { Write(LogType::Info, message); }
-void Log::Warning(std::string_view message) { Write(LogType::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogType::Error, message); }
+void Log::Info(std::string_view message) {
+    Write(LogType::Info, message);
+}
+void Log::Warning(std::string_view message) {
+    Write(LogType::Warning, message);
+}
+void Log::Error(std::string_view message) {
+    Write(LogType::Error, message);
+}
 
-void Log::Exception(const std::exception& e) { Write(LogType::Exception, ExceptionTypeName(e) + ": " + e.what()); }
+void Log::Exception(const std::exception& e) {
+    Write(LogType::Exception, ExceptionTypeName(e) + ": " + e.what());
+}
 
 void Log::Exception(std::exception_ptr e) {
     try {
@@ -88,10 +102,18 @@ void Log::Exception(std::exception_ptr e) {
     }
 }
 
-void Log::SetSink(Sink sink) { State().sink = std::move(sink); }
-void Log::SetCapture(bool capture) { State().capture = capture; }
-const std::vector<LogEntry>& Log::Entries() { return State().entries; }
-void Log::ClearEntries() { State().entries.clear(); }
+void Log::SetSink(Sink sink) {
+    State().sink = std::move(sink);
+}
+void Log::SetCapture(bool capture) {
+    State().capture = capture;
+}
+const std::vector<LogEntry>& Log::Entries() {
+    return State().entries;
+}
+void Log::ClearEntries() {
+    State().entries.clear();
+}
 
 std::size_t Log::Count(LogType type, std::string_view contains) {
     std::size_t n = 0;

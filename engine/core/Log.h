@@ -19,7 +19,7 @@ struct LogEntry {
 
 // The engine's log. The application writes to stderr; tests capture the entries and read them back.
 class Log {
-public:
+  public:
     using Sink = std::function<void(const LogEntry&)>;
 
     static void Info(std::string_view message);

@@ -13,7 +13,7 @@ struct LifeToken {
 // Base of everything the engine owns and may destroy (scene objects and components). A destroyed
 // object reads as absent through every Ref and every delegate bound to it.
 class Object {
-public:
+  public:
     Object() : life_(std::make_shared<LifeToken>()) {}
     virtual ~Object() { life_->Alive = false; }
     Object(const Object&) = delete;
@@ -23,24 +23,23 @@ public:
     bool IsAlive() const { return life_->Alive; }
     const std::shared_ptr<LifeToken>& Life() const { return life_; }
 
-protected:
+  protected:
     void MarkDead() { life_->Alive = false; }
 
-private:
+  private:
     std::shared_ptr<LifeToken> life_;
 };
 
 // A weak reference to an engine object: reads as absent (nullptr) once the target is destroyed.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : target_(target), life_(target ? target->Life() : nullptr) {}
     Ref(T& target) : Ref(&target) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const { return life_ && life_->Alive ? target_ : nullptr; }
     T* operator->() const { return Get(); }
@@ -53,7 +52,7 @@ public:
         life_.reset();
     }
 
-private:
+  private:
     T* target_ = nullptr;
     std::shared_ptr<LifeToken> life_;
 };

@@ -13,8 +13,12 @@ std::vector<std::string>& RequestedList() {
 }
 }  // namespace
 
-void Permission::RequestUserPermission(const std::string& permission) { RequestedList().push_back(permission); }
+void Permission::RequestUserPermission(const std::string& permission) {
+    RequestedList().push_back(permission);
+}
 
-const std::vector<std::string>& Permission::Requested() { return RequestedList(); }
+const std::vector<std::string>& Permission::Requested() {
+    return RequestedList();
+}
 
 }  // namespace engine

@@ -7,7 +7,7 @@ namespace engine {
 // Process-wide state (static classes, caches, registries) registers a reset here once, so that a test
 // can bring the whole process back to its starting state without starting a new process.
 class ProcessState {
-public:
+  public:
     using ResetFn = std::function<void()>;
 
     // Registers a reset; returns true so that it can initialise a function-local static:

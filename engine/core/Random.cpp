@@ -16,8 +16,12 @@ std::mt19937& Gen() {
 }
 }  // namespace
 
-void Random::InitState(std::uint32_t seed) { Gen().seed(seed); }
-std::uint32_t Random::NextUInt() { return static_cast<std::uint32_t>(Gen()()); }
+void Random::InitState(std::uint32_t seed) {
+    Gen().seed(seed);
+}
+std::uint32_t Random::NextUInt() {
+    return static_cast<std::uint32_t>(Gen()());
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;
@@ -26,9 +30,13 @@ int Random::Range(int min, int max) {
     return static_cast<int>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(draw));
 }
 
-float Random::Value() { return static_cast<float>(NextUInt() / 4294967295.0); }
+float Random::Value() {
+    return static_cast<float>(NextUInt() / 4294967295.0);
+}
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 Vector2 Random::InsideUnitCircle() {
     float a = Value() * 6.2831853f, r = std::sqrt(Value());

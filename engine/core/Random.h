@@ -9,7 +9,7 @@ namespace engine {
 
 // The engine's seedable random source. Tests start from a fixed seed; the application seeds it at start.
 class Random {
-public:
+  public:
     static void InitState(std::uint32_t seed);
     // [min, max): an int range excludes its maximum; max <= min gives min.
     static int Range(int min, int max);

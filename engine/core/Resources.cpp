@@ -39,7 +39,8 @@ std::map<Key, Entry, KeyLess>& Registry() {
 }
 }  // namespace
 
-void Resources::RegisterErased(std::string name, std::type_index type, std::function<std::shared_ptr<void>()> loader) {
+void Resources::RegisterErased(std::string name, std::type_index type,
+                               std::function<std::shared_ptr<void>()> loader) {
     Registry()[Key{std::move(name), type}] = Entry{std::move(loader), nullptr};
 }
 

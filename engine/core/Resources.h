@@ -13,7 +13,7 @@ namespace engine {
 // type. A loader runs on the first load of its asset; later loads hand out the same instance until the
 // process state is reset. Content registers its assets after every reset, as it does its scenes.
 class Resources {
-public:
+  public:
     template <class T>
     using Loader = std::function<std::shared_ptr<T>()>;
 
@@ -47,8 +47,9 @@ public:
         return HasErased(name, typeid(T));
     }
 
-private:
-    static void RegisterErased(std::string name, std::type_index type, std::function<std::shared_ptr<void>()> loader);
+  private:
+    static void RegisterErased(std::string name, std::type_index type,
+                               std::function<std::shared_ptr<void>()> loader);
     static std::shared_ptr<void> LoadErased(std::string_view name, std::type_index type);
     static bool HasErased(std::string_view name, std::type_index type);
     static std::vector<std::shared_ptr<void>> LoadAllErased(std::string_view folder, std::type_index type);

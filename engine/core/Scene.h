@@ -14,14 +14,14 @@ class SceneObject;
 
 // A loaded scene: its root objects in order.
 class Scene {
-public:
+  public:
     const std::string& Name() const { return name_; }
     bool IsLoaded() const { return loaded_; }
     bool IsPersistent() const { return persistent_; }
     std::vector<SceneObject*> GetRootObjects() const;
     std::size_t RootCount() const { return roots_.size(); }
 
-private:
+  private:
     friend class SceneObject;
     friend class Transform;
     friend class EngineCore;
@@ -37,7 +37,7 @@ enum class LoadSceneMode { Single, Additive };
 enum class StartupHook { BeforeFirstScene, AfterFirstScene };
 
 class SceneManager {
-public:
+  public:
     using Builder = std::function<void(Scene&)>;
 
     // A scene's content: the builder makes its objects (with SceneObject::Create) while the scene is being

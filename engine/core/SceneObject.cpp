@@ -55,7 +55,8 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
     if (core.suspend > 0 || !activeInHierarchy_ || pendingDestroy_) return;
     core.WakeComponent(ref);
     if (auto* b = dynamic_cast<Behaviour*>(&ref))
-        if (b->Enabled() && !b->enabledCalled_ && activeInHierarchy_ && !pendingDestroy_ && !b->IsPendingDestroy())
+        if (b->Enabled() && !b->enabledCalled_ && activeInHierarchy_ && !pendingDestroy_ &&
+            !b->IsPendingDestroy())
             core.Enable(*b);
 }
 
@@ -102,7 +103,8 @@ void SceneObject::DontDestroyOnLoad(SceneObject& object) {
     Scene& target = core.PersistentScene();
     Scene* from = root->scene_;
     if (from == &target || !from) return;
-    auto it = std::find_if(from->roots_.begin(), from->roots_.end(), [&](auto& p) { return p.get() == root; });
+    auto it =
+        std::find_if(from->roots_.begin(), from->roots_.end(), [&](auto& p) { return p.get() == root; });
     if (it == from->roots_.end()) return;
     std::unique_ptr<SceneObject> moved = std::move(*it);
     from->roots_.erase(it);

@@ -17,14 +17,14 @@ class Scene;
 // An object of a scene: a name, tag, layer and active flag, a transform, components and children.
 // Roots are owned by their scene, children by their parent, components by their object.
 class SceneObject : public Object {
-public:
+  public:
     ~SceneObject() override;
 
     // A new active object at the root of the active scene, or under the parent (keeping its local values).
     static SceneObject& Create(std::string name = "New Object", Transform* parent = nullptr);
     // As Create, with a transform of the given kind in place of the plain one (a rect transform, say).
     template <class TransformT>
-        requires std::is_base_of_v<Transform, TransformT>
+    requires std::is_base_of_v<Transform, TransformT>
     static SceneObject& CreateWith(std::string name, Transform* parent = nullptr) {
         return CreateWithTransform(std::move(name), std::make_unique<TransformT>(), parent);
     }
@@ -137,7 +137,7 @@ public:
     // Calls the named handler on every component of the object that has one; true if any had.
     bool SendMessage(const AnimationEvent& e);
 
-private:
+  private:
     friend class Transform;
     friend class Scene;
     friend class EngineCore;

@@ -16,7 +16,7 @@ class Transform;
 // An object template: a named builder that fills a fresh root object (its placement, components and
 // children). Copies of one template share its identity, so pools and tables can key on it.
 class Template {
-public:
+  public:
     using Builder = std::function<void(SceneObject& root)>;
 
     Template() = default;
@@ -33,7 +33,7 @@ public:
     // A copy placed at a world position and rotation.
     SceneObject& Instantiate(Vector3 position, Quaternion rotation, Transform* parent = nullptr) const;
 
-private:
+  private:
     struct Def {
         std::string name;
         Builder builder;
@@ -45,7 +45,7 @@ private:
 
 // The registry of the templates that content supplies, by name.
 class Templates {
-public:
+  public:
     static void Register(std::string name, Template::Builder builder);
     // The template of that name, or an empty one (logged as an error) when none is registered.
     static Template Get(std::string_view name);

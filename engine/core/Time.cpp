@@ -14,9 +14,7 @@ namespace engine {
 namespace detail {
 TimeState& Times() {
     static TimeState state;
-    static const bool registered = ProcessState::RegisterReset([] {
-        state = TimeState{};
-    });
+    static const bool registered = ProcessState::RegisterReset([] { state = TimeState{}; });
     (void)registered;
     if (!state.clock) {
         auto manual = std::make_shared<ManualClock>();
@@ -37,7 +35,9 @@ void ManualClock::Advance(double seconds) {
     utc_ = ticks > DateTime::MaxTicks - utc_ ? DateTime::MaxTicks : utc_ + ticks;
 }
 
-DateTime ManualClock::UtcNow() const { return DateTime(utc_, DateTimeKind::Utc); }
+DateTime ManualClock::UtcNow() const {
+    return DateTime(utc_, DateTimeKind::Utc);
+}
 
 double SteadyClock::RealSeconds() const {
     using namespace std::chrono;
@@ -61,16 +61,23 @@ float Time::DeltaTime() {
     auto& t = Times();
     return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
 }
-float Time::UnscaledDeltaTime() { return Times().unscaledDeltaTime; }
-float Time::FixedDeltaTime() { return Times().fixedDeltaTime; }
+float Time::UnscaledDeltaTime() {
+    return Times().unscaledDeltaTime;
+}
+float Time::FixedDeltaTime() {
+    return Times().fixedDeltaTime;
+}
 void Time::SetFixedDeltaTime(float seconds) {
     if (!(seconds > 0.0f) || !std::isfinite(seconds)) {
-        Log::Warning("Time.fixedDeltaTime must be positive; keeping " + std::to_string(Times().fixedDeltaTime));
+        Log::Warning("Time.fixedDeltaTime must be positive; keeping " +
+                     std::to_string(Times().fixedDeltaTime));
         return;
     }
     Times().fixedDeltaTime = seconds;
 }
-float Time::TimeScale() { return Times().timeScale; }
+float Time::TimeScale() {
+    return Times().timeScale;
+}
 void Time::SetTimeScale(float scale) {
     if (!(scale >= 0.0f) || !std::isfinite(scale)) {
         Log::Warning("Time.timeScale must be a finite value of 0 or more; keeping " +
@@ -83,16 +90,26 @@ double Time::GameTime() {
     auto& t = Times();
     return t.inFixedStep ? t.fixedTime : t.time;
 }
-double Time::UnscaledTime() { return Times().unscaledTime; }
-double Time::FixedTime() { return Times().fixedTime; }
+double Time::UnscaledTime() {
+    return Times().unscaledTime;
+}
+double Time::FixedTime() {
+    return Times().fixedTime;
+}
 double Time::RealtimeSinceStartup() {
     auto& t = Times();
     return t.clock->RealSeconds() - t.startReal;
 }
-std::int64_t Time::FrameCount() { return Times().frameCount; }
-bool Time::InFixedTimeStep() { return Times().inFixedStep; }
+std::int64_t Time::FrameCount() {
+    return Times().frameCount;
+}
+bool Time::InFixedTimeStep() {
+    return Times().inFixedStep;
+}
 
-DateTime Time::UtcNow() { return Times().clock->UtcNow(); }
+DateTime Time::UtcNow() {
+    return Times().clock->UtcNow();
+}
 DateTime Time::Now() {
     auto& c = *Times().clock;
     std::int64_t t = c.UtcNow().Ticks() + c.LocalOffset().Ticks;
@@ -100,10 +117,16 @@ DateTime Time::Now() {
     if (t > DateTime::MaxTicks) t = DateTime::MaxTicks;
     return DateTime(t, DateTimeKind::Local);
 }
-TimeSpan Time::LocalOffset() { return Times().clock->LocalOffset(); }
+TimeSpan Time::LocalOffset() {
+    return Times().clock->LocalOffset();
+}
 
-Clock& Time::GetClock() { return *Times().clock; }
-ManualClock* Time::GetManualClock() { return Times().manual; }
+Clock& Time::GetClock() {
+    return *Times().clock;
+}
+ManualClock* Time::GetManualClock() {
+    return Times().manual;
+}
 
 void Time::SetClock(std::shared_ptr<Clock> clock) {
     auto& t = Times();

@@ -10,7 +10,7 @@ namespace engine {
 // Where the engine reads time from. Tests and the headless application use a ManualClock that moves only
 // when told to; a real-time run uses the SteadyClock.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Monotonic seconds from an arbitrary origin.
     virtual double RealSeconds() const = 0;
@@ -20,7 +20,7 @@ public:
 };
 
 class ManualClock : public Clock {
-public:
+  public:
     explicit ManualClock(DateTime utcStart = DateTime(2026, 1, 1, 0, 0, 0, 0, DateTimeKind::Utc),
                          TimeSpan localOffset = {})
         : utc_(utcStart.Ticks()), offset_(localOffset) {}
@@ -35,14 +35,14 @@ public:
     DateTime UtcNow() const override;
     TimeSpan LocalOffset() const override { return offset_; }
 
-private:
+  private:
     double real_ = 0.0;
     std::int64_t utc_;
     TimeSpan offset_;
 };
 
 class SteadyClock : public Clock {
-public:
+  public:
     double RealSeconds() const override;
     DateTime UtcNow() const override;
     TimeSpan LocalOffset() const override;
@@ -50,7 +50,7 @@ public:
 
 // The frame's clocks. Scaled time stops at time scale 0; unscaled and real time go on.
 class Time {
-public:
+  public:
     // Scaled seconds of this frame (the fixed-step length while a fixed step runs).
     static float DeltaTime();
     static float UnscaledDeltaTime();

@@ -53,7 +53,9 @@ Vector3 Transform::InverseTransformPoint(Vector3 pt) const {
     return Vector3::Scale(SafeInverse(LossyScale()), Quaternion::Inverse(Rotation()) * (pt - Position()));
 }
 
-Vector3 Transform::TransformVector(Vector3 v) const { return Rotation() * Vector3::Scale(LossyScale(), v); }
+Vector3 Transform::TransformVector(Vector3 v) const {
+    return Rotation() * Vector3::Scale(LossyScale(), v);
+}
 
 Vector3 Transform::InverseTransformVector(Vector3 v) const {
     return Vector3::Scale(SafeInverse(LossyScale()), Quaternion::Inverse(Rotation()) * v);
@@ -84,7 +86,9 @@ void Transform::Translate(Vector3 delta, Space relativeTo) {
     SetPosition(Position() + (relativeTo == Space::Self ? TransformDirection(delta) : delta));
 }
 
-int Transform::ChildCount() const { return static_cast<int>(Object().Children().size()); }
+int Transform::ChildCount() const {
+    return static_cast<int>(Object().Children().size());
+}
 
 Transform* Transform::GetChild(int index) const {
     const auto& ch = Object().Children();
@@ -98,7 +102,8 @@ Transform* Transform::Find(std::string_view name) const {
     std::size_t start = 0;
     while (start <= name.size()) {
         std::size_t slash = name.find('/', start);
-        std::string_view part = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view part =
+            name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         const Transform* next = nullptr;
         for (auto& c : t->Object().Children())
             if (c->Name() == part) {
@@ -144,7 +149,9 @@ void Transform::SetSiblingIndex(int index) {
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), std::move(self));
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     SceneObject& o = Object();

@@ -10,7 +10,7 @@ enum class Space { World, Self };
 
 // Placement of a scene object relative to its parent. Every object has exactly one, made with it.
 class Transform : public Component {
-public:
+  public:
     Vector3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 p) { localPosition_ = p; }
     Quaternion LocalRotation() const { return localRotation_; }
@@ -39,7 +39,9 @@ public:
     void SetForward(Vector3 f) { SetRotation(Quaternion::LookRotation(f)); }
 
     void LookAt(Vector3 worldPoint, Vector3 worldUp = Vector3::Up());
-    void LookAt(const Transform& target, Vector3 worldUp = Vector3::Up()) { LookAt(target.Position(), worldUp); }
+    void LookAt(const Transform& target, Vector3 worldUp = Vector3::Up()) {
+        LookAt(target.Position(), worldUp);
+    }
     void Rotate(Vector3 eulerDegrees, Space relativeTo = Space::Self);
     void Rotate(Vector3 axis, float degrees, Space relativeTo = Space::Self);
     void Translate(Vector3 delta, Space relativeTo = Space::Self);
@@ -66,7 +68,7 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
 
-private:
+  private:
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::One();

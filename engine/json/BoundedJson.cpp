@@ -9,7 +9,8 @@ Json ParseBoundedJson(std::string_view text, std::size_t maxBytes, int maxDepth,
         throw JsonFormError(std::string(what) + ": a text of " + std::to_string(text.size()) +
                             " bytes exceeds the limit of " + std::to_string(maxBytes));
     bool tooDeep = false;
-    const Json::parser_callback_t depthGuard = [&tooDeep, maxDepth](int depth, Json::parse_event_t event, Json&) {
+    const Json::parser_callback_t depthGuard = [&tooDeep, maxDepth](int depth, Json::parse_event_t event,
+                                                                    Json&) {
         if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
             depth >= maxDepth)
             tooDeep = true;
@@ -22,7 +23,8 @@ Json ParseBoundedJson(std::string_view text, std::size_t maxBytes, int maxDepth,
         throw JsonFormError(std::string(what) + ": not a JSON text: " + e.what());
     }
     if (tooDeep)
-        throw JsonFormError(std::string(what) + ": nested deeper than " + std::to_string(maxDepth) + " levels");
+        throw JsonFormError(std::string(what) + ": nested deeper than " + std::to_string(maxDepth) +
+                            " levels");
     return value;
 }
 

@@ -65,7 +65,8 @@ std::uint64_t ReadUnsigned(const Json& j, std::uint64_t max, const char* what) {
         v = static_cast<std::uint64_t>(s);
     } else if (j.is_number_float()) {
         double d = j.get<double>();
-        if (!(d >= 0.0 && d < 18446744073709551616.0) || d != std::trunc(d)) throw JsonFormError(std::string(what) + " was expected");
+        if (!(d >= 0.0 && d < 18446744073709551616.0) || d != std::trunc(d))
+            throw JsonFormError(std::string(what) + " was expected");
         v = static_cast<std::uint64_t>(d);
     } else {
         throw JsonFormError(std::string(what) + " was expected");

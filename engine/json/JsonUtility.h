@@ -21,14 +21,14 @@ using Json = nlohmann::ordered_json;
 // A stored text that does not fit the record it is read into (not JSON, not an object, a member of the
 // wrong kind, a number outside its field's range).
 class JsonFormError : public std::runtime_error {
-public:
+  public:
     explicit JsonFormError(const std::string& message) : std::runtime_error(message) {}
 };
 
 // The engine's serialisation-callback contract: the first hook runs before a record is written, the
 // second after its stored fields have been read.
 class ISerializationCallbackReceiver {
-public:
+  public:
     virtual ~ISerializationCallbackReceiver() = default;
     virtual void OnBeforeSerialize() = 0;
     virtual void OnAfterDeserialize() = 0;
@@ -42,19 +42,26 @@ struct JsonField {
 };
 
 // A record opts in with a public static member that lists its stored fields in declaration order:
-//     static auto JsonFields() { return std::make_tuple(engine::Field("_prefix", &ScientificFloat::_prefix), ...); }
+//     static auto JsonFields() { return std::make_tuple(engine::Field("_prefix", &ScientificFloat::_prefix),
+//     ...); }
 template <class C, class M>
 constexpr JsonField<C, M> Field(const char* name, M C::*member) {
     return {name, member};
 }
 
 template <class T>
-concept JsonRecord = requires { T::JsonFields(); };
+concept JsonRecord = requires {
+    T::JsonFields();
+};
 
 template <class T>
-concept HasBeforeSerialize = requires(T& t) { t.OnBeforeSerialize(); };
+concept HasBeforeSerialize = requires(T& t) {
+    t.OnBeforeSerialize();
+};
 template <class T>
-concept HasAfterDeserialize = requires(T& t) { t.OnAfterDeserialize(); };
+concept HasAfterDeserialize = requires(T& t) {
+    t.OnAfterDeserialize();
+};
 
 // How one kind of value is written and read. Specialise it for a type with a form of its own.
 template <class T, class Enable = void>
@@ -95,9 +102,11 @@ struct JsonForm<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, 
     static Json Write(const T& v) { return v; }
     static void Read(const Json& j, T& v) {
         if constexpr (std::is_signed_v<T>)
-            v = static_cast<T>(jsondetail::ReadInteger(j, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), "an integer"));
+            v = static_cast<T>(jsondetail::ReadInteger(j, std::numeric_limits<T>::min(),
+                                                       std::numeric_limits<T>::max(), "an integer"));
         else
-            v = static_cast<T>(jsondetail::ReadUnsigned(j, std::numeric_limits<T>::max(), "an unsigned integer"));
+            v = static_cast<T>(
+                jsondetail::ReadUnsigned(j, std::numeric_limits<T>::max(), "an unsigned integer"));
     }
 };
 
@@ -167,15 +176,13 @@ struct JsonForm<T, std::enable_if_t<JsonRecord<T>>> {
 // before-serialise hook runs before it is written and its after-deserialise hook after it was read,
 // also for records nested in it.
 class JsonUtility {
-public:
+  public:
     template <class T>
     static std::string ToJson(T& record) {
         return ToJsonValue(record).dump();
     }
     template <class T>
-    static std::string ToJson(const T& record)
-        requires(!HasBeforeSerialize<T>)
-    {
+    static std::string ToJson(const T& record) requires(!HasBeforeSerialize<T>) {
         return ToJsonValue(const_cast<T&>(record)).dump();
     }
 
@@ -249,7 +256,8 @@ Json JsonForm<std::shared_ptr<T>, std::enable_if_t<JsonRecord<T>>>::Write(std::s
 }
 
 template <class T>
-void JsonForm<std::shared_ptr<T>, std::enable_if_t<JsonRecord<T>>>::Read(const Json& j, std::shared_ptr<T>& v) {
+void JsonForm<std::shared_ptr<T>, std::enable_if_t<JsonRecord<T>>>::Read(const Json& j,
+                                                                         std::shared_ptr<T>& v) {
     auto record = std::make_shared<T>();
     JsonForm<T>::Read(j, *record);
     v = std::move(record);
@@ -259,8 +267,9 @@ template <class T>
 Json JsonForm<T, std::enable_if_t<JsonRecord<T>>>::Write(T& v) {
     if constexpr (HasBeforeSerialize<T>) v.OnBeforeSerialize();
     Json obj = Json::object();
-    std::apply([&](const auto&... field) { ((obj[field.Name] = JsonUtility::ToJsonValue(v.*(field.Member))), ...); },
-               T::JsonFields());
+    std::apply(
+        [&](const auto&... field) { ((obj[field.Name] = JsonUtility::ToJsonValue(v.*(field.Member))), ...); },
+        T::JsonFields());
     return obj;
 }
 

@@ -16,7 +16,9 @@ namespace {
 constexpr int kMaxScale = 28;
 const U128 kLimit = static_cast<U128>(1) << 96;  // mantissas stay below this
 
-[[noreturn]] void Overflow() { throw OverflowError("Value was either too large or too small for a Decimal."); }
+[[noreturn]] void Overflow() {
+    throw OverflowError("Value was either too large or too small for a Decimal.");
+}
 
 U128 Pow10(int n) {
     U128 p = 1;
@@ -124,7 +126,9 @@ struct DecimalOps {
         }
         return Decimal::Make(v.Low(), scale, negative);
     }
-    static Wide Aligned(const Decimal& d, int scale) { return Wide::Mul(d.mantissa_, Pow10(scale - d.scale_)); }
+    static Wide Aligned(const Decimal& d, int scale) {
+        return Wide::Mul(d.mantissa_, Pow10(scale - d.scale_));
+    }
 };
 
 Decimal Decimal::Make(U128 mantissa, int scale, bool negative) {
@@ -145,7 +149,8 @@ Decimal::Decimal(std::int64_t value) {
 Decimal::Decimal(std::uint64_t value) : mantissa_(value) {}
 
 Decimal::Decimal(std::int64_t unscaled, int scale) : Decimal(unscaled) {
-    if (scale < 0 || scale > kMaxScale) throw std::out_of_range("Decimal's scale value must be between 0 and 28, inclusive.");
+    if (scale < 0 || scale > kMaxScale)
+        throw std::out_of_range("Decimal's scale value must be between 0 and 28, inclusive.");
     scale_ = static_cast<std::uint8_t>(scale);
 }
 
@@ -179,8 +184,12 @@ Decimal Decimal::FromDouble(double value) {
     return FromDigits(DecimalDigits::FromDouble(value, 15));
 }
 
-Decimal Decimal::MaxValue() { return Make(kLimit - 1, 0, false); }
-Decimal Decimal::MinValue() { return Make(kLimit - 1, 0, true); }
+Decimal Decimal::MaxValue() {
+    return Make(kLimit - 1, 0, false);
+}
+Decimal Decimal::MinValue() {
+    return Make(kLimit - 1, 0, true);
+}
 
 double Decimal::ToDouble() const {
     std::string text = (IsNegative() ? "-" : "") + ToDigits(mantissa_) + "e-" + std::to_string(scale_);
@@ -199,15 +208,20 @@ float Decimal::ToFloat() const {
 std::int64_t Decimal::ToInt64() const {
     U128 whole = mantissa_ / Pow10(scale_);
     constexpr U128 limit = static_cast<U128>(std::numeric_limits<std::int64_t>::max());
-    if (IsNegative() ? whole > limit + 1 : whole > limit) throw OverflowError("Value was either too large or too small for an Int64.");
-    if (IsNegative()) return whole == limit + 1 ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(whole);
+    if (IsNegative() ? whole > limit + 1 : whole > limit)
+        throw OverflowError("Value was either too large or too small for an Int64.");
+    if (IsNegative())
+        return whole == limit + 1 ? std::numeric_limits<std::int64_t>::min()
+                                  : -static_cast<std::int64_t>(whole);
     return static_cast<std::int64_t>(whole);
 }
 
 std::int32_t Decimal::ToInt32() const {
     U128 whole = mantissa_ / Pow10(scale_);
-    if (IsNegative() ? whole > 2147483648U : whole > 2147483647U) throw OverflowError("Value was either too large or too small for an Int32.");
-    return IsNegative() ? static_cast<std::int32_t>(-static_cast<std::int64_t>(whole)) : static_cast<std::int32_t>(whole);
+    if (IsNegative() ? whole > 2147483648U : whole > 2147483647U)
+        throw OverflowError("Value was either too large or too small for an Int32.");
+    return IsNegative() ? static_cast<std::int32_t>(-static_cast<std::int64_t>(whole))
+                        : static_cast<std::int32_t>(whole);
 }
 
 std::uint64_t Decimal::ToUInt64() const {
@@ -228,7 +242,9 @@ Decimal Decimal::Floor(const Decimal& value) {
     return Make(whole, 0, value.negative_);
 }
 
-DecimalDigits Decimal::Digits() const { return DecimalDigits::FromScaledDigits(ToDigits(mantissa_), scale_, IsNegative()); }
+DecimalDigits Decimal::Digits() const {
+    return DecimalDigits::FromScaledDigits(ToDigits(mantissa_), scale_, IsNegative());
+}
 
 std::string Decimal::ToString(const Culture& culture) const {
     std::string digits = ToDigits(mantissa_);
@@ -251,13 +267,17 @@ Decimal operator+(const Decimal& a, const Decimal& b) {
     if (a.negative_ == b.negative_) return DecimalOps::Fit(Wide::Add(x, y), scale, a.negative_);
     int c = Wide::Cmp(x, y);
     if (c == 0) return Decimal::Make(0, scale, false);
-    return c > 0 ? DecimalOps::Fit(Wide::Sub(x, y), scale, a.negative_) : DecimalOps::Fit(Wide::Sub(y, x), scale, b.negative_);
+    return c > 0 ? DecimalOps::Fit(Wide::Sub(x, y), scale, a.negative_)
+                 : DecimalOps::Fit(Wide::Sub(y, x), scale, b.negative_);
 }
 
-Decimal operator-(const Decimal& a, const Decimal& b) { return a + (-b); }
+Decimal operator-(const Decimal& a, const Decimal& b) {
+    return a + (-b);
+}
 
 Decimal operator*(const Decimal& a, const Decimal& b) {
-    return DecimalOps::Fit(Wide::Mul(a.mantissa_, b.mantissa_), a.scale_ + b.scale_, a.negative_ != b.negative_);
+    return DecimalOps::Fit(Wide::Mul(a.mantissa_, b.mantissa_), a.scale_ + b.scale_,
+                           a.negative_ != b.negative_);
 }
 
 Decimal operator/(const Decimal& a, const Decimal& b) {

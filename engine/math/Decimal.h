@@ -11,7 +11,7 @@
 namespace engine {
 
 class DivideByZeroError : public std::domain_error {
-public:
+  public:
     DivideByZeroError() : std::domain_error("Attempted to divide by zero.") {}
 };
 
@@ -21,7 +21,7 @@ public:
 // Conversions from floating point keep the digits that the source type is precise to (7 for a float,
 // 15 for a double), so that 0.1f becomes exactly 0.1.
 class Decimal {
-public:
+  public:
     Decimal() = default;
     Decimal(std::int32_t value);
     Decimal(std::int64_t value);
@@ -71,9 +71,11 @@ public:
 
     // By value: 1.5 equals 1.50, and a negative zero equals zero.
     friend bool operator==(const Decimal& a, const Decimal& b) { return Compare(a, b) == 0; }
-    friend std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) { return Compare(a, b) <=> 0; }
+    friend std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) {
+        return Compare(a, b) <=> 0;
+    }
 
-private:
+  private:
     __extension__ typedef unsigned __int128 U128;
 
     static int Compare(const Decimal& a, const Decimal& b);

@@ -15,18 +15,19 @@ struct GradientColorKey {
 
 // A colour gradient as the editor sets it: colour keys kept in time order.
 class Gradient {
-public:
+  public:
     Gradient() = default;
     explicit Gradient(std::vector<GradientColorKey> keys) { SetColorKeys(std::move(keys)); }
 
     const std::vector<GradientColorKey>& ColorKeys() const { return colorKeys_; }
     void SetColorKeys(std::vector<GradientColorKey> keys) {
-        std::stable_sort(keys.begin(), keys.end(),
-                         [](const GradientColorKey& a, const GradientColorKey& b) { return a.time < b.time; });
+        std::stable_sort(keys.begin(), keys.end(), [](const GradientColorKey& a, const GradientColorKey& b) {
+            return a.time < b.time;
+        });
         colorKeys_ = std::move(keys);
     }
 
-private:
+  private:
     std::vector<GradientColorKey> colorKeys_;
 };
 

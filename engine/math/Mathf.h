@@ -27,8 +27,8 @@ struct Mathf {
     }
     // Equal within a tolerance that scales with the operands, down to a few float epsilons.
     static bool Approximately(float a, float b) {
-        return std::fabs(b - a) <
-               std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), std::numeric_limits<float>::epsilon() * 8.0f);
+        return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)),
+                                           std::numeric_limits<float>::epsilon() * 8.0f);
     }
     static float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
     // Round half to even, like the platform's default rounding.
@@ -44,7 +44,9 @@ struct Mathf {
     static int RoundToInt(float v) { return SaturatingToInt(std::nearbyint(static_cast<double>(v))); }
     static int FloorToInt(float v) { return SaturatingToInt(std::floor(static_cast<double>(v))); }
     static int CeilToInt(float v) { return SaturatingToInt(std::ceil(static_cast<double>(v))); }
-    static float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
+    static float Repeat(float t, float length) {
+        return Clamp(t - std::floor(t / length) * length, 0.0f, length);
+    }
     static float PingPong(float t, float length) {
         t = Repeat(t, length * 2.0f);
         return length - std::fabs(t - length);

@@ -15,7 +15,7 @@ class Rigidbody;
 // take part in the physics step. Shape fields, the trigger flag and the enabled flag may change at any
 // time: the change takes effect at the next physics step.
 class Collider : public Component {
-public:
+  public:
     Collider();
     ~Collider() override;
 
@@ -43,26 +43,26 @@ public:
     };
     virtual Shape Describe() const { return {}; }
 
-private:
+  private:
     friend class PhysicsWorld;
     bool enabled_ = true;
     bool droppedSinceStep_ = false;  // switched off since the last step: its pairs start over
 };
 
 class BoxCollider : public Collider {
-public:
+  public:
     Vector3 Size{1.0f, 1.0f, 1.0f};
     Shape Describe() const override { return {ShapeKind::Box, Size}; }
 };
 
 class SphereCollider : public Collider {
-public:
+  public:
     float Radius = 0.5f;
     Shape Describe() const override { return {ShapeKind::Sphere, {Radius, 0.0f, 0.0f}}; }
 };
 
 class CapsuleCollider : public Collider {
-public:
+  public:
     float Radius = 0.5f;
     // End to end, caps included.
     float Height = 2.0f;

@@ -25,12 +25,22 @@ namespace engine {
 
 namespace {
 
-btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
-Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
-Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+btVector3 ToBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Quaternion FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
 
-float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+float Finite(float v, float fallback) {
+    return std::isfinite(v) ? v : fallback;
+}
 constexpr float kMinSize = 1e-4f;
 constexpr float kMaxRay = 1e6f;
 
@@ -56,7 +66,9 @@ struct Entry {
 };
 
 using Pair = std::pair<Collider*, Collider*>;
-Pair MakePair(Collider* a, Collider* b) { return a < b ? Pair{a, b} : Pair{b, a}; }
+Pair MakePair(Collider* a, Collider* b) {
+    return a < b ? Pair{a, b} : Pair{b, a};
+}
 
 struct State {
     btDefaultCollisionConfiguration config;
@@ -101,7 +113,8 @@ void EnsureHook() {
 }
 
 bool Usable(const Component& c) {
-    return c.IsAlive() && !c.IsPendingDestroy() && !c.Object().IsPendingDestroy() && c.Object().ActiveInHierarchy();
+    return c.IsAlive() && !c.IsPendingDestroy() && !c.Object().IsPendingDestroy() &&
+           c.Object().ActiveInHierarchy();
 }
 
 Rigidbody* BodyOf(const Collider& c) {
@@ -130,7 +143,9 @@ bool LayersCollide(const State& s, int a, int b) {
     return (s.ignore[static_cast<std::size_t>(a)] & (1u << b)) == 0;
 }
 
-Collider* ColliderOf(const btCollisionObject* o) { return static_cast<Collider*>(o->getUserPointer()); }
+Collider* ColliderOf(const btCollisionObject* o) {
+    return static_cast<Collider*>(o->getUserPointer());
+}
 
 std::unique_ptr<btCollisionShape> MakeShape(const Build& b) {
     Vector3 s{std::fabs(b.Scale.x), std::fabs(b.Scale.y), std::fabs(b.Scale.z)};
@@ -150,14 +165,17 @@ std::unique_ptr<btCollisionShape> MakeShape(const Build& b) {
         case Collider::ShapeKind::Capsule: {
             int axis = std::clamp(static_cast<int>(b.Dims.z), 0, 2);
             float along = axis == 0 ? s.x : axis == 1 ? s.y : s.z;
-            float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
+            float across = axis == 0   ? std::max(s.y, s.z)
+                           : axis == 1 ? std::max(s.x, s.z)
+                                       : std::max(s.x, s.y);
             float r = std::max(kMinSize, std::fabs(b.Dims.x) * across);
             float cyl = std::max(0.0f, std::fabs(b.Dims.y) * along - 2.0f * r);
             if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cyl);
             if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cyl);
             return std::make_unique<btCapsuleShape>(r, cyl);
         }
-        case Collider::ShapeKind::None: break;
+        case Collider::ShapeKind::None:
+            break;
     }
     return nullptr;
 }
@@ -189,7 +207,8 @@ void AddToWorld(State& s, Collider* c, const Build& b) {
         if (mass > 0.0f) e.Compound->calculateLocalInertia(mass, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, e.Compound.get(), inertia);
         auto body = std::make_unique<btRigidBody>(info);
-        if (b.Kinematic) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        if (b.Kinematic)
+            body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         if (b.FreezeRotation) body->setAngularFactor(0.0f);
         body->setActivationState(DISABLE_DEACTIVATION);
         body->setUserPointer(c);
@@ -204,7 +223,9 @@ void AddToWorld(State& s, Collider* c, const Build& b) {
         obj->setUserPointer(c);
         e.Object = std::move(obj);
     }
-    if (b.Trigger && b.Body) e.Object->setCollisionFlags(e.Object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (b.Trigger && b.Body)
+        e.Object->setCollisionFlags(e.Object->getCollisionFlags() |
+                                    btCollisionObject::CF_NO_CONTACT_RESPONSE);
     // In the map before the library sees it: its pair filter looks entries up.
     Entry& placed = s.entries[c] = std::move(e);
     if (b.Body) {
@@ -281,7 +302,8 @@ void SyncImpl(State& s, bool stepping) {
             if (!body->IsKinematic()) {
                 rb->setGravity(body->UseGravity ? ToBt(s.gravity) : btVector3(0, 0, 0));
                 rb->setLinearVelocity(ToBt(body->Velocity()));
-                rb->setAngularVelocity(body->FreezeRotation ? btVector3(0, 0, 0) : ToBt(body->AngularVelocity()));
+                rb->setAngularVelocity(body->FreezeRotation ? btVector3(0, 0, 0)
+                                                            : ToBt(body->AngularVelocity()));
                 rb->applyCentralForce(ToBt(PhysicsWorld::TakeForce(*body)));
             } else {
                 PhysicsWorld::TakeForce(*body);
@@ -314,10 +336,18 @@ void Deliver(Collider& self, Collider& other, Contact::Kind what, Vector3 point)
     for (Behaviour* b : o.GetComponents<Behaviour>()) {
         if (!b->IsAlive() || !b->IsAwake()) continue;
         switch (what) {
-            case Contact::TriggerEnter: b->OnTriggerEnter(other); break;
-            case Contact::TriggerStay: b->OnTriggerStay(other); break;
-            case Contact::TriggerExit: b->OnTriggerExit(other); break;
-            case Contact::CollisionEnter: b->OnCollisionEnter(col); break;
+            case Contact::TriggerEnter:
+                b->OnTriggerEnter(other);
+                break;
+            case Contact::TriggerStay:
+                b->OnTriggerStay(other);
+                break;
+            case Contact::TriggerExit:
+                b->OnTriggerExit(other);
+                break;
+            case Contact::CollisionEnter:
+                b->OnCollisionEnter(col);
+                break;
         }
     }
 }
@@ -337,9 +367,10 @@ void PhysicsWorld::Forget(Collider& c) {
     }
 }
 
-void PhysicsWorld::Register(Rigidbody&) { EnsureHook(); }
+void PhysicsWorld::Register(Rigidbody&) {
+    EnsureHook();
+}
 void PhysicsWorld::Forget(Rigidbody&) {}  // its collider is rebuilt as a plain one at the next sync
-
 
 void PhysicsWorld::Step(float dt) {
     if (Colliders().empty() && !StatePtr()) return;
@@ -384,7 +415,8 @@ void PhysicsWorld::Step(float dt) {
 
     std::vector<Contact> events;
     for (const Pair& p : triggers)
-        events.push_back({s.triggers.count(p) ? Contact::TriggerStay : Contact::TriggerEnter, p.first, p.second, {}});
+        events.push_back(
+            {s.triggers.count(p) ? Contact::TriggerStay : Contact::TriggerEnter, p.first, p.second, {}});
     for (const Pair& p : s.triggers)
         if (!triggers.count(p)) events.push_back({Contact::TriggerExit, p.first, p.second, {}});
     for (const Pair& p : collisions)
@@ -404,8 +436,12 @@ void PhysicsWorld::Step(float dt) {
 
 // ---- Collider and Rigidbody members that need the world ----
 
-Collider::Collider() { PhysicsWorld::Register(*this); }
-Collider::~Collider() { PhysicsWorld::Forget(*this); }
+Collider::Collider() {
+    PhysicsWorld::Register(*this);
+}
+Collider::~Collider() {
+    PhysicsWorld::Forget(*this);
+}
 
 void Collider::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -413,12 +449,20 @@ void Collider::SetEnabled(bool enabled) {
     if (!enabled) droppedSinceStep_ = true;
 }
 
-Vector3 Collider::BoundsCenter() const { return GetTransform().TransformPoint(Center); }
+Vector3 Collider::BoundsCenter() const {
+    return GetTransform().TransformPoint(Center);
+}
 
-Rigidbody* Collider::AttachedRigidbody() const { return BodyOf(*this); }
+Rigidbody* Collider::AttachedRigidbody() const {
+    return BodyOf(*this);
+}
 
-Rigidbody::Rigidbody() { PhysicsWorld::Register(*this); }
-Rigidbody::~Rigidbody() { PhysicsWorld::Forget(*this); }
+Rigidbody::Rigidbody() {
+    PhysicsWorld::Register(*this);
+}
+Rigidbody::~Rigidbody() {
+    PhysicsWorld::Forget(*this);
+}
 
 void Rigidbody::SetMass(float mass) {
     if (!(mass > 0.0f) || !std::isfinite(mass)) {
@@ -437,10 +481,18 @@ void Rigidbody::SetKinematic(bool kinematic) {
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     if (kinematic_) return;
     switch (mode) {
-        case ForceMode::Force: pendingForce_ = pendingForce_ + force; break;
-        case ForceMode::Acceleration: pendingForce_ = pendingForce_ + force * mass_; break;
-        case ForceMode::Impulse: velocity_ = velocity_ + force * (1.0f / mass_); break;
-        case ForceMode::VelocityChange: velocity_ = velocity_ + force; break;
+        case ForceMode::Force:
+            pendingForce_ = pendingForce_ + force;
+            break;
+        case ForceMode::Acceleration:
+            pendingForce_ = pendingForce_ + force * mass_;
+            break;
+        case ForceMode::Impulse:
+            velocity_ = velocity_ + force * (1.0f / mass_);
+            break;
+        case ForceMode::VelocityChange:
+            velocity_ = velocity_ + force;
+            break;
     }
 }
 
@@ -448,7 +500,9 @@ void Rigidbody::AddRelativeForce(Vector3 force, ForceMode mode) {
     AddForce(GetTransform().Rotation() * force, mode);
 }
 
-Vector3 Rigidbody::Position() const { return hasMove_ ? movePosition_ : GetTransform().Position(); }
+Vector3 Rigidbody::Position() const {
+    return hasMove_ ? movePosition_ : GetTransform().Position();
+}
 
 void Rigidbody::MovePosition(Vector3 p) {
     hasMove_ = true;
@@ -462,9 +516,13 @@ void Rigidbody::MoveRotation(Quaternion q) {
 
 // ---- Queries and settings ----
 
-SceneObject& RaycastHit::Object() const { return HitCollider->Object(); }
+SceneObject& RaycastHit::Object() const {
+    return HitCollider->Object();
+}
 
-Vector3 Physics::Gravity() { return S().gravity; }
+Vector3 Physics::Gravity() {
+    return S().gravity;
+}
 void Physics::SetGravity(Vector3 g) {
     S().gravity = g;
     S().world.setGravity(ToBt(g));
@@ -477,7 +535,8 @@ bool InMask(const Collider& c, int mask) {
 }
 
 struct NearestRay : btCollisionWorld::ClosestRayResultCallback {
-    NearestRay(const btVector3& from, const btVector3& to, int mask) : ClosestRayResultCallback(from, to), mask_(mask) {}
+    NearestRay(const btVector3& from, const btVector3& to, int mask)
+        : ClosestRayResultCallback(from, to), mask_(mask) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* c = ColliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
         return c && InMask(*c, mask_);

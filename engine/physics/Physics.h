@@ -21,7 +21,7 @@ struct RaycastHit {
 
 // The physics service's queries and settings. Queries see colliders where their objects are now.
 class Physics {
-public:
+  public:
     static constexpr int AllLayers = -1;
     static constexpr float Infinity = std::numeric_limits<float>::infinity();
 
@@ -31,7 +31,8 @@ public:
     // The nearest collider (solid or trigger) on the masked layers along the ray, within maxDistance.
     static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = Infinity,
                         int layerMask = AllLayers);
-    static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Infinity, int layerMask = AllLayers);
+    static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Infinity,
+                        int layerMask = AllLayers);
     // Every collider on the masked layers touching the sphere.
     static std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask = AllLayers);
 

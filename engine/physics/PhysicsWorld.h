@@ -8,7 +8,7 @@ namespace engine {
 
 // The physics service's world over the collision library. Internal to engine/physics.
 class PhysicsWorld {
-public:
+  public:
     static void Register(Collider& c);
     static void Forget(Collider& c);
     static void Register(Rigidbody& b);

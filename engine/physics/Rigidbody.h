@@ -12,7 +12,7 @@ enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 // dynamic body follows gravity, forces and contacts and writes its pose back to the transform after each
 // step; a kinematic body is moved only by its transform or MovePosition and pushes dynamic ones.
 class Rigidbody : public Component {
-public:
+  public:
     Rigidbody();
     ~Rigidbody() override;
 
@@ -42,7 +42,7 @@ public:
     void MovePosition(Vector3 p);
     void MoveRotation(Quaternion q);
 
-private:
+  private:
     friend class PhysicsWorld;
     float mass_ = 1.0f;
     bool kinematic_ = false;

@@ -17,7 +17,9 @@ namespace {
 // The stored type of an entry is the index of its alternative in PrefsStore::Value.
 enum StoredType : int { Int32, Float, Text, Bool, Int64, Double, UInt32, UInt64, TypeCount };
 
-bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 // An entry read back from the file, checked against its stored type; nullopt when it does not fit. Every
 // value is stored as an integer: floating-point values by their bits, so that each comes back exactly
@@ -26,7 +28,8 @@ std::optional<PrefsStore::Value> ReadValue(sqlite3_stmt* row, int type) {
     if (type == Text) {
         if (sqlite3_column_type(row, 2) != SQLITE_TEXT) return std::nullopt;
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
-        return PrefsStore::Value(std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 2))));
+        return PrefsStore::Value(
+            std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 2))));
     }
     if (sqlite3_column_type(row, 2) != SQLITE_INTEGER) return std::nullopt;
     const std::int64_t v = sqlite3_column_int64(row, 2);
@@ -42,30 +45,42 @@ std::optional<PrefsStore::Value> ReadValue(sqlite3_stmt* row, int type) {
         case Bool:
             if (!inRange(0, 1)) return std::nullopt;
             return PrefsStore::Value(v == 1);
-        case Int64: return PrefsStore::Value(v);
-        case Double: return PrefsStore::Value(std::bit_cast<double>(v));
+        case Int64:
+            return PrefsStore::Value(v);
+        case Double:
+            return PrefsStore::Value(std::bit_cast<double>(v));
         case UInt32:
             if (!inRange(0, std::numeric_limits<std::uint32_t>::max())) return std::nullopt;
             return PrefsStore::Value(static_cast<std::uint32_t>(v));
-        case UInt64: return PrefsStore::Value(std::bit_cast<std::uint64_t>(v));
-        default: return std::nullopt;
+        case UInt64:
+            return PrefsStore::Value(std::bit_cast<std::uint64_t>(v));
+        default:
+            return std::nullopt;
     }
 }
 
 int Bind(sqlite3_stmt* s, int index, const PrefsStore::Value& value) {
     switch (value.index()) {
-        case Int32: return sqlite3_bind_int64(s, index, std::get<std::int32_t>(value));
-        case Float: return sqlite3_bind_int64(s, index, std::bit_cast<std::uint32_t>(std::get<float>(value)));
+        case Int32:
+            return sqlite3_bind_int64(s, index, std::get<std::int32_t>(value));
+        case Float:
+            return sqlite3_bind_int64(s, index, std::bit_cast<std::uint32_t>(std::get<float>(value)));
         case Text: {
             const auto& text = std::get<std::string>(value);
             return sqlite3_bind_text64(s, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
         }
-        case Bool: return sqlite3_bind_int64(s, index, std::get<bool>(value) ? 1 : 0);
-        case Int64: return sqlite3_bind_int64(s, index, std::get<std::int64_t>(value));
-        case Double: return sqlite3_bind_int64(s, index, std::bit_cast<std::int64_t>(std::get<double>(value)));
-        case UInt32: return sqlite3_bind_int64(s, index, std::get<std::uint32_t>(value));
-        case UInt64: return sqlite3_bind_int64(s, index, std::bit_cast<std::int64_t>(std::get<std::uint64_t>(value)));
-        default: return SQLITE_MISUSE;
+        case Bool:
+            return sqlite3_bind_int64(s, index, std::get<bool>(value) ? 1 : 0);
+        case Int64:
+            return sqlite3_bind_int64(s, index, std::get<std::int64_t>(value));
+        case Double:
+            return sqlite3_bind_int64(s, index, std::bit_cast<std::int64_t>(std::get<double>(value)));
+        case UInt32:
+            return sqlite3_bind_int64(s, index, std::get<std::uint32_t>(value));
+        case UInt64:
+            return sqlite3_bind_int64(s, index, std::bit_cast<std::int64_t>(std::get<std::uint64_t>(value)));
+        default:
+            return SQLITE_MISUSE;
     }
 }
 
@@ -83,18 +98,23 @@ PrefsStore::PrefsStore(const std::string& path) : path_(path) {
     }
 }
 
-PrefsStore::~PrefsStore() { Close(); }
+PrefsStore::~PrefsStore() {
+    Close();
+}
 
 bool PrefsStore::Open() {
-    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK)
         return false;
     // WAL with full sync: a commit is whole once Save returns, and a kill at any moment leaves the last
     // commit readable.
     if (!Exec(db_, "PRAGMA journal_mode=WAL") || !Exec(db_, "PRAGMA synchronous=FULL") ||
-        !Exec(db_, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"))
+        !Exec(
+            db_,
+            "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"))
         return false;
-    if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", -1, &upsert_,
-                           nullptr) != SQLITE_OK ||
+    if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", -1,
+                           &upsert_, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &remove_, nullptr) != SQLITE_OK)
         return false;
     return Load();
@@ -102,7 +122,8 @@ bool PrefsStore::Open() {
 
 bool PrefsStore::Load() {
     sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &select, nullptr) != SQLITE_OK) return false;
+    if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &select, nullptr) != SQLITE_OK)
+        return false;
     std::size_t skipped = 0;
     int rc;
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
@@ -213,7 +234,9 @@ void Prefs::UseFile(const std::string& path) {
     Current() = std::make_unique<PrefsStore>(file);
 }
 
-void Prefs::UseMemory() { Current() = std::make_unique<PrefsStore>(); }
+void Prefs::UseMemory() {
+    Current() = std::make_unique<PrefsStore>();
+}
 
 PrefsStore& Prefs::Store() {
     auto& store = Current();

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -19,7 +19,7 @@ namespace engine {
 // readable and holding exactly what the last completed save held. A read of an entry with another type
 // than the one it was written with gives the caller's default.
 class PrefsStore {
-public:
+  public:
     using Value = std::variant<std::int32_t, float, std::string, bool, std::int64_t, double, std::uint32_t,
                                std::uint64_t>;
 
@@ -43,13 +43,17 @@ public:
     void SetUInt32(std::string_view key, std::uint32_t value) { Set(key, value); }
     void SetUInt64(std::string_view key, std::uint64_t value) { Set(key, value); }
 
-    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const { return Get(key, defaultValue); }
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const {
+        return Get(key, defaultValue);
+    }
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const { return Get(key, defaultValue); }
     std::string GetString(std::string_view key, std::string defaultValue = {}) const {
         return Get(key, std::move(defaultValue));
     }
     bool GetBool(std::string_view key, bool defaultValue = false) const { return Get(key, defaultValue); }
-    std::int64_t GetInt64(std::string_view key, std::int64_t defaultValue = 0) const { return Get(key, defaultValue); }
+    std::int64_t GetInt64(std::string_view key, std::int64_t defaultValue = 0) const {
+        return Get(key, defaultValue);
+    }
     double GetDouble(std::string_view key, double defaultValue = 0.0) const { return Get(key, defaultValue); }
     std::uint32_t GetUInt32(std::string_view key, std::uint32_t defaultValue = 0) const {
         return Get(key, defaultValue);
@@ -65,7 +69,7 @@ public:
     // the next save tries them again.
     void Save();
 
-private:
+  private:
     template <class T>
     void Set(std::string_view key, T value) {
         auto it = entries_.find(key);
@@ -100,7 +104,7 @@ private:
 // The application's preference store: in memory until UseFile opens the file in the data directory.
 // Committed on Save and when the application quits.
 class Prefs {
-public:
+  public:
     // Opens (or creates) the store's file; the default is "prefs.sqlite" in
     // Application::PersistentDataPath(). Entries not yet saved are dropped.
     static void UseFile(const std::string& path = {});
@@ -109,7 +113,9 @@ public:
 
     static void SetInt(std::string_view key, std::int32_t value) { Store().SetInt(key, value); }
     static void SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
-    static void SetString(std::string_view key, std::string value) { Store().SetString(key, std::move(value)); }
+    static void SetString(std::string_view key, std::string value) {
+        Store().SetString(key, std::move(value));
+    }
     static void SetBool(std::string_view key, bool value) { Store().SetBool(key, value); }
     static void SetInt64(std::string_view key, std::int64_t value) { Store().SetInt64(key, value); }
     static void SetDouble(std::string_view key, double value) { Store().SetDouble(key, value); }
@@ -119,11 +125,15 @@ public:
     static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) {
         return Store().GetInt(key, defaultValue);
     }
-    static float GetFloat(std::string_view key, float defaultValue = 0.0f) { return Store().GetFloat(key, defaultValue); }
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f) {
+        return Store().GetFloat(key, defaultValue);
+    }
     static std::string GetString(std::string_view key, std::string defaultValue = {}) {
         return Store().GetString(key, std::move(defaultValue));
     }
-    static bool GetBool(std::string_view key, bool defaultValue = false) { return Store().GetBool(key, defaultValue); }
+    static bool GetBool(std::string_view key, bool defaultValue = false) {
+        return Store().GetBool(key, defaultValue);
+    }
     static std::int64_t GetInt64(std::string_view key, std::int64_t defaultValue = 0) {
         return Store().GetInt64(key, defaultValue);
     }

@@ -32,7 +32,8 @@ struct RoutineNames {
 
 std::string Demangle(const char* mangled) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                               std::free);
     return status == 0 && out ? std::string(out.get()) : std::string(mangled);
 }
 
@@ -48,8 +49,10 @@ std::vector<std::string_view> SplitQualified(std::string_view q) {
     std::size_t start = 0;
     for (std::size_t i = 0; i < q.size(); ++i) {
         char c = q[i];
-        if (c == '<' || c == '(') ++depth;
-        else if (c == '>' || c == ')') --depth;
+        if (c == '<' || c == '(')
+            ++depth;
+        else if (c == '>' || c == ')')
+            --depth;
         else if (c == ':' && depth == 0 && i + 1 < q.size() && q[i + 1] == ':') {
             parts.push_back(q.substr(start, i - start));
             start = i + 2;
@@ -70,7 +73,8 @@ RoutineNames ParseNames(std::string_view f, const std::type_info* self) {
     std::size_t open = std::string_view::npos;
     int depth = 0;
     for (std::size_t i = close + 1; i-- > 0;) {
-        if (f[i] == ')') ++depth;
+        if (f[i] == ')')
+            ++depth;
         else if (f[i] == '(' && --depth == 0) {
             open = i;
             break;
@@ -82,8 +86,10 @@ RoutineNames ParseNames(std::string_view f, const std::type_info* self) {
     int nesting = 0;
     for (std::size_t i = head.size(); i-- > 0;) {
         char c = head[i];
-        if (c == '>' || c == ')') ++nesting;
-        else if (c == '<' || c == '(') --nesting;
+        if (c == '>' || c == ')')
+            ++nesting;
+        else if (c == '<' || c == '(')
+            --nesting;
         else if (c == ' ' && nesting == 0) {
             start = i + 1;
             break;
@@ -126,8 +132,12 @@ Routine::~Routine() {
     if (handle_) handle_.destroy();
 }
 
-const std::string& Routine::ClassName() const { return NamesOf(handle_ ? &handle_.promise() : nullptr).className; }
-const std::string& Routine::Name() const { return NamesOf(handle_ ? &handle_.promise() : nullptr).name; }
+const std::string& Routine::ClassName() const {
+    return NamesOf(handle_ ? &handle_.promise() : nullptr).className;
+}
+const std::string& Routine::Name() const {
+    return NamesOf(handle_ ? &handle_.promise() : nullptr).name;
+}
 
 bool Routine::Step() {
     if (Done()) return false;
@@ -145,10 +155,14 @@ Wait Routine::TakeWait() {
 // ---------------------------------------------------------------- waits
 
 namespace {
-float Sanitized(float seconds) { return std::isnan(seconds) ? 0.0f : seconds; }
+float Sanitized(float seconds) {
+    return std::isnan(seconds) ? 0.0f : seconds;
+}
 }  // namespace
 
-Wait NextFrame() { return Wait(); }
+Wait NextFrame() {
+    return Wait();
+}
 
 Wait WaitForSeconds(float seconds) {
     Wait w;
@@ -327,13 +341,24 @@ void RoutineEntry::Begin(Wait w) {
     predicate = nullptr;
     auto& s = State();
     switch (kind) {
-        case Wait::Kind::Seconds: until = Time::GameTime() + w.seconds_; break;
-        case Wait::Kind::SecondsRealtime: until = Time::RealtimeSinceStartup() + w.seconds_; break;
-        case Wait::Kind::Until: predicate = std::move(w.predicate_); break;
-        case Wait::Kind::EndOfFrame: s.endOfFrame.push_back(shared_from_this()); break;
-        case Wait::Kind::PhysicsStep: s.physicsStep.push_back(shared_from_this()); break;
+        case Wait::Kind::Seconds:
+            until = Time::GameTime() + w.seconds_;
+            break;
+        case Wait::Kind::SecondsRealtime:
+            until = Time::RealtimeSinceStartup() + w.seconds_;
+            break;
+        case Wait::Kind::Until:
+            predicate = std::move(w.predicate_);
+            break;
+        case Wait::Kind::EndOfFrame:
+            s.endOfFrame.push_back(shared_from_this());
+            break;
+        case Wait::Kind::PhysicsStep:
+            s.physicsStep.push_back(shared_from_this());
+            break;
         case Wait::Kind::NextFrame:
-        case Wait::Kind::Nested: break;
+        case Wait::Kind::Nested:
+            break;
     }
 }
 
@@ -352,7 +377,8 @@ void RoutineEntry::Finish() {
     executing = false;
     auto& s = State();
     ++s.finished;
-    if (auto it = s.perObject.find(object); it != s.perObject.end() && --it->second == 0) s.perObject.erase(it);
+    if (auto it = s.perObject.find(object); it != s.perObject.end() && --it->second == 0)
+        s.perObject.erase(it);
     // Freeing the frames runs their locals' destructors, which may start or stop routines.
     auto frames = std::move(stack);
     stack.clear();
@@ -375,15 +401,18 @@ void RunRoutinePhase() {
         RoutineEntry* e = s.entries[i].get();
         if (e->done || e->executing || e->frame >= frame) continue;
         switch (e->kind) {
-            case Wait::Kind::NextFrame: break;
+            case Wait::Kind::NextFrame:
+                break;
             case Wait::Kind::Seconds:
                 if (game + kTimeTolerance < e->until) continue;
                 break;
             case Wait::Kind::SecondsRealtime:
                 if (real + kTimeTolerance < e->until) continue;
                 break;
-            case Wait::Kind::Until: break;
-            default: continue;
+            case Wait::Kind::Until:
+                break;
+            default:
+                continue;
         }
         if (!HostUsable(*e)) {
             e->Finish();

@@ -35,7 +35,7 @@ struct RoutineEntry;
 // called on an object carry a class name; a free function, a static member function and a lambda carry
 // an empty one (a lambda's own name is "<lambda>").
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -61,7 +61,7 @@ public:
     bool Step();
     Wait TakeWait();
 
-private:
+  private:
     friend struct detail::RoutineEntry;
     friend class Routines;
     friend class Wait;
@@ -72,14 +72,14 @@ private:
 // What a routine waits for between two of its steps. Every wait except the end-of-frame and physics
 // waits ends in the routine phase of a later frame than the one it began in.
 class Wait {
-public:
+  public:
     enum class Kind { NextFrame, Seconds, SecondsRealtime, Until, EndOfFrame, PhysicsStep, Nested };
 
     Wait() = default;
     Kind GetKind() const { return kind_; }
     float Seconds() const { return seconds_; }
 
-private:
+  private:
     friend class Routine;
     friend struct detail::RoutineEntry;
     friend Wait NextFrame();
@@ -152,7 +152,7 @@ struct Routine::promise_type {
 
 // A weak handle to a started routine.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     // True until the routine has finished, failed or been stopped.
     bool IsRunning() const;
@@ -161,7 +161,7 @@ public:
     void Stop();
     explicit operator bool() const { return IsRunning(); }
 
-private:
+  private:
     friend class Routines;
     explicit RoutineHandle(std::weak_ptr<detail::RoutineEntry> entry) : entry_(std::move(entry)) {}
     std::weak_ptr<detail::RoutineEntry> entry_;
@@ -171,7 +171,7 @@ private:
 // being active in the hierarchy or is destroyed, or when the host itself is destroyed (disabling the
 // behaviour does not stop it). Routines are stepped in the order they were started.
 class Routines {
-public:
+  public:
     // Runs the routine's first step at once, up to its first wait. A host whose object is not active in
     // the hierarchy refuses the start (logged as an error; nothing of the routine runs). An exception that
     // escapes a step of the routine is logged as an exception and ends the routine.

@@ -16,10 +16,14 @@ Culture& CurrentSlot() {
 }  // namespace
 
 Culture::Culture(std::string decimalSeparator, std::string groupSeparator, std::string negativeSign)
-    : decimal_(std::move(decimalSeparator)), group_(std::move(groupSeparator)), negative_(std::move(negativeSign)) {
+    : decimal_(std::move(decimalSeparator)),
+      group_(std::move(groupSeparator)),
+      negative_(std::move(negativeSign)) {
     // A reader could not tell the parts of a number apart otherwise.
     if (decimal_.empty() || negative_.empty() || decimal_ == group_)
-        throw std::invalid_argument("A culture needs a decimal separator and a negative sign, and a group separator that differs from the decimal one.");
+        throw std::invalid_argument(
+            "A culture needs a decimal separator and a negative sign, and a group separator that differs "
+            "from the decimal one.");
 }
 
 const Culture& Culture::Invariant() {
@@ -27,8 +31,12 @@ const Culture& Culture::Invariant() {
     return invariant;
 }
 
-const Culture& Culture::Current() { return CurrentSlot(); }
+const Culture& Culture::Current() {
+    return CurrentSlot();
+}
 
-void Culture::SetCurrent(const Culture& culture) { CurrentSlot() = culture; }
+void Culture::SetCurrent(const Culture& culture) {
+    CurrentSlot() = culture;
+}
 
 }  // namespace engine

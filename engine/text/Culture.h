@@ -7,7 +7,7 @@ namespace engine {
 // The separators that number texts are written and read with. The process has one current culture
 // (the device's); some callers write with the invariant one on purpose so that stored texts stay stable.
 class Culture {
-public:
+  public:
     Culture(std::string decimalSeparator, std::string groupSeparator, std::string negativeSign = "-");
 
     const std::string& DecimalSeparator() const { return decimal_; }
@@ -24,7 +24,7 @@ public:
 
     bool operator==(const Culture& other) const = default;
 
-private:
+  private:
     std::string decimal_;
     std::string group_;
     std::string negative_;

@@ -16,7 +16,8 @@ DecimalDigits DecimalDigits::FromDouble(double value, int significant) {
     if (value == 0.0) return d;
     // Scientific layout "d.ddddde±x": correctly rounded from the exact binary value.
     char buf[800];
-    auto res = std::to_chars(buf, buf + sizeof(buf), std::fabs(value), std::chars_format::scientific, significant - 1);
+    auto res = std::to_chars(buf, buf + sizeof(buf), std::fabs(value), std::chars_format::scientific,
+                             significant - 1);
     if (res.ec != std::errc()) throw std::runtime_error("DecimalDigits: formatting failed");
     const char* p = buf;
     const char* end = res.ptr;
@@ -91,9 +92,15 @@ void DecimalDigits::RoundAt(int keep, bool awayOnHalf) {
     Trim();
 }
 
-void DecimalDigits::RoundToSignificant(int significant) { RoundAt(significant, true); }
-void DecimalDigits::RoundToFraction(int decimals) { RoundAt(Point + (decimals < 0 ? 0 : decimals), true); }
-void DecimalDigits::TruncateToFraction(int decimals) { RoundAt(Point + (decimals < 0 ? 0 : decimals), false); }
+void DecimalDigits::RoundToSignificant(int significant) {
+    RoundAt(significant, true);
+}
+void DecimalDigits::RoundToFraction(int decimals) {
+    RoundAt(Point + (decimals < 0 ? 0 : decimals), true);
+}
+void DecimalDigits::TruncateToFraction(int decimals) {
+    RoundAt(Point + (decimals < 0 ? 0 : decimals), false);
+}
 
 std::string DecimalDigits::IntegerPart() const {
     if (Point <= 0 || IsZero()) return "0";

@@ -36,7 +36,7 @@ struct DecimalDigits {
     // The digits after the decimal point, without trailing zeros.
     std::string FractionPart() const;
 
-private:
+  private:
     void RoundAt(int keep, bool awayOnHalf);
     void Trim();
 };

@@ -15,7 +15,9 @@ const char* NonFinite(double value) {
     return value > 0 ? "Infinity" : "-Infinity";
 }
 
-std::string Sign(const DecimalDigits& d, const Culture& c) { return d.Negative && !d.IsZero() ? c.NegativeSign() : ""; }
+std::string Sign(const DecimalDigits& d, const Culture& c) {
+    return d.Negative && !d.IsZero() ? c.NegativeSign() : "";
+}
 
 std::string GroupDigits(const std::string& digits, const std::string& separator) {
     std::string out;
@@ -29,11 +31,14 @@ std::string GroupDigits(const std::string& digits, const std::string& separator)
 
 std::string ExponentText(int exponent, int minDigits) {
     std::string digits = std::to_string(exponent < 0 ? -static_cast<long long>(exponent) : exponent);
-    if (static_cast<int>(digits.size()) < minDigits) digits.insert(0, static_cast<std::size_t>(minDigits) - digits.size(), '0');
+    if (static_cast<int>(digits.size()) < minDigits)
+        digits.insert(0, static_cast<std::size_t>(minDigits) - digits.size(), '0');
     return (exponent < 0 ? "-" : "+") + digits;
 }
 
-bool IsWhite(char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
+bool IsWhite(char ch) {
+    return ch == ' ' || (ch >= '\t' && ch <= '\r');
+}
 
 bool StartsWith(std::string_view text, std::size_t pos, const std::string& token) {
     return !token.empty() && text.substr(pos, token.size()) == token;
@@ -124,10 +129,14 @@ bool SpecialValue(std::string_view text, F& result) {
     while (b < e && IsWhite(text[b])) ++b;
     while (e > b && IsWhite(text[e - 1])) --e;
     std::string_view t = text.substr(b, e - b);
-    if (t == "NaN") result = std::numeric_limits<F>::quiet_NaN();
-    else if (t == "Infinity" || t == "+Infinity") result = std::numeric_limits<F>::infinity();
-    else if (t == "-Infinity") result = -std::numeric_limits<F>::infinity();
-    else return false;
+    if (t == "NaN")
+        result = std::numeric_limits<F>::quiet_NaN();
+    else if (t == "Infinity" || t == "+Infinity")
+        result = std::numeric_limits<F>::infinity();
+    else if (t == "-Infinity")
+        result = -std::numeric_limits<F>::infinity();
+    else
+        return false;
     return true;
 }
 
@@ -139,7 +148,8 @@ FloatResult ParseFloating(std::string_view text, const Culture& culture, F& resu
     ParsedNumber p;
     if (!Scan(text, culture, true, p)) return FloatResult::Format;
     std::string plain = (p.Integer.empty() ? std::string("0") : p.Integer) + "." +
-                        (p.Fraction.empty() ? std::string("0") : p.Fraction) + "e" + std::to_string(p.Exponent);
+                        (p.Fraction.empty() ? std::string("0") : p.Fraction) + "e" +
+                        std::to_string(p.Exponent);
     F value{};
     auto res = std::from_chars(plain.data(), plain.data() + plain.size(), value);
     if (res.ec == std::errc::result_out_of_range) {
@@ -240,7 +250,8 @@ std::int32_t NumberFormat::ParseInt32(std::string_view text, const Culture& cult
     std::uint64_t m = Magnitude(p, "an Int32");
     if (p.Negative ? m > 2147483648ULL : m > 2147483647ULL)
         throw OverflowError("Value was either too large or too small for an Int32.");
-    return p.Negative ? static_cast<std::int32_t>(-static_cast<std::int64_t>(m)) : static_cast<std::int32_t>(m);
+    return p.Negative ? static_cast<std::int32_t>(-static_cast<std::int64_t>(m))
+                      : static_cast<std::int32_t>(m);
 }
 
 std::int64_t NumberFormat::ParseInt64(std::string_view text, const Culture& culture) {
@@ -248,8 +259,10 @@ std::int64_t NumberFormat::ParseInt64(std::string_view text, const Culture& cult
     if (!Scan(text, culture, false, p)) throw FormatError();
     std::uint64_t m = Magnitude(p, "an Int64");
     constexpr std::uint64_t limit = 9223372036854775807ULL;
-    if (p.Negative ? m > limit + 1 : m > limit) throw OverflowError("Value was either too large or too small for an Int64.");
-    if (p.Negative) return m == limit + 1 ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(m);
+    if (p.Negative ? m > limit + 1 : m > limit)
+        throw OverflowError("Value was either too large or too small for an Int64.");
+    if (p.Negative)
+        return m == limit + 1 ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(m);
     return static_cast<std::int64_t>(m);
 }
 
@@ -264,9 +277,12 @@ std::uint64_t NumberFormat::ParseUInt64(std::string_view text, const Culture& cu
 float NumberFormat::ParseFloat(std::string_view text, const Culture& culture) {
     float v = 0;
     switch (ParseFloating(text, culture, v)) {
-        case FloatResult::Ok: return v;
-        case FloatResult::Format: throw FormatError();
-        case FloatResult::Overflow: break;
+        case FloatResult::Ok:
+            return v;
+        case FloatResult::Format:
+            throw FormatError();
+        case FloatResult::Overflow:
+            break;
     }
     throw OverflowError("Value was either too large or too small for a Single.");
 }
@@ -274,9 +290,12 @@ float NumberFormat::ParseFloat(std::string_view text, const Culture& culture) {
 double NumberFormat::ParseDouble(std::string_view text, const Culture& culture) {
     double v = 0;
     switch (ParseFloating(text, culture, v)) {
-        case FloatResult::Ok: return v;
-        case FloatResult::Format: throw FormatError();
-        case FloatResult::Overflow: break;
+        case FloatResult::Ok:
+            return v;
+        case FloatResult::Format:
+            throw FormatError();
+        case FloatResult::Overflow:
+            break;
     }
     throw OverflowError("Value was either too large or too small for a Double.");
 }

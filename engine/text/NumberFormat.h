@@ -12,13 +12,13 @@ namespace engine {
 
 // A text that is not a number of the expected layout.
 class FormatError : public std::invalid_argument {
-public:
+  public:
     FormatError() : std::invalid_argument("Input string was not in a correct format.") {}
 };
 
 // A number text or a conversion whose value lies outside the target type's range.
 class OverflowError : public std::overflow_error {
-public:
+  public:
     explicit OverflowError(const std::string& message) : std::overflow_error(message) {}
 };
 
@@ -26,7 +26,7 @@ public:
 // locale machinery. Doubles are first taken to 15 significant digits and floats to 7 where a layout
 // has no precision of its own, so that binary noise never shows.
 class NumberFormat {
-public:
+  public:
     // General layout ("G"): at most `precision` significant digits; plain while the decimal exponent is
     // above -5 and below `precision`, otherwise d.dddE+xx. Not-a-number and infinities give "NaN",
     // "Infinity" and "-Infinity". A zero, also a negative one, gives "0".
@@ -38,7 +38,8 @@ public:
 
     // Exponential layout ("E6" for 6): one digit, the decimal separator, `fractionDigits` digits, "E",
     // the exponent's sign and at least three exponent digits. A double is rounded from its exact value.
-    static std::string Exponential(double value, int fractionDigits, const Culture& culture = Culture::Current());
+    static std::string Exponential(double value, int fractionDigits,
+                                   const Culture& culture = Culture::Current());
     // Whole numbers and decimals: rounded from their exact digits, halves away from zero.
     static std::string Exponential(DecimalDigits digits, int fractionDigits, const Culture& culture);
 
@@ -48,7 +49,8 @@ public:
 
     // Custom layout "0.##" with `maxDecimals` optional places: at least one integer digit, no groups,
     // halves away from zero, no trailing zeros, no bare decimal separator.
-    static std::string OptionalDecimals(double value, int maxDecimals, const Culture& culture = Culture::Current());
+    static std::string OptionalDecimals(double value, int maxDecimals,
+                                        const Culture& culture = Culture::Current());
     static std::string OptionalDecimals(DecimalDigits digits, int maxDecimals, const Culture& culture);
 
     // Whole-number texts: white space, an optional sign, digits, white space. FormatError for any other
@@ -64,9 +66,12 @@ public:
     static float ParseFloat(std::string_view text, const Culture& culture = Culture::Current());
     static double ParseDouble(std::string_view text, const Culture& culture = Culture::Current());
 
-    static bool TryParseInt32(std::string_view text, std::int32_t& result, const Culture& culture = Culture::Current());
-    static bool TryParseFloat(std::string_view text, float& result, const Culture& culture = Culture::Current());
-    static bool TryParseDouble(std::string_view text, double& result, const Culture& culture = Culture::Current());
+    static bool TryParseInt32(std::string_view text, std::int32_t& result,
+                              const Culture& culture = Culture::Current());
+    static bool TryParseFloat(std::string_view text, float& result,
+                              const Culture& culture = Culture::Current());
+    static bool TryParseDouble(std::string_view text, double& result,
+                               const Culture& culture = Culture::Current());
 
     // The shortest text that reads back to the same float ("1.5", "0.1", "1e-05" stays "1e-05").
     static std::string ShortestRoundTrip(float value);

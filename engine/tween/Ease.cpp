@@ -42,16 +42,23 @@ float OutElastic(float t, float period) {
 
 float Easing::Evaluate(Ease ease, float t, float s) {
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return 1.0f - std::cos(t * kHalfPi);
-        case Ease::OutSine: return std::sin(t * kHalfPi);
-        case Ease::InOutSine: return -0.5f * (std::cos(Mathf::PI * t) - 1.0f);
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return -t * (t - 2.0f);
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return 1.0f - std::cos(t * kHalfPi);
+        case Ease::OutSine:
+            return std::sin(t * kHalfPi);
+        case Ease::InOutSine:
+            return -0.5f * (std::cos(Mathf::PI * t) - 1.0f);
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return -t * (t - 2.0f);
         case Ease::InOutQuad:
             if (t < 0.5f) return 2.0f * t * t;
             return -2.0f * t * t + 4.0f * t - 1.0f;
-        case Ease::InCubic: return t * t * t;
+        case Ease::InCubic:
+            return t * t * t;
         case Ease::OutCubic: {
             float u = t - 1.0f;
             return u * u * u + 1.0f;
@@ -61,7 +68,8 @@ float Easing::Evaluate(Ease ease, float t, float s) {
             float u = 2.0f * t - 2.0f;
             return 0.5f * u * u * u + 1.0f;
         }
-        case Ease::InQuart: return t * t * t * t;
+        case Ease::InQuart:
+            return t * t * t * t;
         case Ease::OutQuart: {
             float u = t - 1.0f;
             return 1.0f - u * u * u * u;
@@ -71,7 +79,8 @@ float Easing::Evaluate(Ease ease, float t, float s) {
             float u = t - 1.0f;
             return 1.0f - 8.0f * u * u * u * u;
         }
-        case Ease::InQuint: return t * t * t * t * t;
+        case Ease::InQuint:
+            return t * t * t * t * t;
         case Ease::OutQuint: {
             float u = t - 1.0f;
             return u * u * u * u * u + 1.0f;
@@ -81,14 +90,17 @@ float Easing::Evaluate(Ease ease, float t, float s) {
             float u = 2.0f * t - 2.0f;
             return 0.5f * u * u * u * u * u + 1.0f;
         }
-        case Ease::InExpo: return t <= 0.0f ? 0.0f : std::pow(2.0f, 10.0f * (t - 1.0f));
-        case Ease::OutExpo: return t >= 1.0f ? 1.0f : 1.0f - std::pow(2.0f, -10.0f * t);
+        case Ease::InExpo:
+            return t <= 0.0f ? 0.0f : std::pow(2.0f, 10.0f * (t - 1.0f));
+        case Ease::OutExpo:
+            return t >= 1.0f ? 1.0f : 1.0f - std::pow(2.0f, -10.0f * t);
         case Ease::InOutExpo:
             if (t <= 0.0f) return 0.0f;
             if (t >= 1.0f) return 1.0f;
             if (t < 0.5f) return 0.5f * std::pow(2.0f, 20.0f * t - 10.0f);
             return 1.0f - 0.5f * std::pow(2.0f, -20.0f * t + 10.0f);
-        case Ease::InCirc: return 1.0f - std::sqrt(std::fmax(0.0f, 1.0f - t * t));
+        case Ease::InCirc:
+            return 1.0f - std::sqrt(std::fmax(0.0f, 1.0f - t * t));
         case Ease::OutCirc: {
             float u = t - 1.0f;
             return std::sqrt(std::fmax(0.0f, 1.0f - u * u));
@@ -98,12 +110,15 @@ float Easing::Evaluate(Ease ease, float t, float s) {
             float u = 2.0f * t - 2.0f;
             return 0.5f * (std::sqrt(std::fmax(0.0f, 1.0f - u * u)) + 1.0f);
         }
-        case Ease::InElastic: return InElastic(t, 0.3f);
-        case Ease::OutElastic: return OutElastic(t, 0.3f);
+        case Ease::InElastic:
+            return InElastic(t, 0.3f);
+        case Ease::OutElastic:
+            return OutElastic(t, 0.3f);
         case Ease::InOutElastic:
             if (t < 0.5f) return 0.5f * InElastic(2.0f * t, 0.45f);
             return 0.5f * OutElastic(2.0f * t - 1.0f, 0.45f) + 0.5f;
-        case Ease::InBack: return t * t * ((s + 1.0f) * t - s);
+        case Ease::InBack:
+            return t * t * ((s + 1.0f) * t - s);
         case Ease::OutBack: {
             float u = t - 1.0f;
             return u * u * ((s + 1.0f) * u + s) + 1.0f;
@@ -115,8 +130,10 @@ float Easing::Evaluate(Ease ease, float t, float s) {
             u -= 2.0f;
             return 0.5f * (u * u * ((s2 + 1.0f) * u + s2) + 2.0f);
         }
-        case Ease::InBounce: return 1.0f - OutBounce(1.0f - t);
-        case Ease::OutBounce: return OutBounce(t);
+        case Ease::InBounce:
+            return 1.0f - OutBounce(1.0f - t);
+        case Ease::OutBounce:
+            return OutBounce(t);
         case Ease::InOutBounce:
             if (t < 0.5f) return 0.5f * (1.0f - OutBounce(1.0f - 2.0f * t));
             return 0.5f * OutBounce(2.0f * t - 1.0f) + 0.5f;

@@ -23,7 +23,7 @@ enum class UpdateType {
 namespace tweendetail {
 struct Core;
 struct Access;
-}
+}  // namespace tweendetail
 
 class Sequence;
 
@@ -33,7 +33,7 @@ class Sequence;
 // placed in a sequence are ignored. A tween placed in a sequence is played by its sequence and cannot be
 // controlled on its own.
 class Tween {
-public:
+  public:
     Tween() = default;
 
     // Not yet completed or killed.
@@ -75,7 +75,7 @@ public:
 
     bool operator==(const Tween& o) const { return index_ == o.index_ && generation_ == o.generation_; }
 
-protected:
+  protected:
     friend struct tweendetail::Access;
     Tween(std::uint32_t index, std::uint64_t generation) : index_(index), generation_(generation) {}
     tweendetail::Core* Live() const;
@@ -88,7 +88,7 @@ protected:
 // at their place in the timeline (their delay and finite loops count in their length; endless loops play
 // once). Build the sequence in the frame it is made, before it starts.
 class Sequence : public Tween {
-public:
+  public:
     Sequence() = default;
 
     // At the end of the timeline.
@@ -115,7 +115,7 @@ public:
     Sequence OnComplete(std::function<void()> callback);
     Sequence OnKill(std::function<void()> callback);
 
-private:
+  private:
     friend struct tweendetail::Access;
     Sequence(std::uint32_t index, std::uint64_t generation) : Tween(index, generation) {}
     explicit Sequence(Tween t) : Tween(t) {}

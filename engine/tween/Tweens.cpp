@@ -117,7 +117,9 @@ Manager& M() {
     return true;
 }();
 
-std::size_t ListIndex(UpdateType t) { return static_cast<std::size_t>(t); }
+std::size_t ListIndex(UpdateType t) {
+    return static_cast<std::size_t>(t);
+}
 
 template <class F>
 void Call(F& fn) {
@@ -141,7 +143,9 @@ bool Alive(Core& c) {
     return s == State::Pending || s == State::Running;
 }
 
-double Total(const Core& c) { return c.loops < 0 ? kEndless : c.delay + c.duration * c.loops; }
+double Total(const Core& c) {
+    return c.loops < 0 ? kEndless : c.delay + c.duration * c.loops;
+}
 
 bool TargetsAlive(const Core& c) {
     if (c.targetLife && !c.targetLife->Alive) return false;
@@ -198,7 +202,9 @@ void Die(Core& c, bool runKillCallback) {
 
 void Goto(Core& c, double t, bool callbacks);
 
-bool BackwardLoop(const Core& c, int loop) { return c.loopType == LoopType::Yoyo && loop % 2 == 1; }
+bool BackwardLoop(const Core& c, int loop) {
+    return c.loopType == LoopType::Yoyo && loop % 2 == 1;
+}
 
 void Forward(Core& seq, double p0, double p1, bool callbacks) {
     for (std::size_t i = 0; i < seq.items.size(); ++i) {
@@ -232,8 +238,9 @@ void Rewind(Core& seq) {
 }
 
 void SequenceMove(Core& seq, int loop, double pos, bool callbacks) {
-    const bool before = loop < seq.seqLoop ||
-                        (loop == seq.seqLoop && (BackwardLoop(seq, loop) ? pos > seq.seqPos : pos < seq.seqPos));
+    const bool before =
+        loop < seq.seqLoop ||
+        (loop == seq.seqLoop && (BackwardLoop(seq, loop) ? pos > seq.seqPos : pos < seq.seqPos));
     // Only a parent sequence playing backwards moves a sequence back in time: rewind and replay.
     if (before) Rewind(seq);
     const double end = seq.duration;
@@ -389,7 +396,8 @@ std::vector<Core*> RootsWhere(F&& match) {
     Manager& m = M();
     std::vector<Core*> out;
     auto consider = [&](Core* c) {
-        if (!c->parent && (c->state == State::Pending || c->state == State::Running) && match(*c)) out.push_back(c);
+        if (!c->parent && (c->state == State::Pending || c->state == State::Running) && match(*c))
+            out.push_back(c);
     };
     for (auto& list : m.lists)
         for (Core* c : list) consider(c);
@@ -447,7 +455,8 @@ T Add(T a, T b) {
 template <>
 int Add<int>(int a, int b) {
     int r;
-    if (__builtin_add_overflow(a, b, &r)) return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+    if (__builtin_add_overflow(a, b, &r))
+        return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
     return r;
 }
 template <>
@@ -458,12 +467,24 @@ std::int64_t Add<std::int64_t>(std::int64_t a, std::int64_t b) {
     return r;
 }
 
-float Snap(float v) { return std::nearbyint(v); }
-Vector2 Snap(Vector2 v) { return {std::nearbyint(v.x), std::nearbyint(v.y)}; }
-Vector3 Snap(Vector3 v) { return {std::nearbyint(v.x), std::nearbyint(v.y), std::nearbyint(v.z)}; }
-Color Snap(Color c) { return c; }
-int Snap(int v) { return v; }
-std::int64_t Snap(std::int64_t v) { return v; }
+float Snap(float v) {
+    return std::nearbyint(v);
+}
+Vector2 Snap(Vector2 v) {
+    return {std::nearbyint(v.x), std::nearbyint(v.y)};
+}
+Vector3 Snap(Vector3 v) {
+    return {std::nearbyint(v.x), std::nearbyint(v.y), std::nearbyint(v.z)};
+}
+Color Snap(Color c) {
+    return c;
+}
+int Snap(int v) {
+    return v;
+}
+std::int64_t Snap(std::int64_t v) {
+    return v;
+}
 
 template <class T>
 struct AccessorPlugin final : Plugin {
@@ -544,7 +565,9 @@ struct Access {
 };
 
 namespace {
-Tween Handle(const Core& c) { return Access::Make(c); }
+Tween Handle(const Core& c) {
+    return Access::Make(c);
+}
 }  // namespace
 }  // namespace tweendetail
 
@@ -562,7 +585,9 @@ Core* Tween::Live() const {
     return nullptr;
 }
 
-bool Tween::IsActive() const { return Live() != nullptr; }
+bool Tween::IsActive() const {
+    return Live() != nullptr;
+}
 
 bool Tween::IsPlaying() const {
     Core* c = Live();
@@ -704,7 +729,9 @@ Core* Adopt(Core& seq, const Tween& t, Core* child) {
     return child;
 }
 
-double LengthOf(const Core& child) { return child.delay + child.duration * child.loops; }
+double LengthOf(const Core& child) {
+    return child.delay + child.duration * child.loops;
+}
 
 void Place(Core& seq, Core* child, double start, std::function<void()> callback) {
     double length = child ? LengthOf(*child) : 0.0;
@@ -736,7 +763,8 @@ Sequence Sequence::Join(Tween tween) {
 
 Sequence Sequence::Insert(float atSeconds, Tween tween) {
     if (Core* s = Building(*this, Live()))
-        if (Core* c = Adopt(*s, tween, Access::Of(tween))) Place(*s, c, CheckedSeconds(atSeconds, "insert time"), nullptr);
+        if (Core* c = Adopt(*s, tween, Access::Of(tween)))
+            Place(*s, c, CheckedSeconds(atSeconds, "insert time"), nullptr);
     return *this;
 }
 
@@ -771,27 +799,49 @@ Sequence Sequence::AppendCallback(std::function<void()> callback) {
 }
 
 Sequence Sequence::InsertCallback(float atSeconds, std::function<void()> callback) {
-    if (Core* s = Building(*this, Live())) Place(*s, nullptr, CheckedSeconds(atSeconds, "insert time"), std::move(callback));
+    if (Core* s = Building(*this, Live()))
+        Place(*s, nullptr, CheckedSeconds(atSeconds, "insert time"), std::move(callback));
     return *this;
 }
 
-Sequence Sequence::SetEase(Ease ease, float overshoot) { return Access::AsSequence(Tween::SetEase(ease, overshoot)); }
-Sequence Sequence::SetDelay(float seconds) { return Access::AsSequence(Tween::SetDelay(seconds)); }
-Sequence Sequence::SetLoops(int loops, LoopType type) { return Access::AsSequence(Tween::SetLoops(loops, type)); }
-Sequence Sequence::SetUpdate(UpdateType type) { return Access::AsSequence(Tween::SetUpdate(type)); }
-Sequence Sequence::SetTarget(const Object& target) { return Access::AsSequence(Tween::SetTarget(target)); }
-Sequence Sequence::SetTarget(const void* id) { return Access::AsSequence(Tween::SetTarget(id)); }
-Sequence Sequence::OnStart(std::function<void()> cb) { return Access::AsSequence(Tween::OnStart(std::move(cb))); }
-Sequence Sequence::OnUpdate(std::function<void()> cb) { return Access::AsSequence(Tween::OnUpdate(std::move(cb))); }
-Sequence Sequence::OnComplete(std::function<void()> cb) { return Access::AsSequence(Tween::OnComplete(std::move(cb))); }
-Sequence Sequence::OnKill(std::function<void()> cb) { return Access::AsSequence(Tween::OnKill(std::move(cb))); }
+Sequence Sequence::SetEase(Ease ease, float overshoot) {
+    return Access::AsSequence(Tween::SetEase(ease, overshoot));
+}
+Sequence Sequence::SetDelay(float seconds) {
+    return Access::AsSequence(Tween::SetDelay(seconds));
+}
+Sequence Sequence::SetLoops(int loops, LoopType type) {
+    return Access::AsSequence(Tween::SetLoops(loops, type));
+}
+Sequence Sequence::SetUpdate(UpdateType type) {
+    return Access::AsSequence(Tween::SetUpdate(type));
+}
+Sequence Sequence::SetTarget(const Object& target) {
+    return Access::AsSequence(Tween::SetTarget(target));
+}
+Sequence Sequence::SetTarget(const void* id) {
+    return Access::AsSequence(Tween::SetTarget(id));
+}
+Sequence Sequence::OnStart(std::function<void()> cb) {
+    return Access::AsSequence(Tween::OnStart(std::move(cb)));
+}
+Sequence Sequence::OnUpdate(std::function<void()> cb) {
+    return Access::AsSequence(Tween::OnUpdate(std::move(cb)));
+}
+Sequence Sequence::OnComplete(std::function<void()> cb) {
+    return Access::AsSequence(Tween::OnComplete(std::move(cb)));
+}
+Sequence Sequence::OnKill(std::function<void()> cb) {
+    return Access::AsSequence(Tween::OnKill(std::move(cb)));
+}
 
 // ---------------------------------------------------------------- factories
 
 namespace {
 template <class T>
 Tween FunctionTween(std::function<T()> getter, std::function<void(T)> setter, T end, float duration) {
-    return Handle(NewTweener(std::make_unique<FunctionPlugin<T>>(std::move(getter), std::move(setter), end), duration));
+    return Handle(
+        NewTweener(std::make_unique<FunctionPlugin<T>>(std::move(getter), std::move(setter), end), duration));
 }
 
 template <class T>
@@ -817,7 +867,8 @@ Tween Tweens::To(std::function<float()> g, std::function<void(float)> s, float e
 Tween Tweens::To(std::function<int()> g, std::function<void(int)> s, int end, float d) {
     return FunctionTween<int>(std::move(g), std::move(s), end, d);
 }
-Tween Tweens::To(std::function<std::int64_t()> g, std::function<void(std::int64_t)> s, std::int64_t end, float d) {
+Tween Tweens::To(std::function<std::int64_t()> g, std::function<void(std::int64_t)> s, std::int64_t end,
+                 float d) {
     return FunctionTween<std::int64_t>(std::move(g), std::move(s), end, d);
 }
 Tween Tweens::To(std::function<Vector2()> g, std::function<void(Vector2)> s, Vector2 end, float d) {
@@ -826,7 +877,8 @@ Tween Tweens::To(std::function<Vector2()> g, std::function<void(Vector2)> s, Vec
 Tween Tweens::To(std::function<Vector3()> g, std::function<void(Vector3)> s, Vector3 end, float d) {
     return FunctionTween<Vector3>(std::move(g), std::move(s), end, d);
 }
-Tween Tweens::To(std::function<engine::Color()> g, std::function<void(engine::Color)> s, engine::Color end, float d) {
+Tween Tweens::To(std::function<engine::Color()> g, std::function<void(engine::Color)> s, engine::Color end,
+                 float d) {
     return FunctionTween<engine::Color>(std::move(g), std::move(s), end, d);
 }
 
@@ -886,12 +938,24 @@ Tween LocalAxis(Transform& t, float end, float d, bool snapping) {
 }
 }  // namespace
 
-Tween Tweens::MoveX(Transform& t, float end, float d, bool s) { return WorldAxis<X>(t, end, d, s); }
-Tween Tweens::MoveY(Transform& t, float end, float d, bool s) { return WorldAxis<Y>(t, end, d, s); }
-Tween Tweens::MoveZ(Transform& t, float end, float d, bool s) { return WorldAxis<Z>(t, end, d, s); }
-Tween Tweens::LocalMoveX(Transform& t, float end, float d, bool s) { return LocalAxis<X>(t, end, d, s); }
-Tween Tweens::LocalMoveY(Transform& t, float end, float d, bool s) { return LocalAxis<Y>(t, end, d, s); }
-Tween Tweens::LocalMoveZ(Transform& t, float end, float d, bool s) { return LocalAxis<Z>(t, end, d, s); }
+Tween Tweens::MoveX(Transform& t, float end, float d, bool s) {
+    return WorldAxis<X>(t, end, d, s);
+}
+Tween Tweens::MoveY(Transform& t, float end, float d, bool s) {
+    return WorldAxis<Y>(t, end, d, s);
+}
+Tween Tweens::MoveZ(Transform& t, float end, float d, bool s) {
+    return WorldAxis<Z>(t, end, d, s);
+}
+Tween Tweens::LocalMoveX(Transform& t, float end, float d, bool s) {
+    return LocalAxis<X>(t, end, d, s);
+}
+Tween Tweens::LocalMoveY(Transform& t, float end, float d, bool s) {
+    return LocalAxis<Y>(t, end, d, s);
+}
+Tween Tweens::LocalMoveZ(Transform& t, float end, float d, bool s) {
+    return LocalAxis<Z>(t, end, d, s);
+}
 
 Tween Tweens::LocalMove(Transform& t, Vector3 end, float d, bool snapping) {
     TweenAccessor<Vector3> a{[](void* o) { return Of<Transform>(o).LocalPosition(); },
@@ -905,7 +969,9 @@ Tween Tweens::Scale(Transform& t, Vector3 end, float d) {
     return AccessorTween(t, a, end, d);
 }
 
-Tween Tweens::Scale(Transform& t, float end, float d) { return Scale(t, Vector3{end, end, end}, d); }
+Tween Tweens::Scale(Transform& t, float end, float d) {
+    return Scale(t, Vector3{end, end, end}, d);
+}
 
 Tween Tweens::Rotate(Transform& t, Vector3 endEuler, float d) {
     TweenAccessor<Quaternion> a{[](void* o) { return Of<Transform>(o).Rotation(); },
@@ -1010,6 +1076,8 @@ void Tweens::Clear() {
     for (Core* c : RootsWhere([](const Core&) { return true; })) Die(*c, false);
 }
 
-std::size_t Tweens::ActiveCount() { return RootsWhere([](const Core&) { return true; }).size(); }
+std::size_t Tweens::ActiveCount() {
+    return RootsWhere([](const Core&) { return true; }).size();
+}
 
 }  // namespace engine

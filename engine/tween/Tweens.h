@@ -43,9 +43,10 @@ struct TweenAccessor {
 // an engine object (a transform, a graphic, a slider, a body) take it as their target: they end without
 // callbacks once it is destroyed, and the kills per target reach them.
 class Tweens {
-public:
+  public:
     // Value tweens through a getter and a setter (no target unless one is set).
-    static Tween To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration);
+    static Tween To(std::function<float()> getter, std::function<void(float)> setter, float end,
+                    float duration);
     // Whole numbers: the tweened value is rounded to the nearest, halves to even.
     static Tween To(std::function<int()> getter, std::function<void(int)> setter, int end, float duration);
     static Tween To(std::function<std::int64_t()> getter, std::function<void(std::int64_t)> setter,
@@ -98,30 +99,27 @@ public:
     static Tween Accessor(const Object& target, TweenAccessor<float> a, float end, float duration);
     static Tween Accessor(const Object& target, TweenAccessor<Vector2> a, Vector2 end, float duration);
     static Tween Accessor(const Object& target, TweenAccessor<Vector3> a, Vector3 end, float duration);
-    static Tween Accessor(const Object& target, TweenAccessor<engine::Color> a, engine::Color end, float duration);
+    static Tween Accessor(const Object& target, TweenAccessor<engine::Color> a, engine::Color end,
+                          float duration);
 
     static Sequence MakeSequence();
 
     // Kills every tween (not the tweens inside sequences) whose target is the given one; with `complete`
     // each jumps to its end and runs its complete callback first. Returns how many were killed.
     template <class T>
-        requires std::is_base_of_v<Object, T>
+    requires std::is_base_of_v<Object, T>
     static int Kill(const T& target, bool complete = false) {
         return KillTarget(static_cast<const Object*>(&target), complete);
     }
     static int Kill(const void* targetId, bool complete = false) { return KillTarget(targetId, complete); }
     // Completes every tween of the target (see Tween::Complete); returns how many.
     template <class T>
-        requires std::is_base_of_v<Object, T>
-    static int Complete(const T& target) {
-        return CompleteTarget(static_cast<const Object*>(&target));
-    }
+    requires std::is_base_of_v<Object, T>
+    static int Complete(const T& target) { return CompleteTarget(static_cast<const Object*>(&target)); }
     static int Complete(const void* targetId) { return CompleteTarget(targetId); }
     template <class T>
-        requires std::is_base_of_v<Object, T>
-    static bool IsTweening(const T& target) {
-        return IsTweeningTarget(static_cast<const Object*>(&target));
-    }
+    requires std::is_base_of_v<Object, T>
+    static bool IsTweening(const T& target) { return IsTweeningTarget(static_cast<const Object*>(&target)); }
     static bool IsTweening(const void* targetId) { return IsTweeningTarget(targetId); }
 
     static int KillAll(bool complete = false);
@@ -130,7 +128,7 @@ public:
     // Tweens and sequences alive at the top level (not counting the tweens inside sequences).
     static std::size_t ActiveCount();
 
-private:
+  private:
     static int KillTarget(const void* id, bool complete);
     static int CompleteTarget(const void* id);
     static bool IsTweeningTarget(const void* id);

@@ -32,14 +32,18 @@ float SafeDepth(float z) {
 }
 }  // namespace
 
-Camera::~Camera() { Forget(this); }
+Camera::~Camera() {
+    Forget(this);
+}
 
 void Camera::OnEnable() {
     Forget(this);
     EnabledCameras().push_back(this);
 }
 
-void Camera::OnDisable() { Forget(this); }
+void Camera::OnDisable() {
+    Forget(this);
+}
 
 Camera* Camera::Main() {
     for (Camera* c : EnabledCameras())
@@ -47,7 +51,9 @@ Camera* Camera::Main() {
     return nullptr;
 }
 
-const std::vector<Camera*>& Camera::AllCameras() { return EnabledCameras(); }
+const std::vector<Camera*>& Camera::AllCameras() {
+    return EnabledCameras();
+}
 
 void Camera::SetFieldOfView(float degrees) {
     if (!(degrees > 0.0f && degrees < 180.0f)) {
@@ -57,9 +63,15 @@ void Camera::SetFieldOfView(float degrees) {
     fieldOfView_ = degrees;
 }
 
-int Camera::PixelWidth() const { return Screen::Width(); }
-int Camera::PixelHeight() const { return Screen::Height(); }
-float Camera::Aspect() const { return static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height()); }
+int Camera::PixelWidth() const {
+    return Screen::Width();
+}
+int Camera::PixelHeight() const {
+    return Screen::Height();
+}
+float Camera::Aspect() const {
+    return static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height());
+}
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
     const Transform& t = GetTransform();

@@ -11,7 +11,7 @@ namespace engine {
 // (engine::Screen). The main camera is the first enabled camera, in the order they were enabled, whose
 // object is tagged "MainCamera". Virtual cameras drive a camera by moving its transform.
 class Camera : public Behaviour {
-public:
+  public:
     static constexpr const char* kMainCameraTag = "MainCamera";
 
     ~Camera() override;
@@ -45,7 +45,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     float fieldOfView_ = 60.0f;
     float nearClip_ = 0.3f;
     float farClip_ = 1000.0f;

@@ -46,7 +46,9 @@ void Canvas::Awake() {
     FitToScreen();
 }
 
-const std::vector<Canvas*>& Canvas::All() { return Registry(); }
+const std::vector<Canvas*>& Canvas::All() {
+    return Registry();
+}
 
 void Canvas::SetRenderMode(RenderMode mode) {
     renderMode_ = mode;
@@ -90,7 +92,9 @@ void Canvas::FitScreenCanvases() {
     for (Canvas* c : snapshot) c->FitToScreen();
 }
 
-void CanvasGroup::SetAlpha(float a) { alpha_ = !(a > 0.0f) ? 0.0f : (a > 1.0f ? 1.0f : a); }
+void CanvasGroup::SetAlpha(float a) {
+    alpha_ = !(a > 0.0f) ? 0.0f : (a > 1.0f ? 1.0f : a);
+}
 
 bool CanvasGroup::AllowsInteraction(const SceneObject& object) {
     return GroupsAllow(object, [](const CanvasGroup& g) { return g.Interactable(); });

@@ -16,7 +16,7 @@ enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 // ordinary 3D objects. Canvases draw, and are hit, in sorting order (higher on top); a nested canvas takes
 // its root's order unless it overrides the sorting.
 class Canvas : public Behaviour {
-public:
+  public:
     ~Canvas() override;
 
     int SortingOrder() const { return sortingOrder_; }
@@ -39,7 +39,7 @@ public:
 
     void Awake() override;
 
-private:
+  private:
     void FitToScreen();
 
     int sortingOrder_ = 0;
@@ -52,7 +52,7 @@ private:
 // blocks-raycasts off, the selectables below take no clicks or the graphics below take no touches.
 // A group that ignores its parents starts the chain afresh.
 class CanvasGroup : public Behaviour {
-public:
+  public:
     float Alpha() const { return alpha_; }
     // Clamped to [0, 1].
     void SetAlpha(float a);
@@ -67,7 +67,7 @@ public:
     static bool AllowsInteraction(const SceneObject& object);
     static bool AllowsRaycasts(const SceneObject& object);
 
-private:
+  private:
     float alpha_ = 1.0f;
     bool interactable_ = true;
     bool blocksRaycasts_ = true;

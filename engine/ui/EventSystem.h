@@ -18,7 +18,7 @@ struct RaycastResult {
 // under an enabled screen-space canvas, is not shut off by a canvas group, and whose rectangle holds the
 // point. World-space canvases are not hit-tested.
 class EventSystem {
-public:
+  public:
     // Fills `results` (emptied first, its storage reused) with the hits, topmost first: higher canvas sorting
     // order first, then later drawn first.
     static void RaycastAll(Vector2 screenPoint, std::vector<RaycastResult>& results);

@@ -6,11 +6,17 @@
 
 namespace engine {
 
-RectTransform* Graphic::GetRectTransform() const { return dynamic_cast<RectTransform*>(&GetTransform()); }
+RectTransform* Graphic::GetRectTransform() const {
+    return dynamic_cast<RectTransform*>(&GetTransform());
+}
 
-Canvas* Graphic::GetCanvas() const { return Object().GetComponentInParent<Canvas>(true); }
+Canvas* Graphic::GetCanvas() const {
+    return Object().GetComponentInParent<Canvas>(true);
+}
 
-void Image::SetFillAmount(float amount) { fillAmount_ = !(amount > 0.0f) ? 0.0f : (amount > 1.0f ? 1.0f : amount); }
+void Image::SetFillAmount(float amount) {
+    fillAmount_ = !(amount > 0.0f) ? 0.0f : (amount > 1.0f ? 1.0f : amount);
+}
 
 void Image::SetNativeSize() {
     RectTransform* rt = GetRectTransform();

@@ -26,7 +26,7 @@ using SpriteRef = std::shared_ptr<const Sprite>;
 // Something drawn on a canvas: a colour and whether it catches touches. Only graphics that catch touches
 // take part in the interface hit test.
 class Graphic : public Behaviour {
-public:
+  public:
     Color GetColor() const { return color_; }
     void SetColor(Color c) { color_ = c; }
     bool RaycastTarget() const { return raycastTarget_; }
@@ -37,14 +37,14 @@ public:
     // The nearest canvas on the object or above it, or null.
     Canvas* GetCanvas() const;
 
-private:
+  private:
     Color color_ = Color::White();
     bool raycastTarget_ = true;
 };
 
 // A sprite drawn in the element's rectangle, optionally only partly (fill amount).
 class Image : public Graphic {
-public:
+  public:
     const SpriteRef& GetSprite() const { return sprite_; }
     // Null shows no sprite.
     void SetSprite(SpriteRef sprite) { sprite_ = std::move(sprite); }
@@ -54,24 +54,24 @@ public:
     // Sizes the rectangle to the sprite's pixel size; nothing without a sprite or a rect transform.
     void SetNativeSize();
 
-private:
+  private:
     SpriteRef sprite_;
     float fillAmount_ = 1.0f;
 };
 
 // A texture drawn as it is (the dimming layer's full-screen tint, say).
 class RawImage : public Graphic {
-public:
+  public:
     const std::string& Texture() const { return texture_; }
     void SetTexture(std::string texture) { texture_ = std::move(texture); }
 
-private:
+  private:
     std::string texture_;
 };
 
 // A text element. The text is kept as given, rich-text tags such as <color=#ffffe0>...</color> included.
 class Text : public Graphic {
-public:
+  public:
     const std::string& GetText() const { return text_; }
     void SetText(std::string text) { text_ = std::move(text); }
     float FontSize() const { return fontSize_; }
@@ -79,7 +79,7 @@ public:
     bool EnableAutoSizing() const { return autoSizing_; }
     void SetEnableAutoSizing(bool v) { autoSizing_ = v; }
 
-private:
+  private:
     std::string text_;
     float fontSize_ = 36.0f;
     bool autoSizing_ = false;

@@ -7,7 +7,9 @@
 
 namespace engine {
 namespace {
-float Blend(float a, float b, float t) { return a + (b - a) * t; }
+float Blend(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 void CollectRects(const RectTransform& rt, std::vector<std::pair<RectTransform*, Vector2>>& out) {
     for (const auto& child : rt.Object().Children())

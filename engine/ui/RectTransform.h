@@ -16,7 +16,7 @@ namespace engine {
 //
 // Make an element with SceneObject::CreateWith<RectTransform>(name, parent).
 class RectTransform : public Transform {
-public:
+  public:
     Vector2 AnchorMin() const { return anchorMin_; }
     void SetAnchorMin(Vector2 v);
     Vector2 AnchorMax() const { return anchorMax_; }
@@ -42,7 +42,7 @@ public:
     // Whether a world point, seen along the z axis, falls inside the rectangle.
     bool ContainsWorldPoint(Vector3 worldPoint) const;
 
-private:
+  private:
     Vector2 AnchorReference() const;
     template <class Change>
     void Relayout(Change&& change);

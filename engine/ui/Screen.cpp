@@ -21,12 +21,17 @@ ScreenState& State() {
 }
 }  // namespace
 
-int Screen::Width() { return State().width; }
-int Screen::Height() { return State().height; }
+int Screen::Width() {
+    return State().width;
+}
+int Screen::Height() {
+    return State().height;
+}
 
 void Screen::SetResolution(int width, int height) {
     if (width < 1 || height < 1) {
-        Log::Error("Screen resolution " + std::to_string(width) + "x" + std::to_string(height) + " is not valid.");
+        Log::Error("Screen resolution " + std::to_string(width) + "x" + std::to_string(height) +
+                   " is not valid.");
         return;
     }
     State().width = width;

@@ -5,7 +5,7 @@ namespace engine {
 // The device screen in pixels. Screen-space canvases span it and cameras project onto it. Tests and the
 // headless application set the size they want; a phone in portrait is the default.
 class Screen {
-public:
+  public:
     static constexpr int kDefaultWidth = 1080;
     static constexpr int kDefaultHeight = 1920;
 

@@ -9,7 +9,7 @@ namespace engine {
 // A window (the viewport) onto a larger content rectangle that the player drags. Scrolling code moves the
 // content by its anchored position.
 class ScrollRect : public Behaviour {
-public:
+  public:
     RectTransform* Content() const { return content_.Get(); }
     void SetContent(RectTransform* content) { content_ = content; }
     // The viewport, or the scroll view's own rectangle when none is set.
@@ -20,7 +20,7 @@ public:
     bool Vertical() const { return vertical_; }
     void SetVertical(bool v) { vertical_ = v; }
 
-private:
+  private:
     Ref<RectTransform> content_;
     Ref<RectTransform> viewport_;
     bool horizontal_ = true;

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-bool Selectable::IsInteractable() const { return interactable_ && CanvasGroup::AllowsInteraction(Object()); }
+bool Selectable::IsInteractable() const {
+    return interactable_ && CanvasGroup::AllowsInteraction(Object());
+}
 
 bool Button::Click() {
     if (!IsActiveAndEnabled() || !IsInteractable()) return false;
@@ -15,7 +17,9 @@ bool Button::Click() {
     return true;
 }
 
-void Button::OnPointerClick(const PointerEventData&) { Click(); }
+void Button::OnPointerClick(const PointerEventData&) {
+    Click();
+}
 
 float Slider::Clamped(float v) const {
     if (std::isnan(v)) v = minValue_;
@@ -33,8 +37,12 @@ void Slider::Set(float v, bool notify) {
     if (notify) onValueChanged_.Raise(value_);
 }
 
-void Slider::SetValue(float v) { Set(v, true); }
-void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
+void Slider::SetValue(float v) {
+    Set(v, true);
+}
+void Slider::SetValueWithoutNotify(float v) {
+    Set(v, false);
+}
 
 void Slider::SetMinValue(float v) {
     minValue_ = v;
@@ -56,6 +64,8 @@ float Slider::NormalizedValue() const {
     return (value_ - minValue_) / (maxValue_ - minValue_);
 }
 
-void Slider::SetNormalizedValue(float t) { SetValue(minValue_ + (maxValue_ - minValue_) * t); }
+void Slider::SetNormalizedValue(float t) {
+    SetValue(minValue_ + (maxValue_ - minValue_) * t);
+}
 
 }  // namespace engine

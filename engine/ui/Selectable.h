@@ -13,7 +13,7 @@ struct PointerEventData {
 
 // Something that takes a pointer click (a button; a text with links).
 class PointerClickHandler {
-public:
+  public:
     virtual ~PointerClickHandler() = default;
     virtual void OnPointerClick(const PointerEventData& data) = 0;
 };
@@ -21,13 +21,13 @@ public:
 // An element the player can operate. It takes input only when it is interactable and no canvas group above
 // it switches interaction off.
 class Selectable : public Behaviour {
-public:
+  public:
     bool Interactable() const { return interactable_; }
     void SetInteractable(bool v) { interactable_ = v; }
     // Interactable, and allowed by the canvas groups on the object and its parents.
     bool IsInteractable() const;
 
-private:
+  private:
     bool interactable_ = true;
 };
 
@@ -35,7 +35,7 @@ private:
 // registration equal to it (the same member function on the same object, the same free function, or a copy
 // of the same wrapped callable), so a listener added twice is fully gone after one removal.
 class ButtonClickedEvent {
-public:
+  public:
     using Listener = Delegate<>;
 
     void AddListener(Listener listener) { event_.Subscribe(std::move(listener)); }
@@ -56,12 +56,12 @@ public:
     // Calls the listeners whatever the button's state; an exception from a listener reaches the caller.
     void Invoke() { event_.Raise(); }
 
-private:
+  private:
     Event<> event_;
 };
 
 class Button : public Selectable, public PointerClickHandler {
-public:
+  public:
     ButtonClickedEvent& OnClick() { return onClick_; }
 
     // A click: the listeners run only when the button is active in the hierarchy, enabled and interactable.
@@ -69,14 +69,14 @@ public:
     bool Click();
     void OnPointerClick(const PointerEventData& data) override;
 
-private:
+  private:
     ButtonClickedEvent onClick_;
 };
 
 // A value between a minimum and a maximum, optionally whole numbers only. Setting the value clamps it and
 // raises the change event when it moved.
 class Slider : public Selectable {
-public:
+  public:
     float MinValue() const { return minValue_; }
     void SetMinValue(float v);
     float MaxValue() const { return maxValue_; }
@@ -93,7 +93,7 @@ public:
 
     Event<float>& OnValueChanged() { return onValueChanged_; }
 
-private:
+  private:
     float Clamped(float v) const;
     void Set(float v, bool notify);
 

@@ -9,7 +9,9 @@
 namespace engine {
 namespace {
 
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u; }
+bool IsContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u;
+}
 
 // The id of an opening link tag's body ("link=\"id\"", "link='id'" or "link=id"), or none for any other tag.
 std::optional<std::string> LinkIdOf(std::string_view tag) {

@@ -25,7 +25,7 @@ struct TextLinkInfo {
 // rectangle, each half the font size wide; a line break starts a new line one font size lower. Nothing
 // wraps. Only texts on screen-space overlay canvases are supported, so no camera takes part.
 class TextUtilities {
-public:
+  public:
     // The links of a rich text, in order. A link left open runs to the end of the text; nested links are
     // not supported (an inner opening tag ends the outer link).
     static std::vector<TextLinkInfo> GetLinks(std::string_view richText);

@@ -10,7 +10,7 @@ namespace ZantraUtils {
 // An object that raises PropertyChanged after a change of one of its stored properties. Containers
 // forward it as their own Changed, and the statistics that hold a model rewrite their text on it.
 class IObservableModel {
-public:
+  public:
     virtual ~IObservableModel() = default;
     // Subscribe and unsubscribe through the event (+=, -=).
     virtual engine::Event<>& PropertyChanged() = 0;

@@ -19,7 +19,7 @@ namespace ZantraUtils {
 // and out of the map by its serialisation hooks; an empty dictionary writes two empty arrays.
 template <class TKey, class TValue>
 class ObservableDict : public engine::ISerializationCallbackReceiver {
-public:
+  public:
     using Map = detail::SlotMap<TKey, TValue>;
     using Pair = std::pair<TKey, TValue>;
 
@@ -38,7 +38,8 @@ public:
         for (const auto& kv : other._dict) {
             _dict.Set(kv.first, kv.second);
             if (IObservableModel* m = detail::AsModel(kv.second)) {
-                if (m->PropertyChanged().Unsubscribe(other.Handler())) m->PropertyChanged().Subscribe(Handler());
+                if (m->PropertyChanged().Unsubscribe(other.Handler()))
+                    m->PropertyChanged().Subscribe(Handler());
             }
         }
         other._dict.Clear();
@@ -73,7 +74,9 @@ public:
     }
 
     detail::KeyCollection<TKey, TValue> Keys() const { return detail::KeyCollection<TKey, TValue>(_dict); }
-    detail::ValueCollection<TKey, TValue> Values() const { return detail::ValueCollection<TKey, TValue>(_dict); }
+    detail::ValueCollection<TKey, TValue> Values() const {
+        return detail::ValueCollection<TKey, TValue>(_dict);
+    }
     std::size_t Count() const { return _dict.Count(); }
     bool IsReadOnly() const { return false; }
     bool ContainsKey(const TKey& key) const { return _dict.Contains(key); }
@@ -149,7 +152,8 @@ public:
             for (const auto& kv : _dict) Unwatch(kv.second);
             _dict.Clear();
             _dict.Reserve(_keys->size());
-            for (std::size_t i = 0; i < _keys->size(); ++i) _dict.Set((*_keys)[i], i < _values->size() ? (*_values)[i] : TValue{});
+            for (std::size_t i = 0; i < _keys->size(); ++i)
+                _dict.Set((*_keys)[i], i < _values->size() ? (*_values)[i] : TValue{});
         }
         _keys.reset();
         _values.reset();
@@ -159,11 +163,14 @@ public:
     const std::optional<std::vector<TValue>>& StoredValues() const { return _values; }
 
     static auto JsonFields() {
-        return std::make_tuple(engine::Field("_keys", &ObservableDict::_keys), engine::Field("_values", &ObservableDict::_values));
+        return std::make_tuple(engine::Field("_keys", &ObservableDict::_keys),
+                               engine::Field("_values", &ObservableDict::_values));
     }
 
-private:
-    [[noreturn]] static void NotImplemented() { throw std::logic_error("The method or operation is not implemented."); }
+  private:
+    [[noreturn]] static void NotImplemented() {
+        throw std::logic_error("The method or operation is not implemented.");
+    }
     engine::Delegate<> Handler() { return engine::Delegate<>(this, &ObservableDict::RaiseChangedEvent); }
     void Watch(const TValue& value) {
         if (IObservableModel* m = detail::AsModel(value)) m->PropertyChanged().Subscribe(Handler());

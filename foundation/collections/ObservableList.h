@@ -19,7 +19,7 @@ namespace ZantraUtils {
 // form is {"_list":[...]}; elements read from a text are not watched, copies made from a list are.
 template <class T>
 class ObservableList {
-public:
+  public:
     ObservableList() = default;
 
     // The elements of `newList` in order, model elements watched; raises nothing.
@@ -36,7 +36,8 @@ public:
         ++other.version_;
         for (const T& item : _list) {
             if (IObservableModel* m = detail::AsModel(item)) {
-                if (m->PropertyChanged().Unsubscribe(other.Handler())) m->PropertyChanged().Subscribe(Handler());
+                if (m->PropertyChanged().Unsubscribe(other.Handler()))
+                    m->PropertyChanged().Subscribe(Handler());
             }
         }
     }
@@ -92,7 +93,9 @@ public:
     // std::out_of_range when the elements do not fit from `arrayIndex` on.
     void CopyTo(std::vector<T>& array, std::size_t arrayIndex) const {
         if (arrayIndex > array.size() || array.size() - arrayIndex < _list.size())
-            throw std::out_of_range("Destination array was not long enough. Check the destination index, length, and the array's lower bounds.");
+            throw std::out_of_range(
+                "Destination array was not long enough. Check the destination index, length, and the array's "
+                "lower bounds.");
         for (std::size_t i = 0; i < _list.size(); ++i) array[arrayIndex + i] = _list[i];
     }
 
@@ -115,14 +118,15 @@ public:
 
     // Enumeration in order; std::logic_error once the list has changed under it.
     class Iterator {
-    public:
+      public:
         using iterator_category = std::forward_iterator_tag;
         using value_type = T;
         using difference_type = std::ptrdiff_t;
         using pointer = const T*;
         using reference = const T&;
         Iterator() = default;
-        Iterator(const ObservableList* list, std::size_t pos) : list_(list), pos_(pos), version_(list->version_) {}
+        Iterator(const ObservableList* list, std::size_t pos)
+            : list_(list), pos_(pos), version_(list->version_) {}
         reference operator*() const {
             Check();
             return list_->_list[pos_];
@@ -135,7 +139,7 @@ public:
         }
         bool operator==(const Iterator& o) const { return pos_ == o.pos_; }
 
-    private:
+      private:
         void Check() const {
             if (list_->version_ != version_) detail::ThrowModified();
         }
@@ -157,7 +161,7 @@ public:
         ++version_;
     }
 
-private:
+  private:
     engine::Delegate<> Handler() { return engine::Delegate<>(this, &ObservableList::RaiseChangedEvent); }
     void Watch(const T& item) {
         if (IObservableModel* m = detail::AsModel(item)) m->PropertyChanged().Subscribe(Handler());
@@ -167,7 +171,9 @@ private:
     }
     std::size_t Checked(int key) const {
         if (key < 0 || static_cast<std::size_t>(key) >= _list.size())
-            throw std::out_of_range("Index was out of range. Must be non-negative and less than the size of the collection. (Parameter 'index')");
+            throw std::out_of_range(
+                "Index was out of range. Must be non-negative and less than the size of the collection. "
+                "(Parameter 'index')");
         return static_cast<std::size_t>(key);
     }
 

@@ -19,7 +19,7 @@ namespace ZantraUtils::SerializableDictionary {
 // TValueStorage is the stored form of a value; SetValue and GetValue convert between the two.
 template <class TKey, class TValue, class TValueStorage>
 class SerializableDictionaryBase : public engine::ISerializationCallbackReceiver {
-public:
+  public:
     using Map = detail::SlotMap<TKey, TValue>;
     using Pair = std::pair<TKey, TValue>;
 
@@ -31,7 +31,9 @@ public:
     // The indexer's set: adds or replaces.
     void Set(const TKey& key, TValue value) { m_dict.Set(key, std::move(value)); }
     detail::KeyCollection<TKey, TValue> Keys() const { return detail::KeyCollection<TKey, TValue>(m_dict); }
-    detail::ValueCollection<TKey, TValue> Values() const { return detail::ValueCollection<TKey, TValue>(m_dict); }
+    detail::ValueCollection<TKey, TValue> Values() const {
+        return detail::ValueCollection<TKey, TValue>(m_dict);
+    }
     bool ContainsKey(const TKey& key) const { return m_dict.Contains(key); }
     // std::invalid_argument for a key already present.
     void Add(const TKey& key, TValue value) { m_dict.Add(key, std::move(value)); }
@@ -59,7 +61,8 @@ public:
     // std::out_of_range when the pairs do not fit from `index` on.
     void CopyTo(std::vector<Pair>& pairs, std::size_t index) const {
         if (index > pairs.size() || pairs.size() - index < Count())
-            throw std::out_of_range("Destination array is not long enough to copy all the items in the collection.");
+            throw std::out_of_range(
+                "Destination array is not long enough to copy all the items in the collection.");
         for (const auto& kv : m_dict) pairs[index++] = kv;
     }
     auto begin() const { return m_dict.begin(); }
@@ -106,7 +109,8 @@ public:
     void OnAfterDeserialize() override {
         if (!m_keys || !m_values || m_keys->size() != m_values->size()) return;
         m_dict.Clear();
-        for (std::size_t i = 0; i < m_keys->size(); ++i) m_dict.Set((*m_keys)[i], GetValue(*m_values, static_cast<int>(i)));
+        for (std::size_t i = 0; i < m_keys->size(); ++i)
+            m_dict.Set((*m_keys)[i], GetValue(*m_values, static_cast<int>(i)));
         m_keys.reset();
         m_values.reset();
     }
@@ -114,7 +118,7 @@ public:
     const std::optional<std::vector<TKey>>& StoredKeys() const { return m_keys; }
     const std::optional<std::vector<TValueStorage>>& StoredValues() const { return m_values; }
 
-protected:
+  protected:
     virtual void SetValue(std::vector<TValueStorage>& storage, int i, const TValue& value) = 0;
     virtual TValue GetValue(const std::vector<TValueStorage>& storage, int i) = 0;
 
@@ -126,7 +130,7 @@ protected:
 // The concrete form: values are stored as they are.
 template <class TKey, class TValue>
 class SerializableDictionary : public SerializableDictionaryBase<TKey, TValue, TValue> {
-public:
+  public:
     using Base = SerializableDictionaryBase<TKey, TValue, TValue>;
     SerializableDictionary() = default;
 
@@ -135,9 +139,13 @@ public:
                                engine::Field("m_values", &SerializableDictionary::m_values));
     }
 
-protected:
-    void SetValue(std::vector<TValue>& storage, int i, const TValue& value) override { storage[static_cast<std::size_t>(i)] = value; }
-    TValue GetValue(const std::vector<TValue>& storage, int i) override { return storage[static_cast<std::size_t>(i)]; }
+  protected:
+    void SetValue(std::vector<TValue>& storage, int i, const TValue& value) override {
+        storage[static_cast<std::size_t>(i)] = value;
+    }
+    TValue GetValue(const std::vector<TValue>& storage, int i) override {
+        return storage[static_cast<std::size_t>(i)];
+    }
 };
 
 }  // namespace ZantraUtils::SerializableDictionary

@@ -49,9 +49,13 @@ void InternetConnectionController::Initialize() {
     CoroutineController::StartCoroutine(Self().CheckConnectionRoutine());
 }
 
-bool InternetConnectionController::IsInitialized() { return State().isInitialized; }
+bool InternetConnectionController::IsInitialized() {
+    return State().isInitialized;
+}
 
-bool InternetConnectionController::HasConnection() { return State().hasConnection; }
+bool InternetConnectionController::HasConnection() {
+    return State().hasConnection;
+}
 
 void InternetConnectionController::SetHasConnection(bool hasConnection) {
     auto& s = State();
@@ -60,7 +64,9 @@ void InternetConnectionController::SetHasConnection(bool hasConnection) {
     s.statusChanged.Raise(hasConnection);
 }
 
-platform::NetworkReachability InternetConnectionController::InternetReachability() { return State().reachability; }
+platform::NetworkReachability InternetConnectionController::InternetReachability() {
+    return State().reachability;
+}
 
 void InternetConnectionController::SetInternetReachability(platform::NetworkReachability reachability) {
     auto& s = State();
@@ -69,7 +75,9 @@ void InternetConnectionController::SetInternetReachability(platform::NetworkReac
     SetHasConnection(reachability != platform::NetworkReachability::None);
 }
 
-engine::Event<bool>& InternetConnectionController::StatusChanged() { return State().statusChanged; }
+engine::Event<bool>& InternetConnectionController::StatusChanged() {
+    return State().statusChanged;
+}
 
 void InternetConnectionController::DoAfterConnectionAvailable(Action action) {
     if (HasConnection()) {
@@ -93,18 +101,28 @@ void InternetConnectionController::DoAfterConnectionAvailable(Action action) {
     s.statusChanged.Subscribe(handler);
 }
 
-int InternetConnectionController::PingTimeOutDuration() { return State().pingTimeOutDuration; }
-void InternetConnectionController::SetPingTimeOutDuration(int milliseconds) { State().pingTimeOutDuration = milliseconds; }
+int InternetConnectionController::PingTimeOutDuration() {
+    return State().pingTimeOutDuration;
+}
+void InternetConnectionController::SetPingTimeOutDuration(int milliseconds) {
+    State().pingTimeOutDuration = milliseconds;
+}
 
-const std::string& InternetConnectionController::PingAddress() { return State().pingAddress; }
-void InternetConnectionController::SetPingAddress(std::string address) { State().pingAddress = std::move(address); }
+const std::string& InternetConnectionController::PingAddress() {
+    return State().pingAddress;
+}
+void InternetConnectionController::SetPingAddress(std::string address) {
+    State().pingAddress = std::move(address);
+}
 
 void InternetConnectionController::PingGoogle(PingCallback callback, int pingTimeOverride) {
     CoroutineController::StartCoroutine(Self().PingRoutine(std::move(callback), pingTimeOverride),
                                         std::string(kPingRoutineKey), false);
 }
 
-const ZantraLog::ZanLog& InternetConnectionController::Log() { return State().log; }
+const ZantraLog::ZanLog& InternetConnectionController::Log() {
+    return State().log;
+}
 
 engine::Routine InternetConnectionController::CheckConnectionRoutine() {
     while (true) {
@@ -118,8 +136,8 @@ engine::Routine InternetConnectionController::PingRoutine(PingCallback callback,
     auto ping = platform::Ping::Get().Start(PingAddress(), timeout);
     auto skip = std::make_shared<bool>(false);
     CoroutineController::DoAfterGivenTime(
-        static_cast<float>(timeout) / 1000.0f, [skip] { *skip = true; }, std::string(kPingSkipTimerKey), false,
-        true);
+        static_cast<float>(timeout) / 1000.0f, [skip] { *skip = true; }, std::string(kPingSkipTimerKey),
+        false, true);
     // Built outside the co_await: g++ 12 destroys a capturing temporary inside a co_await expression twice.
     engine::Wait answered = engine::WaitUntil([ping, skip] { return ping->IsDone() || *skip; });
     co_await std::move(answered);

@@ -14,7 +14,7 @@ namespace ZantraUtils {
 // second of real time and raises StatusChanged when the flag changes. The flag says only that a usable
 // network interface exists; PingGoogle is the separate test that a server answers.
 class InternetConnectionController {
-public:
+  public:
     using Action = std::function<void()>;
     using PingCallback = std::function<void(bool)>;
 
@@ -55,7 +55,7 @@ public:
 
     static const ZantraLog::ZanLog& Log();
 
-private:
+  private:
     InternetConnectionController() = default;
     // Routines are member functions so that they carry this class's name, from which the scheduler
     // builds the poll's generated key.

@@ -41,9 +41,13 @@ std::int64_t MonotonicTicks() {
 }
 }  // namespace
 
-bool ZanVibrationController::VibrationEnabled() { return engine::Prefs::GetInt(kEnabledKey, 1) == 1; }
+bool ZanVibrationController::VibrationEnabled() {
+    return engine::Prefs::GetInt(kEnabledKey, 1) == 1;
+}
 
-void ZanVibrationController::SetVibrationEnabled(bool enabled) { engine::Prefs::SetInt(kEnabledKey, enabled ? 1 : 0); }
+void ZanVibrationController::SetVibrationEnabled(bool enabled) {
+    engine::Prefs::SetInt(kEnabledKey, enabled ? 1 : 0);
+}
 
 void ZanVibrationController::Vibrate(VibrationIntensity vibrationIntensity) {
     if (!VibrationEnabled()) return;
@@ -63,6 +67,8 @@ void ZanVibrationController::Feedback(int key) {
     (void)platform::AndroidBridge::Get().PerformHapticFeedback(key);
 }
 
-const ZantraLog::ZanLog& ZanVibrationController::Log() { return State().log; }
+const ZantraLog::ZanLog& ZanVibrationController::Log() {
+    return State().log;
+}
 
 }  // namespace ZantraVibration

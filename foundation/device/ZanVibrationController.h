@@ -7,7 +7,7 @@ namespace ZantraVibration {
 
 // Haptic feedback and its on/off switch (the preference "zantraVibrationEnabled", 1 = on, on when absent).
 class ZanVibrationController {
-public:
+  public:
     // Read from the preference store on every call.
     static bool VibrationEnabled();
     static void SetVibrationEnabled(bool enabled);

@@ -18,7 +18,8 @@ struct ColorExtensions {
     // a first key at time 0 (or before) is taken at once; each other key's tween lasts its share of the
     // duration from the previous key (the first key, from 0), and the last key's fills the sequence up to
     // the full duration. The sequence's target is the text.
-    static engine::Sequence DOGradientColor(engine::Text& target, const engine::Gradient& gradient, float duration);
+    static engine::Sequence DOGradientColor(engine::Text& target, const engine::Gradient& gradient,
+                                            float duration);
 };
 
 }  // namespace Game::Scripts::Extensions

@@ -9,7 +9,7 @@ using CooldownFinished = engine::Delegate<>;
 // A countdown that its owner advances with Update(dt). The finished event comes one update after the
 // remaining time went below zero: OnCooldown stays true in the update that crosses zero.
 class Cooldown {
-public:
+  public:
     Cooldown() = default;
     Cooldown(float cooldownTime, bool startWithCooldown);
     Cooldown(float cooldownTime, bool startWithCooldown, float cooldownModifier);
@@ -34,7 +34,7 @@ public:
 
     engine::Event<> OnCooldownFinished;
 
-private:
+  private:
     float _cooldownTime = 0.0f;
     float _timer = 0.0f;
     float _cooldownModifier = 1.0f;

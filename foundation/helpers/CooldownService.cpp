@@ -27,7 +27,8 @@ void CooldownService::ResetCooldown(std::string_view name) {
 }
 
 bool CooldownService::RemoveCooldown(std::string_view name) {
-    auto it = std::find_if(_cooldowns.begin(), _cooldowns.end(), [&](const auto& e) { return e.first == name; });
+    auto it =
+        std::find_if(_cooldowns.begin(), _cooldowns.end(), [&](const auto& e) { return e.first == name; });
     if (it == _cooldowns.end()) return false;
     _cooldowns.erase(it);
     return true;

@@ -12,7 +12,7 @@ namespace Game::Scripts::Utility {
 
 // A set of cooldowns by name. Update advances them in the order they were created.
 class CooldownService {
-public:
+  public:
     // nullptr, and nothing changes, when the name is taken.
     std::shared_ptr<Cooldown> CreateCooldown(const std::string& name, float cooldownTime,
                                              bool startWithCooldown = true, float cooldownModifier = 1.0f);
@@ -24,7 +24,7 @@ public:
     bool CheckCooldownState(std::string_view name) const;
     void Update(float dt);
 
-private:
+  private:
     std::shared_ptr<Cooldown> Find(std::string_view name) const;
 
     std::vector<std::pair<std::string, std::shared_ptr<Cooldown>>> _cooldowns;

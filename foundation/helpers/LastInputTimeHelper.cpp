@@ -4,6 +4,8 @@
 
 namespace Game::Scripts::Helpers {
 
-float LastInputTimeHelper::CurrentTime() const { return static_cast<float>(engine::Time::GameTime()); }
+float LastInputTimeHelper::CurrentTime() const {
+    return static_cast<float>(engine::Time::GameTime());
+}
 
 }  // namespace Game::Scripts::Helpers

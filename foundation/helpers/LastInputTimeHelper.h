@@ -4,7 +4,7 @@ namespace Game::Scripts::Helpers {
 
 // When the player last touched the screen, in the engine's game time (scaled seconds since start).
 class LastInputTimeHelper {
-public:
+  public:
     float CurrentTime() const;
     float LastInputTime() const { return _lastInputTime; }
     float TimePassedFromLastInput() const { return CurrentTime() - _lastInputTime; }
@@ -20,7 +20,7 @@ public:
     float LastUIInputTime() const { return _lastUIInputTime; }
     float LastInputMoveTime() const { return _lastInputMoveTime; }
 
-private:
+  private:
     float _lastInputTime = 0.0f;
     float _lastTapTime = 0.0f;
     float _lastUIInputTime = 0.0f;

@@ -75,7 +75,7 @@ struct ListExtensions {
         return -1;
     }
 
-private:
+  private:
     template <class P>
     static const void* Identity(const std::shared_ptr<P>& p) {
         return p.get();
@@ -85,10 +85,7 @@ private:
         return p;
     }
     template <class V>
-        requires(!std::is_pointer_v<V>)
-    static const void* Identity(const V& v) {
-        return std::addressof(v);
-    }
+    requires(!std::is_pointer_v<V>) static const void* Identity(const V& v) { return std::addressof(v); }
 };
 
 }  // namespace Game::Scripts::Extensions

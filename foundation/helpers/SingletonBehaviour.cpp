@@ -9,8 +9,8 @@ namespace ZantraUtils::detail {
 
 std::string DottedTypeName(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                     std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     std::string name = status == 0 && demangled ? std::string(demangled.get()) : std::string(type.name());
     std::string dotted;
     dotted.reserve(name.size());

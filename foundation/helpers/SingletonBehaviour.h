@@ -22,7 +22,7 @@ std::string DottedTypeName(const std::type_info& type);
 // per cached component, on whichever comes first: the first read of Instance() or the component's waking.
 template <class T>
 class SingletonBehaviour : public engine::Behaviour {
-public:
+  public:
     // The cached instance, looked up first when none is cached (or the cached one is destroyed). Null,
     // with a warning, when the loaded scenes hold no active component of type T.
     static T* Instance() {
@@ -49,11 +49,11 @@ public:
         }
     }
 
-protected:
+  protected:
     // The controller's one-time set-up.
     virtual void OnAwake() = 0;
 
-private:
+  private:
     static engine::Ref<T>& Cached() {
         static engine::Ref<T> cached;
         static const bool registered = engine::ProcessState::RegisterReset([] { Cached().Reset(); });

@@ -13,7 +13,7 @@ using Value = Json::Value;
 // Builds the value tree from the parser's events, so that each number can be typed by how it was
 // written, and stops at the depth bound.
 class Builder final : public nlohmann::json_sax<Value> {
-public:
+  public:
     Value root;
     bool failed = false;
 
@@ -26,7 +26,8 @@ public:
         return Put(Value(static_cast<double>(v)));
     }
     bool number_float(number_float_t v, const string_t& text) override {
-        if (text.find('.') == string_t::npos && std::isfinite(v) && v == std::trunc(v) && v >= -0x1p63 && v < 0x1p63)
+        if (text.find('.') == string_t::npos && std::isfinite(v) && v == std::trunc(v) && v >= -0x1p63 &&
+            v < 0x1p63)
             return Put(Value(static_cast<std::int64_t>(v)));
         return Put(Value(static_cast<double>(v)));
     }
@@ -42,9 +43,11 @@ public:
     bool start_array(std::size_t) override { return Open(Value::array()); }
     bool end_array() override { return Close(); }
 
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return Fail(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return Fail();
+    }
 
-private:
+  private:
     bool Fail() {
         failed = true;
         return false;

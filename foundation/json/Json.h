@@ -16,7 +16,7 @@ namespace ZantraUtils {
 // Text that does not parse (trailing content included), a null text and input nested deeper than
 // MaxDepth give none. Nothing is thrown.
 class Json {
-public:
+  public:
     using Value = engine::Json;
 
     static constexpr int MaxDepth = 64;

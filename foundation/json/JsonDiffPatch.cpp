@@ -24,7 +24,7 @@ constexpr int kMoved = 3;
 constexpr std::size_t kIndexThreshold = 16;
 
 class MemberIndex {
-public:
+  public:
     explicit MemberIndex(const Json& object) : _object(object) {
         if (object.size() > kIndexThreshold) {
             _index.reserve(object.size());
@@ -43,7 +43,7 @@ public:
         return it == _object.end() ? nullptr : &*it;
     }
 
-private:
+  private:
     const Json& _object;
     std::unordered_map<std::string_view, const Json*> _index;
 };
@@ -110,49 +110,50 @@ std::uint64_t Scramble(std::uint64_t x) {
 std::uint64_t HashValue(const Json& j) {
     using T = Json::value_t;
     switch (j.type()) {
-    case T::null:
-        return 0x11;
-    case T::boolean:
-        return j.get<bool>() ? 0x23 : 0x37;
-    case T::number_integer: {
-        const std::int64_t v = j.get<std::int64_t>();
-        return v >= 0 ? Scramble(static_cast<std::uint64_t>(v)) : Scramble(static_cast<std::uint64_t>(v)) ^ 0x5A5A;
-    }
-    case T::number_unsigned:
-        return Scramble(j.get<std::uint64_t>());
-    case T::number_float: {
-        const double d = j.get<double>();
-        if (std::isfinite(d) && d == std::floor(d)) {
-            if (d >= 0.0 && d < 18446744073709551616.0) {
-                return Scramble(static_cast<std::uint64_t>(d));
+        case T::null:
+            return 0x11;
+        case T::boolean:
+            return j.get<bool>() ? 0x23 : 0x37;
+        case T::number_integer: {
+            const std::int64_t v = j.get<std::int64_t>();
+            return v >= 0 ? Scramble(static_cast<std::uint64_t>(v))
+                          : Scramble(static_cast<std::uint64_t>(v)) ^ 0x5A5A;
+        }
+        case T::number_unsigned:
+            return Scramble(j.get<std::uint64_t>());
+        case T::number_float: {
+            const double d = j.get<double>();
+            if (std::isfinite(d) && d == std::floor(d)) {
+                if (d >= 0.0 && d < 18446744073709551616.0) {
+                    return Scramble(static_cast<std::uint64_t>(d));
+                }
+                if (d < 0.0 && d >= -9223372036854775808.0) {
+                    return Scramble(static_cast<std::uint64_t>(static_cast<std::int64_t>(d))) ^ 0x5A5A;
+                }
             }
-            if (d < 0.0 && d >= -9223372036854775808.0) {
-                return Scramble(static_cast<std::uint64_t>(static_cast<std::int64_t>(d))) ^ 0x5A5A;
+            std::uint64_t bits = 0;
+            const double normalised = d == 0.0 ? 0.0 : d;
+            std::memcpy(&bits, &normalised, sizeof bits);
+            return Scramble(bits ^ 0xF10A7);
+        }
+        case T::string:
+            return Scramble(std::hash<std::string>{}(j.get_ref<const std::string&>()));
+        case T::array: {
+            std::uint64_t h = 0xA77A;
+            for (const auto& item : j) {
+                h = Mix(h, HashValue(item));
             }
+            return h;
         }
-        std::uint64_t bits = 0;
-        const double normalised = d == 0.0 ? 0.0 : d;
-        std::memcpy(&bits, &normalised, sizeof bits);
-        return Scramble(bits ^ 0xF10A7);
-    }
-    case T::string:
-        return Scramble(std::hash<std::string>{}(j.get_ref<const std::string&>()));
-    case T::array: {
-        std::uint64_t h = 0xA77A;
-        for (const auto& item : j) {
-            h = Mix(h, HashValue(item));
+        case T::object: {
+            std::uint64_t sum = 0x0B1EC7;
+            for (auto it = j.begin(); it != j.end(); ++it) {
+                sum += Scramble(Mix(std::hash<std::string>{}(it.key()), HashValue(it.value())));
+            }
+            return sum;
         }
-        return h;
-    }
-    case T::object: {
-        std::uint64_t sum = 0x0B1EC7;
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            sum += Scramble(Mix(std::hash<std::string>{}(it.key()), HashValue(it.value())));
-        }
-        return sum;
-    }
-    default:
-        return 0x99;
+        default:
+            return 0x99;
     }
 }
 
@@ -162,13 +163,21 @@ void AppendMember(Json& object, std::string key, Json value) {
     object.get_ref<Json::object_t&>().emplace_back(std::move(key), std::move(value));
 }
 
-bool IsZero(const Json& j) { return j.is_number_integer() && j.get<std::int64_t>() == 0; }
+bool IsZero(const Json& j) {
+    return j.is_number_integer() && j.get<std::int64_t>() == 0;
+}
 
-bool IsCode(const Json& j, int code) { return j.is_number_integer() && j.get<std::int64_t>() == code; }
+bool IsCode(const Json& j, int code) {
+    return j.is_number_integer() && j.get<std::int64_t>() == code;
+}
 
-bool IsRemoval(const Json& delta) { return delta.is_array() && delta.size() == 3 && IsZero(delta[1]) && IsZero(delta[2]); }
+bool IsRemoval(const Json& delta) {
+    return delta.is_array() && delta.size() == 3 && IsZero(delta[1]) && IsZero(delta[2]);
+}
 
-bool IsValueDelta(const Json& delta) { return delta.is_array() && (delta.size() == 1 || delta.size() == 2); }
+bool IsValueDelta(const Json& delta) {
+    return delta.is_array() && (delta.size() == 1 || delta.size() == 2);
+}
 
 // An error found somewhere inside the delta, with the path to it built on the way out.
 struct PatchFailure {
@@ -176,7 +185,9 @@ struct PatchFailure {
     std::string Message;
 };
 
-[[noreturn]] void Fail(std::string message) { throw PatchFailure{{}, std::move(message)}; }
+[[noreturn]] void Fail(std::string message) {
+    throw PatchFailure{{}, std::move(message)};
+}
 
 std::string EscapePathToken(const std::string& key) {
     std::string out;
@@ -400,7 +411,8 @@ void PatchValue(Json& target, const Json& delta) {
             Fail("a text patch must be a string");
         }
         try {
-            target = TextPatch::Apply(target.get_ref<const std::string&>(), delta[0].get_ref<const std::string&>());
+            target = TextPatch::Apply(target.get_ref<const std::string&>(),
+                                      delta[0].get_ref<const std::string&>());
         } catch (const TextPatchError& e) {
             Fail(e.what());
         }
@@ -425,32 +437,32 @@ bool JsonDiffPatch::Equal(const Json& a, const Json& b) {
         return false;
     }
     switch (a.type()) {
-    case Json::value_t::object: {
-        if (a.size() != b.size()) {
-            return false;
-        }
-        const MemberIndex index(b);
-        for (auto it = a.begin(); it != a.end(); ++it) {
-            const Json* other = index.Find(it.key());
-            if (other == nullptr || !Equal(it.value(), *other)) {
+        case Json::value_t::object: {
+            if (a.size() != b.size()) {
                 return false;
             }
+            const MemberIndex index(b);
+            for (auto it = a.begin(); it != a.end(); ++it) {
+                const Json* other = index.Find(it.key());
+                if (other == nullptr || !Equal(it.value(), *other)) {
+                    return false;
+                }
+            }
+            return true;
         }
-        return true;
-    }
-    case Json::value_t::array: {
-        if (a.size() != b.size()) {
-            return false;
-        }
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            if (!Equal(a[i], b[i])) {
+        case Json::value_t::array: {
+            if (a.size() != b.size()) {
                 return false;
             }
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                if (!Equal(a[i], b[i])) {
+                    return false;
+                }
+            }
+            return true;
         }
-        return true;
-    }
-    default:
-        return a == b;
+        default:
+            return a == b;
     }
 }
 
@@ -484,7 +496,8 @@ std::optional<Json> JsonDiffPatch::DiffText(const Json& left, const Json& right)
     if (a == b) {
         return std::nullopt;
     }
-    if (TextPatch::Utf16Length(a) > _options.TextDiffMinLength || TextPatch::Utf16Length(b) > _options.TextDiffMinLength) {
+    if (TextPatch::Utf16Length(a) > _options.TextDiffMinLength ||
+        TextPatch::Utf16Length(b) > _options.TextDiffMinLength) {
         const std::u16string a16 = TextPatch::ToUtf16(a);
         const std::u16string b16 = TextPatch::ToUtf16(b);
         const auto hunks = TextPatch::MakeHunks(a16, TextPatch::Diff(a16, b16, _options.MatchBudget));
@@ -615,8 +628,9 @@ Json JsonDiffPatch::Patch(Json document, const Json& delta) const {
         }
         PatchValue(document, delta);
     } catch (const PatchFailure& failure) {
-        throw JsonDeltaError("cannot apply delta at " + (failure.Path.empty() ? std::string("/") : failure.Path) +
-                             ": " + failure.Message);
+        throw JsonDeltaError("cannot apply delta at " +
+                             (failure.Path.empty() ? std::string("/") : failure.Path) + ": " +
+                             failure.Message);
     }
     return document;
 }

@@ -13,7 +13,7 @@ using Json = nlohmann::ordered_json;
 
 // A delta that is not in the layout, or that does not fit the document it is applied to.
 class JsonDeltaError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -41,7 +41,7 @@ struct JsonDiffPatchOptions {
 //
 // Equal documents have no delta. Integers keep their 64-bit value exactly through diff and patch.
 class JsonDiffPatch {
-public:
+  public:
     JsonDiffPatch() = default;
     explicit JsonDiffPatch(JsonDiffPatchOptions options) : _options(options) {}
 
@@ -60,7 +60,7 @@ public:
 
     const JsonDiffPatchOptions& Options() const { return _options; }
 
-private:
+  private:
     std::optional<Json> DiffValue(const Json& left, const Json& right) const;
     std::optional<Json> DiffObject(const Json& left, const Json& right) const;
     std::optional<Json> DiffArray(const Json& left, const Json& right) const;

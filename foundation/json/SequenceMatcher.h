@@ -18,7 +18,7 @@ namespace foundation::json {
 // bound keeps results the same on every machine and under sanitizers.
 template <class Match>
 class SequenceMatcher {
-public:
+  public:
     using Pair = std::pair<std::size_t, std::size_t>;
 
     SequenceMatcher(std::size_t sizeA, std::size_t sizeB, Match match, std::int64_t budget)
@@ -33,7 +33,7 @@ public:
 
     std::int64_t RemainingBudget() const { return _budget; }
 
-private:
+  private:
     void Solve(std::size_t a0, std::size_t a1, std::size_t b0, std::size_t b1) {
         while (a0 < a1 && b0 < b1 && _match(a0, b0)) {
             _pairs.emplace_back(a0++, b0++);
@@ -127,7 +127,8 @@ private:
                 std::int64_t y2 = x2 - k2;
                 --_budget;
                 while (x2 < n && y2 < m &&
-                       _match(a0 + static_cast<std::size_t>(n - x2 - 1), b0 + static_cast<std::size_t>(m - y2 - 1))) {
+                       _match(a0 + static_cast<std::size_t>(n - x2 - 1),
+                              b0 + static_cast<std::size_t>(m - y2 - 1))) {
                     ++x2;
                     ++y2;
                     --_budget;
@@ -164,8 +165,8 @@ private:
 };
 
 template <class Match>
-std::vector<std::pair<std::size_t, std::size_t>> MatchSequences(std::size_t sizeA, std::size_t sizeB, Match match,
-                                                                std::int64_t budget) {
+std::vector<std::pair<std::size_t, std::size_t>> MatchSequences(std::size_t sizeA, std::size_t sizeB,
+                                                                Match match, std::int64_t budget) {
     return SequenceMatcher<Match>(sizeA, sizeB, std::move(match), budget).Run();
 }
 

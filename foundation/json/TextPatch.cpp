@@ -12,8 +12,12 @@ namespace {
 using Op = TextPatch::Operation;
 using Hunk = TextPatch::Hunk;
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool IsHighSurrogate(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
 
 // Decodes one UTF-8 sequence at `i`; throws on anything that is not well-formed (overlong forms,
 // surrogates, values past U+10FFFF, truncation).
@@ -157,61 +161,65 @@ void CleanupMerge(std::vector<Edit32>& diffs) {
     std::u32string textInsert;
     while (pointer < diffs.size()) {
         switch (diffs[pointer].Op) {
-        case Op::Insert:
-            ++countInsert;
-            textInsert += diffs[pointer].Text;
-            ++pointer;
-            break;
-        case Op::Delete:
-            ++countDelete;
-            textDelete += diffs[pointer].Text;
-            ++pointer;
-            break;
-        case Op::Equal:
-            if (countDelete + countInsert > 1) {
-                if (countDelete != 0 && countInsert != 0) {
-                    std::size_t common = CommonPrefix(textInsert, textDelete);
-                    if (common != 0) {
-                        const std::size_t before = pointer - countDelete - countInsert;
-                        if (before > 0 && diffs[before - 1].Op == Op::Equal) {
-                            diffs[before - 1].Text += textInsert.substr(0, common);
-                        } else {
-                            diffs.insert(diffs.begin(), Edit32{Op::Equal, textInsert.substr(0, common)});
-                            ++pointer;
+            case Op::Insert:
+                ++countInsert;
+                textInsert += diffs[pointer].Text;
+                ++pointer;
+                break;
+            case Op::Delete:
+                ++countDelete;
+                textDelete += diffs[pointer].Text;
+                ++pointer;
+                break;
+            case Op::Equal:
+                if (countDelete + countInsert > 1) {
+                    if (countDelete != 0 && countInsert != 0) {
+                        std::size_t common = CommonPrefix(textInsert, textDelete);
+                        if (common != 0) {
+                            const std::size_t before = pointer - countDelete - countInsert;
+                            if (before > 0 && diffs[before - 1].Op == Op::Equal) {
+                                diffs[before - 1].Text += textInsert.substr(0, common);
+                            } else {
+                                diffs.insert(diffs.begin(), Edit32{Op::Equal, textInsert.substr(0, common)});
+                                ++pointer;
+                            }
+                            textInsert.erase(0, common);
+                            textDelete.erase(0, common);
                         }
-                        textInsert.erase(0, common);
-                        textDelete.erase(0, common);
+                        common = CommonSuffix(textInsert, textDelete);
+                        if (common != 0) {
+                            diffs[pointer].Text =
+                                textInsert.substr(textInsert.size() - common) + diffs[pointer].Text;
+                            textInsert.resize(textInsert.size() - common);
+                            textDelete.resize(textDelete.size() - common);
+                        }
                     }
-                    common = CommonSuffix(textInsert, textDelete);
-                    if (common != 0) {
-                        diffs[pointer].Text = textInsert.substr(textInsert.size() - common) + diffs[pointer].Text;
-                        textInsert.resize(textInsert.size() - common);
-                        textDelete.resize(textDelete.size() - common);
+                    pointer -= countDelete + countInsert;
+                    diffs.erase(
+                        diffs.begin() + static_cast<std::ptrdiff_t>(pointer),
+                        diffs.begin() + static_cast<std::ptrdiff_t>(pointer + countDelete + countInsert));
+                    if (!textDelete.empty()) {
+                        diffs.insert(diffs.begin() + static_cast<std::ptrdiff_t>(pointer),
+                                     Edit32{Op::Delete, textDelete});
+                        ++pointer;
                     }
-                }
-                pointer -= countDelete + countInsert;
-                diffs.erase(diffs.begin() + static_cast<std::ptrdiff_t>(pointer),
-                            diffs.begin() + static_cast<std::ptrdiff_t>(pointer + countDelete + countInsert));
-                if (!textDelete.empty()) {
-                    diffs.insert(diffs.begin() + static_cast<std::ptrdiff_t>(pointer), Edit32{Op::Delete, textDelete});
+                    if (!textInsert.empty()) {
+                        diffs.insert(diffs.begin() + static_cast<std::ptrdiff_t>(pointer),
+                                     Edit32{Op::Insert, textInsert});
+                        ++pointer;
+                    }
+                    ++pointer;
+                } else if (pointer != 0 && diffs[pointer - 1].Op == Op::Equal) {
+                    diffs[pointer - 1].Text += diffs[pointer].Text;
+                    diffs.erase(diffs.begin() + static_cast<std::ptrdiff_t>(pointer));
+                } else {
                     ++pointer;
                 }
-                if (!textInsert.empty()) {
-                    diffs.insert(diffs.begin() + static_cast<std::ptrdiff_t>(pointer), Edit32{Op::Insert, textInsert});
-                    ++pointer;
-                }
-                ++pointer;
-            } else if (pointer != 0 && diffs[pointer - 1].Op == Op::Equal) {
-                diffs[pointer - 1].Text += diffs[pointer].Text;
-                diffs.erase(diffs.begin() + static_cast<std::ptrdiff_t>(pointer));
-            } else {
-                ++pointer;
-            }
-            countInsert = 0;
-            countDelete = 0;
-            textDelete.clear();
-            textInsert.clear();
-            break;
+                countInsert = 0;
+                countDelete = 0;
+                textDelete.clear();
+                textInsert.clear();
+                break;
         }
     }
     if (!diffs.empty() && diffs.back().Text.empty()) {
@@ -269,7 +277,8 @@ void CleanupSemantic(std::vector<Edit32>& diffs) {
             if (!lastEquality.empty() && lastEquality.size() <= std::max(insertionsBefore, deletionsBefore) &&
                 lastEquality.size() <= std::max(insertionsAfter, deletionsAfter)) {
                 const std::size_t at = equalities.back();
-                diffs.insert(diffs.begin() + static_cast<std::ptrdiff_t>(at), Edit32{Op::Delete, lastEquality});
+                diffs.insert(diffs.begin() + static_cast<std::ptrdiff_t>(at),
+                             Edit32{Op::Delete, lastEquality});
                 diffs[at + 1].Op = Op::Insert;
                 equalities.pop_back();
                 if (!equalities.empty()) {
@@ -317,10 +326,11 @@ void CleanupEfficiency(std::vector<Edit32>& diffs) {
         } else {
             (d.Op == Op::Delete ? postDel : postIns) = true;
             const int sides = int{preIns} + int{preDel} + int{postIns} + int{postDel};
-            if (!lastEquality.empty() &&
-                ((preIns && preDel && postIns && postDel) || (lastEquality.size() < editCost / 2 && sides == 3))) {
+            if (!lastEquality.empty() && ((preIns && preDel && postIns && postDel) ||
+                                          (lastEquality.size() < editCost / 2 && sides == 3))) {
                 const std::size_t at = equalities.back();
-                diffs.insert(diffs.begin() + static_cast<std::ptrdiff_t>(at), Edit32{Op::Delete, lastEquality});
+                diffs.insert(diffs.begin() + static_cast<std::ptrdiff_t>(at),
+                             Edit32{Op::Delete, lastEquality});
                 diffs[at + 1].Op = Op::Insert;
                 equalities.pop_back();
                 lastEquality.clear();
@@ -347,8 +357,8 @@ void CleanupEfficiency(std::vector<Edit32>& diffs) {
 }
 
 std::vector<Edit32> DiffCodePoints(const std::u32string& a, const std::u32string& b, std::int64_t budget) {
-    const auto pairs = MatchSequences(a.size(), b.size(), [&](std::size_t i, std::size_t j) { return a[i] == b[j]; },
-                                      budget);
+    const auto pairs = MatchSequences(
+        a.size(), b.size(), [&](std::size_t i, std::size_t j) { return a[i] == b[j]; }, budget);
     std::vector<Edit32> edits;
     auto push = [&](Op op, std::u32string_view text) {
         if (text.empty()) {
@@ -611,7 +621,8 @@ void AddContext(TextPatch::Hunk& hunk, const std::u16string& text) {
 
 }  // namespace
 
-std::vector<TextPatch::Hunk> TextPatch::MakeHunks(std::u16string_view before, const std::vector<Edit>& edits) {
+std::vector<TextPatch::Hunk> TextPatch::MakeHunks(std::u16string_view before,
+                                                  const std::vector<Edit>& edits) {
     std::vector<Hunk> hunks;
     Hunk hunk;
     std::size_t count1 = 0;
@@ -627,29 +638,29 @@ std::vector<TextPatch::Hunk> TextPatch::MakeHunks(std::u16string_view before, co
             hunk.Start2 = count2;
         }
         switch (e.Op) {
-        case Op::Insert:
-            hunk.Edits.push_back(e);
-            hunk.Length2 += n;
-            postpatch.insert(count2, e.Text);
-            break;
-        case Op::Delete:
-            hunk.Length1 += n;
-            hunk.Edits.push_back(e);
-            postpatch.erase(count2, n);
-            break;
-        case Op::Equal:
-            if (n <= 2 * Margin && !hunk.Edits.empty() && x + 1 != edits.size()) {
+            case Op::Insert:
                 hunk.Edits.push_back(e);
-                hunk.Length1 += n;
                 hunk.Length2 += n;
-            } else if (n >= 2 * Margin && !hunk.Edits.empty()) {
-                AddContext(hunk, prepatch);
-                hunks.push_back(std::move(hunk));
-                hunk = Hunk{};
-                prepatch = postpatch;
-                count1 = count2;
-            }
-            break;
+                postpatch.insert(count2, e.Text);
+                break;
+            case Op::Delete:
+                hunk.Length1 += n;
+                hunk.Edits.push_back(e);
+                postpatch.erase(count2, n);
+                break;
+            case Op::Equal:
+                if (n <= 2 * Margin && !hunk.Edits.empty() && x + 1 != edits.size()) {
+                    hunk.Edits.push_back(e);
+                    hunk.Length1 += n;
+                    hunk.Length2 += n;
+                } else if (n >= 2 * Margin && !hunk.Edits.empty()) {
+                    AddContext(hunk, prepatch);
+                    hunks.push_back(std::move(hunk));
+                    hunk = Hunk{};
+                    prepatch = postpatch;
+                    count1 = count2;
+                }
+                break;
         }
         if (e.Op != Op::Insert) {
             count1 += n;
@@ -719,7 +730,8 @@ std::vector<TextPatch::Hunk> TextPatch::FromText(std::string_view patchText) {
             } else if (sign == '+') {
                 op = Op::Insert;
             } else if (sign != ' ') {
-                throw TextPatchError("Invalid patch mode '" + std::string(1, sign) + "' in: " + std::string(line));
+                throw TextPatchError("Invalid patch mode '" + std::string(1, sign) +
+                                     "' in: " + std::string(line));
             }
             hunk.Edits.push_back({op, DecodeLine(line.substr(1))});
             ++i;

@@ -11,7 +11,7 @@ namespace foundation::json {
 
 // Malformed patch text, a hunk that does not fit the text, or text that is not valid UTF-8.
 class TextPatchError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -27,7 +27,7 @@ public:
 // the texts handed in and out are UTF-8. Edits and contexts never split a surrogate pair, so every line
 // encodes to valid UTF-8.
 class TextPatch {
-public:
+  public:
     enum class Operation { Delete, Insert, Equal };
 
     struct Edit {

@@ -19,7 +19,8 @@ void ZanLog::Exception(std::string_view log, std::string_view prefix) const {
 }
 
 void ZanLog::Error(std::string_view log, std::string_view prefix) const {
-    if (static_cast<int>(debugLevel_) <= static_cast<int>(DebugLevels::Error)) ShowLog(log, DebugLevels::Error, prefix);
+    if (static_cast<int>(debugLevel_) <= static_cast<int>(DebugLevels::Error))
+        ShowLog(log, DebugLevels::Error, prefix);
 }
 
 void ZanLog::ShowLog(std::string_view log, DebugLevels debugLevel, std::string_view prefix) const {

@@ -11,7 +11,7 @@ namespace ZantraLog {
 // The logger a component owns: its name and a threshold. Lines read
 // "[Name] [prefix]: message", the prefix part only when one is given.
 class ZanLog {
-public:
+  public:
     ZanLog(std::string componentName, DebugLevels debugLevel);
 
     // The bracketed name with one blank behind it, or empty when the name is empty.
@@ -26,7 +26,7 @@ public:
     // To the engine's error log.
     void Error(std::string_view log, std::string_view prefix = {}) const;
 
-private:
+  private:
     void ShowLog(std::string_view log, DebugLevels debugLevel, std::string_view prefix) const;
 
     std::string componentName_;

@@ -57,7 +57,8 @@ ScientificFloatPtr Extensions::Scientify(double value) {
 
 ScientificFloatPtr Extensions::Scientify(std::int32_t value) {
     if (value == 0) return ScientificFloat::Zero();
-    const std::uint64_t magnitude = value < 0 ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(value)) : static_cast<std::uint64_t>(value);
+    const std::uint64_t magnitude = value < 0 ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(value))
+                                              : static_cast<std::uint64_t>(value);
     return FromSevenDigits(engine::DecimalDigits::FromInteger(magnitude, value < 0));
 }
 
@@ -127,29 +128,37 @@ ScientificFloatPtr Extensions::ParseScientificFloat(std::string_view s) {
     // A number was read, so the text has at least one character.
     const std::size_t j = n - 1 > 5 ? 5 : n - 1;
     const int power = TruncToInt(static_cast<double>(n - 1));
-    return std::make_shared<ScientificFloat>(x / NarrowToFloat(std::pow(10.0, static_cast<double>(j))), power);
+    return std::make_shared<ScientificFloat>(x / NarrowToFloat(std::pow(10.0, static_cast<double>(j))),
+                                             power);
 }
 
 std::string Extensions::Beautify(const ScientificFloatPtr& data, int decimalPlaces) {
     if (!data) throw std::invalid_argument("ScientificFloat operand is absent");
     const engine::Culture& culture = engine::Culture::Current();
     if (data->Power() < 3) {
-        const double v = static_cast<double>(data->Prefix()) * std::pow(10.0, static_cast<double>(data->Power()));
+        const double v =
+            static_cast<double>(data->Prefix()) * std::pow(10.0, static_cast<double>(data->Power()));
         return engine::NumberFormat::Grouped(v, 0, culture);
     }
     double v = static_cast<double>(data->Prefix()) * std::pow(10.0, static_cast<double>(data->Power() % 3));
     v = std::nearbyint(v * 1000.0) / 1000.0;
-    return engine::NumberFormat::OptionalDecimals(v, decimalPlaces, culture) + PresentationPostFix(data->Power());
+    return engine::NumberFormat::OptionalDecimals(v, decimalPlaces, culture) +
+           PresentationPostFix(data->Power());
 }
 
 std::string Extensions::PresentationPostFix(int power) {
     const int n = power / 3;
     switch (n) {
-        case 1: return "k";
-        case 2: return "m";
-        case 3: return "b";
-        case 4: return "t";
-        default: break;
+        case 1:
+            return "k";
+        case 2:
+            return "m";
+        case 3:
+            return "b";
+        case 4:
+            return "t";
+        default:
+            break;
     }
     if (n < 5) return "";
     // Two letters for aa to zz, then three, and so on: each length counts from all a's again.

@@ -12,7 +12,7 @@ namespace Tamvira::FloatingPoint {
 // Helpers of the big-number type: conversions, in-place rounding, random spread, the two parsers and
 // the display texts.
 class Extensions {
-public:
+  public:
     Extensions() = delete;
 
     // A new value rounded to seven significant digits: integers and decimals from their exact digits with

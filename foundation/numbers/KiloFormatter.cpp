@@ -41,16 +41,21 @@ std::string Format(std::int64_t num, bool wide) {
             const std::uint64_t magnitude = static_cast<std::uint64_t>(-(num + 1)) + 1;
             return "-" + Scaled(magnitude, wide);
         }
-        const std::uint64_t magnitude = num < 0 ? static_cast<std::uint64_t>(-num) : static_cast<std::uint64_t>(num);
-        return CommasToPoints(engine::NumberFormat::Grouped(engine::DecimalDigits::FromInteger(magnitude, num < 0), 0,
-                                                            engine::Culture::Current()));
+        const std::uint64_t magnitude =
+            num < 0 ? static_cast<std::uint64_t>(-num) : static_cast<std::uint64_t>(num);
+        return CommasToPoints(engine::NumberFormat::Grouped(
+            engine::DecimalDigits::FromInteger(magnitude, num < 0), 0, engine::Culture::Current()));
     }
     return Scaled(static_cast<std::uint64_t>(num), wide);
 }
 
 }  // namespace
 
-std::string KiloFormatter::KiloFormat(std::int32_t num) { return Format(num, false); }
-std::string KiloFormatter::KiloFormat(std::int64_t num) { return Format(num, true); }
+std::string KiloFormatter::KiloFormat(std::int32_t num) {
+    return Format(num, false);
+}
+std::string KiloFormatter::KiloFormat(std::int64_t num) {
+    return Format(num, true);
+}
 
 }  // namespace Game::Scripts::Helpers::Extensions

@@ -23,7 +23,9 @@ const ScientificFloat& Need(const ScientificFloatPtr& p) {
 }
 
 // Powers of ten in single precision, as the prefix arithmetic uses them.
-float Pow10f(std::int64_t k) { return static_cast<float>(std::pow(10.0, static_cast<double>(k))); }
+float Pow10f(std::int64_t k) {
+    return static_cast<float>(std::pow(10.0, static_cast<double>(k)));
+}
 
 // A value that overflows single precision becomes the largest prefix the type shows.
 float ClampPrefix(float v) {
@@ -32,7 +34,9 @@ float ClampPrefix(float v) {
     return v;
 }
 
-std::int64_t Distance(int a, int b) { return std::llabs(static_cast<std::int64_t>(a) - b); }
+std::int64_t Distance(int a, int b) {
+    return std::llabs(static_cast<std::int64_t>(a) - b);
+}
 
 ScientificFloatPtr AddInternal(float aPrefix, float bPrefix, int aPower, int bPower) {
     const int m = aPower < bPower ? aPower : bPower;
@@ -66,8 +70,10 @@ ScientificFloat::ScientificFloat(float prefix, int power) {
         float scaled = a / Pow10f(k);
         // The single-precision logarithm of a value just below a power of ten rounds up to that power;
         // step back so that every prefix of 1 or more still normalises into [1, 10).
-        if (atLeastOne && scaled < 1.0f) scaled = a / Pow10f(--k);
-        else if (scaled >= 10.0f) scaled = a / Pow10f(++k);
+        if (atLeastOne && scaled < 1.0f)
+            scaled = a / Pow10f(--k);
+        else if (scaled >= 10.0f)
+            scaled = a / Pow10f(++k);
         power = WrapAdd(power, k);
         a = scaled;
     }
@@ -76,7 +82,9 @@ ScientificFloat::ScientificFloat(float prefix, int power) {
     _power = power;
 }
 
-ScientificFloatPtr ScientificFloat::Zero() { return std::make_shared<ScientificFloat>(); }
+ScientificFloatPtr ScientificFloat::Zero() {
+    return std::make_shared<ScientificFloat>();
+}
 
 ScientificFloatPtr ScientificFloat::MaxValue() {
     auto v = std::make_shared<ScientificFloat>();
@@ -107,14 +115,19 @@ void ScientificFloat::SetPower(int value) {
 std::string ScientificFloat::ToString() const {
     const engine::Culture& culture = engine::Culture::Current();
     // The power's sign comes from the culture as well, so that the text reads back in it.
-    const std::string power = _power >= 0 ? "+" + std::to_string(_power)
-                                          : culture.NegativeSign() + std::to_string(-static_cast<std::int64_t>(_power));
+    const std::string power =
+        _power >= 0 ? "+" + std::to_string(_power)
+                    : culture.NegativeSign() + std::to_string(-static_cast<std::int64_t>(_power));
     return engine::NumberFormat::General(_prefix, culture) + "E" + power;
 }
 
-ScientificFloat::operator double() const { return static_cast<double>(_prefix) * std::pow(10.0, static_cast<double>(_power)); }
+ScientificFloat::operator double() const {
+    return static_cast<double>(_prefix) * std::pow(10.0, static_cast<double>(_power));
+}
 
-ScientificFloat::operator float() const { return NarrowToFloat(static_cast<double>(*this)); }
+ScientificFloat::operator float() const {
+    return NarrowToFloat(static_cast<double>(*this));
+}
 
 ScientificFloat::operator std::uint64_t() const {
     const double d = static_cast<double>(*this);
@@ -139,13 +152,18 @@ ScientificFloat::operator std::int32_t() const {
     return static_cast<std::int32_t>(d);
 }
 
-const ScientificFloatPtr& ScientificFloat::Max(const ScientificFloatPtr& a, const ScientificFloatPtr& b) { return a > b ? a : b; }
-const ScientificFloatPtr& ScientificFloat::Min(const ScientificFloatPtr& a, const ScientificFloatPtr& b) { return a > b ? b : a; }
+const ScientificFloatPtr& ScientificFloat::Max(const ScientificFloatPtr& a, const ScientificFloatPtr& b) {
+    return a > b ? a : b;
+}
+const ScientificFloatPtr& ScientificFloat::Min(const ScientificFloatPtr& a, const ScientificFloatPtr& b) {
+    return a > b ? b : a;
+}
 
 ScientificFloatPtr operator+(const ScientificFloatPtr& a, const ScientificFloatPtr& b) {
     const ScientificFloat& x = Need(a);
     const ScientificFloat& y = Need(b);
-    if (Distance(x.Power(), y.Power()) <= 30) return AddInternal(x.Prefix(), y.Prefix(), x.Power(), y.Power());
+    if (Distance(x.Power(), y.Power()) <= 30)
+        return AddInternal(x.Prefix(), y.Prefix(), x.Power(), y.Power());
     return a > b ? a : b;
 }
 
@@ -216,11 +234,21 @@ bool operator!=(const ScientificFloatPtr& a, const ScientificFloatPtr& b) {
 }
 
 namespace detail {
-ScientificFloatPtr Convert(float v) { return Extensions::Scientify(v); }
-ScientificFloatPtr Convert(double v) { return Extensions::Scientify(v); }
-ScientificFloatPtr Convert(std::int32_t v) { return Extensions::Scientify(v); }
-ScientificFloatPtr Convert(std::uint64_t v) { return Extensions::Scientify(v); }
-ScientificFloatPtr Convert(const engine::Decimal& v) { return Extensions::Scientify(v); }
+ScientificFloatPtr Convert(float v) {
+    return Extensions::Scientify(v);
+}
+ScientificFloatPtr Convert(double v) {
+    return Extensions::Scientify(v);
+}
+ScientificFloatPtr Convert(std::int32_t v) {
+    return Extensions::Scientify(v);
+}
+ScientificFloatPtr Convert(std::uint64_t v) {
+    return Extensions::Scientify(v);
+}
+ScientificFloatPtr Convert(const engine::Decimal& v) {
+    return Extensions::Scientify(v);
+}
 }  // namespace detail
 
 }  // namespace Tamvira::FloatingPoint

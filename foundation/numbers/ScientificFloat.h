@@ -18,7 +18,7 @@ namespace Tamvira::FloatingPoint {
 // seen by every holder and raises PropertyChanged; the operators return new objects or, where the
 // smaller operand is below the larger one's precision, that larger operand itself.
 class ScientificFloat : public ZantraUtils::IObservableModel {
-public:
+  public:
     // Prefix 0, power 0.
     ScientificFloat() = default;
     // Normalises to a prefix of absolute value in [1, 10): 1234.5 with power 2 becomes 1.2345 with
@@ -65,10 +65,11 @@ public:
 
     // The stored form {"_prefix":P,"_power":N}.
     static auto JsonFields() {
-        return std::make_tuple(engine::Field("_prefix", &ScientificFloat::_prefix), engine::Field("_power", &ScientificFloat::_power));
+        return std::make_tuple(engine::Field("_prefix", &ScientificFloat::_prefix),
+                               engine::Field("_power", &ScientificFloat::_power));
     }
 
-private:
+  private:
     engine::Event<> propertyChanged_;
     float _prefix = 0.0f;
     int _power = 0;
@@ -78,8 +79,8 @@ using ScientificFloatPtr = std::shared_ptr<ScientificFloat>;
 
 // The plain numbers that convert into the type on their own.
 template <class T>
-concept ScientifyConvertible = std::same_as<T, float> || std::same_as<T, double> || std::same_as<T, std::int32_t> ||
-                               std::same_as<T, std::uint64_t> || std::same_as<T, engine::Decimal>;
+concept ScientifyConvertible = std::same_as<T, float> || std::same_as<T, double> ||
+    std::same_as<T, std::int32_t> || std::same_as<T, std::uint64_t> || std::same_as<T, engine::Decimal>;
 
 // Every operator needs both operands present (std::invalid_argument otherwise), except == and !=.
 ScientificFloatPtr operator+(const ScientificFloatPtr& a, const ScientificFloatPtr& b);
@@ -107,32 +108,60 @@ ScientificFloatPtr Convert(const engine::Decimal& v);
 
 // Mixed forms, as if the plain number had been converted first.
 template <ScientifyConvertible T>
-ScientificFloatPtr operator+(const ScientificFloatPtr& a, const T& b) { return a + detail::Convert(b); }
+ScientificFloatPtr operator+(const ScientificFloatPtr& a, const T& b) {
+    return a + detail::Convert(b);
+}
 template <ScientifyConvertible T>
-ScientificFloatPtr operator+(const T& a, const ScientificFloatPtr& b) { return detail::Convert(a) + b; }
+ScientificFloatPtr operator+(const T& a, const ScientificFloatPtr& b) {
+    return detail::Convert(a) + b;
+}
 template <ScientifyConvertible T>
-ScientificFloatPtr operator-(const ScientificFloatPtr& a, const T& b) { return a - detail::Convert(b); }
+ScientificFloatPtr operator-(const ScientificFloatPtr& a, const T& b) {
+    return a - detail::Convert(b);
+}
 template <ScientifyConvertible T>
-ScientificFloatPtr operator-(const T& a, const ScientificFloatPtr& b) { return detail::Convert(a) - b; }
+ScientificFloatPtr operator-(const T& a, const ScientificFloatPtr& b) {
+    return detail::Convert(a) - b;
+}
 template <ScientifyConvertible T>
-ScientificFloatPtr operator*(const ScientificFloatPtr& a, const T& b) { return a * detail::Convert(b); }
+ScientificFloatPtr operator*(const ScientificFloatPtr& a, const T& b) {
+    return a * detail::Convert(b);
+}
 template <ScientifyConvertible T>
-ScientificFloatPtr operator*(const T& a, const ScientificFloatPtr& b) { return detail::Convert(a) * b; }
+ScientificFloatPtr operator*(const T& a, const ScientificFloatPtr& b) {
+    return detail::Convert(a) * b;
+}
 template <ScientifyConvertible T>
-ScientificFloatPtr operator/(const ScientificFloatPtr& a, const T& b) { return a / detail::Convert(b); }
+ScientificFloatPtr operator/(const ScientificFloatPtr& a, const T& b) {
+    return a / detail::Convert(b);
+}
 template <ScientifyConvertible T>
-ScientificFloatPtr operator/(const T& a, const ScientificFloatPtr& b) { return detail::Convert(a) / b; }
+ScientificFloatPtr operator/(const T& a, const ScientificFloatPtr& b) {
+    return detail::Convert(a) / b;
+}
 template <ScientifyConvertible T>
-bool operator<(const ScientificFloatPtr& a, const T& b) { return a < detail::Convert(b); }
+bool operator<(const ScientificFloatPtr& a, const T& b) {
+    return a < detail::Convert(b);
+}
 template <ScientifyConvertible T>
-bool operator>(const ScientificFloatPtr& a, const T& b) { return a > detail::Convert(b); }
+bool operator>(const ScientificFloatPtr& a, const T& b) {
+    return a > detail::Convert(b);
+}
 template <ScientifyConvertible T>
-bool operator<=(const ScientificFloatPtr& a, const T& b) { return a <= detail::Convert(b); }
+bool operator<=(const ScientificFloatPtr& a, const T& b) {
+    return a <= detail::Convert(b);
+}
 template <ScientifyConvertible T>
-bool operator>=(const ScientificFloatPtr& a, const T& b) { return a >= detail::Convert(b); }
+bool operator>=(const ScientificFloatPtr& a, const T& b) {
+    return a >= detail::Convert(b);
+}
 template <ScientifyConvertible T>
-bool operator==(const ScientificFloatPtr& a, const T& b) { return a == detail::Convert(b); }
+bool operator==(const ScientificFloatPtr& a, const T& b) {
+    return a == detail::Convert(b);
+}
 template <ScientifyConvertible T>
-bool operator!=(const ScientificFloatPtr& a, const T& b) { return a != detail::Convert(b); }
+bool operator!=(const ScientificFloatPtr& a, const T& b) {
+    return a != detail::Convert(b);
+}
 
 }  // namespace Tamvira::FloatingPoint

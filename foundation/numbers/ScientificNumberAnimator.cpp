@@ -9,11 +9,14 @@
 namespace Tamvira::FloatingPoint {
 
 const ScientificFloatFormatter& ScientificNumberAnimator::DefaultFormatter() {
-    static const ScientificFloatFormatter formatter = [](const ScientificFloatPtr& v) { return Extensions::Beautify(v, 2); };
+    static const ScientificFloatFormatter formatter = [](const ScientificFloatPtr& v) {
+        return Extensions::Beautify(v, 2);
+    };
     return formatter;
 }
 
-ScientificNumberAnimator::ScientificNumberAnimator(engine::Text* text, ScientificFloatPtr value, ScientificFloatFormatter formatter)
+ScientificNumberAnimator::ScientificNumberAnimator(engine::Text* text, ScientificFloatPtr value,
+                                                   ScientificFloatFormatter formatter)
     : behaviour_(text), value_(std::move(value)) {
     engine::Ref<engine::Text> element(text);
     setText_ = [element](std::string s) {
@@ -24,16 +27,21 @@ ScientificNumberAnimator::ScientificNumberAnimator(engine::Text* text, Scientifi
     SetFormat(formatter ? std::move(formatter) : DefaultFormatter());
 }
 
-ScientificNumberAnimator::~ScientificNumberAnimator() { _updateRoutine.Stop(); }
+ScientificNumberAnimator::~ScientificNumberAnimator() {
+    _updateRoutine.Stop();
+}
 
 void ScientificNumberAnimator::SetFormat(ScientificFloatFormatter formatter) {
     formatter_ = std::move(formatter);
     Show();
 }
 
-void ScientificNumberAnimator::Show() { setText_(formatter_(value_)); }
+void ScientificNumberAnimator::Show() {
+    setText_(formatter_(value_));
+}
 
-void ScientificNumberAnimator::UpdateValue(ScientificFloatPtr to, float timer, std::function<void()> onComplete) {
+void ScientificNumberAnimator::UpdateValue(ScientificFloatPtr to, float timer,
+                                           std::function<void()> onComplete) {
     ScientificFloatPtr difference = to - value_;
     const std::uint64_t run = nextRun_++;
     engine::Delegate<> handler = engine::Delegate<>::Wrap([this, run, onComplete = std::move(onComplete)] {
@@ -45,7 +53,8 @@ void ScientificNumberAnimator::UpdateValue(ScientificFloatPtr to, float timer, s
     _updateRoutine.Stop();
     engine::Behaviour* host = behaviour_.Get();
     if (!host) throw std::invalid_argument("The counter's text element is absent.");
-    _updateRoutine = engine::Routines::Start(*host, UpdateRoutine(std::move(to), timer, std::move(difference)));
+    _updateRoutine =
+        engine::Routines::Start(*host, UpdateRoutine(std::move(to), timer, std::move(difference)));
 }
 
 void ScientificNumberAnimator::CompleteRun(std::uint64_t run) {
@@ -55,7 +64,8 @@ void ScientificNumberAnimator::CompleteRun(std::uint64_t run) {
     pending_.erase(it);
 }
 
-engine::Routine ScientificNumberAnimator::UpdateRoutine(ScientificFloatPtr to, float timer, ScientificFloatPtr difference) {
+engine::Routine ScientificNumberAnimator::UpdateRoutine(ScientificFloatPtr to, float timer,
+                                                        ScientificFloatPtr difference) {
     const float total = timer;
     float remaining = timer;
     while (remaining > 0.0f) {
@@ -72,6 +82,8 @@ engine::Routine ScientificNumberAnimator::UpdateRoutine(ScientificFloatPtr to, f
     _updateRoutine = {};
 }
 
-void ScientificNumberAnimator::Dispose() { updateComplete_.Raise(); }
+void ScientificNumberAnimator::Dispose() {
+    updateComplete_.Raise();
+}
 
 }  // namespace Tamvira::FloatingPoint

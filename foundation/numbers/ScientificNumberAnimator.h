@@ -19,13 +19,14 @@ using ScientificFloatFormatter = std::function<std::string(const ScientificFloat
 // A counter that moves a shown big number towards a target over some seconds of game time, writing each
 // step into a text element. The run is a routine on the text element, so it ends with that element.
 class ScientificNumberAnimator {
-public:
+  public:
     // Beautify(value, 2).
     static const ScientificFloatFormatter& DefaultFormatter();
 
     // Shows `value` (the object itself, not a copy) at once, through `formatter` or the default one.
     // std::invalid_argument when the text element is absent.
-    ScientificNumberAnimator(engine::Text* text, ScientificFloatPtr value, ScientificFloatFormatter formatter = {});
+    ScientificNumberAnimator(engine::Text* text, ScientificFloatPtr value,
+                             ScientificFloatFormatter formatter = {});
     // Stops a run in progress, which would otherwise step an animator that no longer exists; raises nothing.
     ~ScientificNumberAnimator();
     ScientificNumberAnimator(const ScientificNumberAnimator&) = delete;
@@ -54,7 +55,7 @@ public:
     // Raises UpdateComplete; a run in progress goes on.
     void Dispose();
 
-private:
+  private:
     engine::Routine UpdateRoutine(ScientificFloatPtr to, float timer, ScientificFloatPtr difference);
     void Show();
     void CompleteRun(std::uint64_t run);

@@ -8,7 +8,7 @@ namespace BexToolbox::Packages::YolObjectPool {
 
 // The pool's operations with the template or the object first.
 class ObjectPoolExtensions {
-public:
+  public:
     using Template = engine::Template;
     using SceneObject = engine::SceneObject;
     using Transform = engine::Transform;
@@ -17,9 +17,12 @@ public:
     using Manager = YolObjectPoolManager;
 
     static void CreatePool(const Template& prefab) { Manager::CreatePool(prefab, 0); }
-    static void CreatePool(const Template& prefab, int initialPoolSize) { Manager::CreatePool(prefab, initialPoolSize); }
+    static void CreatePool(const Template& prefab, int initialPoolSize) {
+        Manager::CreatePool(prefab, initialPoolSize);
+    }
 
-    static SceneObject* Spawn(const Template& prefab, Transform* parent, Vector3 position, Quaternion rotation) {
+    static SceneObject* Spawn(const Template& prefab, Transform* parent, Vector3 position,
+                              Quaternion rotation) {
         return Manager::Spawn(prefab, parent, position, rotation);
     }
     static SceneObject* Spawn(const Template& prefab, Transform* parent, Vector3 position) {
@@ -28,8 +31,12 @@ public:
     static SceneObject* Spawn(const Template& prefab, Vector3 position, Quaternion rotation) {
         return Manager::Spawn(prefab, position, rotation);
     }
-    static SceneObject* Spawn(const Template& prefab, Transform* parent) { return Manager::Spawn(prefab, parent); }
-    static SceneObject* Spawn(const Template& prefab, Vector3 position) { return Manager::Spawn(prefab, position); }
+    static SceneObject* Spawn(const Template& prefab, Transform* parent) {
+        return Manager::Spawn(prefab, parent);
+    }
+    static SceneObject* Spawn(const Template& prefab, Vector3 position) {
+        return Manager::Spawn(prefab, position);
+    }
     static SceneObject* Spawn(const Template& prefab) { return Manager::Spawn(prefab); }
 
     template <class T>
@@ -68,7 +75,9 @@ public:
                                                 bool appendList = false) {
         return Manager::GetPooled(prefab, list, appendList);
     }
-    static std::vector<SceneObject*> GetSpawned(const Template& prefab) { return Manager::GetSpawned(prefab); }
+    static std::vector<SceneObject*> GetSpawned(const Template& prefab) {
+        return Manager::GetSpawned(prefab);
+    }
     static std::vector<SceneObject*>& GetSpawned(const Template& prefab, std::vector<SceneObject*>& list,
                                                  bool appendList = false) {
         return Manager::GetSpawned(prefab, list, appendList);
@@ -79,7 +88,8 @@ public:
         return Manager::GetPooled<T>(prefab, list, false);
     }
     template <class T>
-    static std::vector<T*>& GetPooled(const Template& prefab, std::vector<T*>& list, bool appendList = false) {
+    static std::vector<T*>& GetPooled(const Template& prefab, std::vector<T*>& list,
+                                      bool appendList = false) {
         return Manager::GetPooled<T>(prefab, list, appendList);
     }
     template <class T>
@@ -88,7 +98,8 @@ public:
         return Manager::GetSpawned<T>(prefab, list, false);
     }
     template <class T>
-    static std::vector<T*>& GetSpawned(const Template& prefab, std::vector<T*>& list, bool appendList = false) {
+    static std::vector<T*>& GetSpawned(const Template& prefab, std::vector<T*>& list,
+                                       bool appendList = false) {
         return Manager::GetSpawned<T>(prefab, list, appendList);
     }
 

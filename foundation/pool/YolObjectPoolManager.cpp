@@ -70,8 +70,8 @@ void YolObjectPoolManager::CreateStartupPools() {
 
 void YolObjectPoolManager::Record(const engine::Template& prefab, const SceneObject& firstCopy) {
     const engine::Transform& t = firstCopy.GetTransform();
-    _poolTransformDefaults.try_emplace(prefab.Identity(),
-                                       PooledObjectTransform{t.LocalPosition(), t.LocalScale(), t.LocalRotation()});
+    _poolTransformDefaults.try_emplace(
+        prefab.Identity(), PooledObjectTransform{t.LocalPosition(), t.LocalScale(), t.LocalRotation()});
 }
 
 void YolObjectPoolManager::CreatePool(const engine::Template& prefab, int initialPoolSize) {
@@ -165,7 +165,8 @@ void YolObjectPoolManager::RecycleListed(const engine::Template* prefab) {
             it = _spawnedObjects.erase(it);  // destroyed by something else: forgotten
             continue;
         }
-        if (!prefab || it->second.prefab == *prefab) ordered.emplace_back(it->second.order, it->second.object);
+        if (!prefab || it->second.prefab == *prefab)
+            ordered.emplace_back(it->second.order, it->second.object);
         ++it;
     }
     // In the order the copies were handed out.
@@ -176,9 +177,13 @@ void YolObjectPoolManager::RecycleListed(const engine::Template* prefab) {
     temp.clear();
 }
 
-void YolObjectPoolManager::RecycleAll(const engine::Template& prefab) { Instance().RecycleListed(&prefab); }
+void YolObjectPoolManager::RecycleAll(const engine::Template& prefab) {
+    Instance().RecycleListed(&prefab);
+}
 
-void YolObjectPoolManager::RecycleAll() { Instance().RecycleListed(nullptr); }
+void YolObjectPoolManager::RecycleAll() {
+    Instance().RecycleListed(nullptr);
+}
 
 bool YolObjectPoolManager::IsSpawned(const SceneObject& object) {
     YolObjectPoolManager& m = Instance();
@@ -226,7 +231,8 @@ std::vector<SceneObject*> YolObjectPoolManager::GetPooled(const engine::Template
 }
 
 std::vector<SceneObject*>& YolObjectPoolManager::GetSpawned(const engine::Template& prefab,
-                                                            std::vector<SceneObject*>& list, bool appendList) {
+                                                            std::vector<SceneObject*>& list,
+                                                            bool appendList) {
     YolObjectPoolManager& m = Instance();
     if (!appendList) list.clear();
     std::vector<std::pair<std::uint64_t, SceneObject*>> ordered;

@@ -38,7 +38,7 @@ struct PooledObjectTransform {
 // own local placement. A copy destroyed by something other than the pool is forgotten: it no longer counts
 // as idle or spawned. Spawn of an empty template makes nothing and returns null.
 class YolObjectPoolManager : public engine::Behaviour {
-public:
+  public:
     // Scene data.
     StartupPoolModes StartupPoolMode = StartupPoolModes::Awake;
     std::vector<StartupPool> StartupPools;
@@ -116,7 +116,8 @@ public:
     static bool IsSpawned(const engine::Component& component) { return IsSpawned(component.Object()); }
     // The component of each copy that has one.
     template <class T>
-    static std::vector<T*>& GetPooled(const engine::Template& prefab, std::vector<T*>& list, bool appendList = false) {
+    static std::vector<T*>& GetPooled(const engine::Template& prefab, std::vector<T*>& list,
+                                      bool appendList = false) {
         return Collect(GetPooled(prefab), list, appendList);
     }
     template <class T>
@@ -128,7 +129,7 @@ public:
     void Awake() override;
     void Start() override;
 
-private:
+  private:
     struct Pool {
         engine::Template prefab;
         std::deque<engine::Ref<engine::SceneObject>> idle;

@@ -8,7 +8,8 @@ namespace ZantraCoroutine {
 
 namespace {
 struct SchedulerState {
-    std::unique_ptr<CoroutineController::Registry> registry = std::make_unique<CoroutineController::Registry>();
+    std::unique_ptr<CoroutineController::Registry> registry =
+        std::make_unique<CoroutineController::Registry>();
     engine::Event<ZanCoroutine&> started;
     engine::Event<ZanCoroutine&, bool> finished;
     ZantraLog::ZanLog log{"CoroutineController", ZantraLog::DebugLevels::Warning};
@@ -21,15 +22,26 @@ SchedulerState& State() {
     return state;
 }
 
-CoroutineController::Registry& Live() { return *State().registry; }
+CoroutineController::Registry& Live() {
+    return *State().registry;
+}
 }  // namespace
 
-const CoroutineController::Registry& CoroutineController::Coroutines() { return Live(); }
-engine::Event<ZanCoroutine&>& CoroutineController::CoroutineStarted() { return State().started; }
-engine::Event<ZanCoroutine&, bool>& CoroutineController::CoroutineFinished() { return State().finished; }
-const ZantraLog::ZanLog& CoroutineController::Log() { return State().log; }
+const CoroutineController::Registry& CoroutineController::Coroutines() {
+    return Live();
+}
+engine::Event<ZanCoroutine&>& CoroutineController::CoroutineStarted() {
+    return State().started;
+}
+engine::Event<ZanCoroutine&, bool>& CoroutineController::CoroutineFinished() {
+    return State().finished;
+}
+const ZantraLog::ZanLog& CoroutineController::Log() {
+    return State().log;
+}
 
-void CoroutineController::StartCoroutine(Routine routine, Key key, bool overrideIfExists, OnFinished onFinished) {
+void CoroutineController::StartCoroutine(Routine routine, Key key, bool overrideIfExists,
+                                         OnFinished onFinished) {
     std::string k = key ? std::move(*key) : GenerateKey(routine);
     if (Live().contains(k)) {
         if (!overrideIfExists) return;
@@ -85,7 +97,9 @@ bool CoroutineController::IsCoroutineRunning(const std::string& key) {
     return it != registry.end() && it->second->Running();
 }
 
-bool CoroutineController::IsCoroutineRunning(const Routine& routine) { return IsCoroutineRunning(GenerateKey(routine)); }
+bool CoroutineController::IsCoroutineRunning(const Routine& routine) {
+    return IsCoroutineRunning(GenerateKey(routine));
+}
 
 void CoroutineController::StartUntracked(Routine routine) {
     engine::Routines::Start(CoroutineWorker::Instance(), std::move(routine));

@@ -24,7 +24,7 @@ namespace ZantraCoroutine {
 // when the wait it was in ends. A routine that runs to its end keeps its key through its last step and its
 // onFinished(false).
 class CoroutineController {
-public:
+  public:
     using Routine = engine::Routine;
     using OnFinished = ZanCoroutine::OnFinished;
     using Action = std::function<void()>;
@@ -61,7 +61,8 @@ public:
     static void DoAfterGivenTime(float time, Action actionToInvoke, Key key = std::nullopt,
                                  bool overrideIfExists = false, bool ignoreTimeScale = true);
     // As DoAfterGivenTime with one fixed-step length, read now; not tied to the physics step itself.
-    static void DoAfterFixedUpdate(Action actionToInvoke, Key key = std::nullopt, bool ignoreTimeScale = true);
+    static void DoAfterFixedUpdate(Action actionToInvoke, Key key = std::nullopt,
+                                   bool ignoreTimeScale = true);
     // Runs the action once, in the first frame in which the predicate returns true.
     static void DoAfterCondition(Predicate predicate, Action actionToInvoke, Key key = std::nullopt);
 
@@ -77,7 +78,7 @@ public:
     static Routine WaitInRealtime(float time, Action actionToInvoke);
     static Routine WaitUntil(Predicate predicate, Action actionToInvoke);
 
-private:
+  private:
     static void Register(const std::string& key, Routine routine, OnFinished onFinished);
     static void OnCoroutineFinished(ZanCoroutine& record, bool isStopped);
     static void StartUntracked(Routine routine);

@@ -14,7 +14,7 @@ class ZanCoroutine;
 // The host of every scheduler routine: one component on the object "_CoroutineWorker", which is kept
 // across scene loads so that a routine outlives the scene object that started it.
 class CoroutineWorker : public engine::Behaviour {
-public:
+  public:
     // The live host, made (with its object) when there is none.
     static CoroutineWorker& Instance();
 
@@ -24,7 +24,7 @@ public:
 
     void Awake() override;
 
-private:
+  private:
     void OnCoroutineStarted(ZanCoroutine& record);
     void OnCoroutineFinished(ZanCoroutine& record, bool isStopped);
 

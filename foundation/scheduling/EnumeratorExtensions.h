@@ -8,7 +8,7 @@ namespace ZantraCoroutine {
 
 // The scheduler's operations written with the routine first.
 class EnumeratorExtensions {
-public:
+  public:
     using Routine = engine::Routine;
     using Key = CoroutineController::Key;
     using OnFinished = CoroutineController::OnFinished;
@@ -31,7 +31,7 @@ public:
 
 // The delayed action written with the action first: real time, no override.
 class ActionExtensions {
-public:
+  public:
     static void DoAfterGivenTime(CoroutineController::Action action, float time,
                                  CoroutineController::Key key = std::nullopt) {
         CoroutineController::DoAfterGivenTime(time, std::move(action), std::move(key), false, true);

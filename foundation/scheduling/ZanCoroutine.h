@@ -14,7 +14,7 @@ namespace ZantraCoroutine {
 // handing each of the routine's waits on to the engine, and reports the end once the routine is done or,
 // when stopped, once the wait it was in has ended.
 class ZanCoroutine : public std::enable_shared_from_this<ZanCoroutine> {
-public:
+  public:
     using OnFinished = std::function<void(bool isStopped)>;
 
     ZanCoroutine(std::string key, engine::Routine routine, OnFinished callback = {});
@@ -31,7 +31,7 @@ public:
     // Sets the stopped flag and clears the running flag; the routine is not stepped again.
     void Stop();
 
-private:
+  private:
     engine::Routine CallWrapper(std::shared_ptr<ZanCoroutine> keepAlive);
 
     std::string key_;

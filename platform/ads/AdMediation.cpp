@@ -12,18 +12,27 @@ using Slot = detail::ServiceSlot<AdMediation, DefaultAdMediation>;
 
 const char* FormatText(MediatedAdType type) {
     switch (type) {
-        case MediatedAdType::Banner: return "BANNER";
-        case MediatedAdType::Interstitial: return "INTER";
-        case MediatedAdType::Rewarded: return "REWARDED";
+        case MediatedAdType::Banner:
+            return "BANNER";
+        case MediatedAdType::Interstitial:
+            return "INTER";
+        case MediatedAdType::Rewarded:
+            return "REWARDED";
     }
     return "";
 }
 }  // namespace
 
-AdMediation& AdMediation::Get() { return Slot::Get(); }
-void AdMediation::Install(std::shared_ptr<AdMediation> mediation) { Slot::Install(std::move(mediation)); }
+AdMediation& AdMediation::Get() {
+    return Slot::Get();
+}
+void AdMediation::Install(std::shared_ptr<AdMediation> mediation) {
+    Slot::Install(std::move(mediation));
+}
 
-DefaultAdMediation& DefaultAdMediation::Instance() { return Slot::DefaultInstance(); }
+DefaultAdMediation& DefaultAdMediation::Instance() {
+    return Slot::DefaultInstance();
+}
 
 DefaultAdMediation::DefaultAdMediation() : alive_(std::make_shared<bool>(true)) {}
 
@@ -56,13 +65,18 @@ AdInfo DefaultAdMediation::InfoOf(const std::string& adUnitId, MediatedAdType ty
     return info;
 }
 
-void DefaultAdMediation::ScriptAdInfo(const std::string& adUnitId, AdInfo info) { infos_[adUnitId] = std::move(info); }
+void DefaultAdMediation::ScriptAdInfo(const std::string& adUnitId, AdInfo info) {
+    infos_[adUnitId] = std::move(info);
+}
 
 AdLoadEvents& DefaultAdMediation::EventsOf(MediatedAdType type) {
     switch (type) {
-        case MediatedAdType::Banner: return Banner();
-        case MediatedAdType::Interstitial: return Interstitial();
-        case MediatedAdType::Rewarded: return Rewarded();
+        case MediatedAdType::Banner:
+            return Banner();
+        case MediatedAdType::Interstitial:
+            return Interstitial();
+        case MediatedAdType::Rewarded:
+            return Rewarded();
     }
     return Banner();
 }
@@ -179,7 +193,9 @@ void DefaultAdMediation::SetBannerBackgroundColor(const std::string& adUnitId, e
     UnitOf(adUnitId, MediatedAdType::Banner).background = color;
 }
 
-void DefaultAdMediation::LoadBanner(const std::string& adUnitId) { Load(adUnitId, MediatedAdType::Banner, "LoadBanner"); }
+void DefaultAdMediation::LoadBanner(const std::string& adUnitId) {
+    Load(adUnitId, MediatedAdType::Banner, "LoadBanner");
+}
 
 void DefaultAdMediation::ShowBanner(const std::string& adUnitId) {
     Record("ShowBanner", adUnitId);
@@ -235,7 +251,8 @@ void DefaultAdMediation::Show(const std::string& adUnitId, MediatedAdType type, 
     unit.ready = false;
     if (failure) {
         Later([adUnitId, type, code = *failure](DefaultAdMediation& self) {
-            self.FullscreenEventsOf(type).DisplayFailed.Raise(adUnitId, AdErrorInfo{code}, self.InfoOf(adUnitId, type));
+            self.FullscreenEventsOf(type).DisplayFailed.Raise(adUnitId, AdErrorInfo{code},
+                                                              self.InfoOf(adUnitId, type));
         });
         return;
     }
@@ -255,14 +272,17 @@ bool DefaultAdMediation::CloseAd(const std::string& adUnitId) {
 
 bool DefaultAdMediation::GrantReward(const std::string& adUnitId) {
     auto it = units_.find(adUnitId);
-    if (it == units_.end() || !it->second.showing || it->second.type != MediatedAdType::Rewarded) return false;
-    Rewarded().RewardReceived.Raise(adUnitId, AdReward{"coins", 1}, InfoOf(adUnitId, MediatedAdType::Rewarded));
+    if (it == units_.end() || !it->second.showing || it->second.type != MediatedAdType::Rewarded)
+        return false;
+    Rewarded().RewardReceived.Raise(adUnitId, AdReward{"coins", 1},
+                                    InfoOf(adUnitId, MediatedAdType::Rewarded));
     return true;
 }
 
 bool DefaultAdMediation::ClickAd(const std::string& adUnitId) {
     auto it = units_.find(adUnitId);
-    if (it == units_.end() || !it->second.showing || it->second.type != MediatedAdType::Rewarded) return false;
+    if (it == units_.end() || !it->second.showing || it->second.type != MediatedAdType::Rewarded)
+        return false;
     Rewarded().Clicked.Raise(adUnitId, InfoOf(adUnitId, MediatedAdType::Rewarded));
     return true;
 }
@@ -273,8 +293,8 @@ void DefaultAdMediation::PayRevenue(MediatedAdType type, const std::string& adUn
 
 // ---------------------------------------------------------------- records
 
-std::vector<DefaultAdMediation::Call> DefaultAdMediation::CallsOf(const std::string& method,
-                                                                  const std::optional<std::string>& adUnitId) const {
+std::vector<DefaultAdMediation::Call> DefaultAdMediation::CallsOf(
+    const std::string& method, const std::optional<std::string>& adUnitId) const {
     std::vector<Call> out;
     for (const auto& c : calls_)
         if (c.Method == method && (!adUnitId || c.AdUnitId == *adUnitId)) out.push_back(c);

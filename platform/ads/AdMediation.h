@@ -81,7 +81,7 @@ struct RewardedAdEvents : FullscreenAdEvents {
 // The advert-mediation SDK: one process-wide service that starts the advert networks, loads and shows
 // banner, interstitial and rewarded adverts by ad unit id and reports through events.
 class AdMediation {
-public:
+  public:
     virtual ~AdMediation() = default;
 
     // Set-up.
@@ -126,7 +126,7 @@ public:
     // nullptr brings the default back. Gone at a process-state reset.
     static void Install(std::shared_ptr<AdMediation> mediation);
 
-private:
+  private:
     engine::Event<const AdSdkConfiguration&> sdkInitialized_;
     AdLoadEvents banner_;
     FullscreenAdEvents interstitial_;
@@ -141,7 +141,7 @@ enum class MediatedAdType { Banner, Interstitial, Rewarded };
 // The explicit test actions (Complete..., CloseAd, GrantReward, PayRevenue, ClickAd) raise their events
 // at once, from the calling (main) thread.
 class DefaultAdMediation : public AdMediation {
-public:
+  public:
     struct Call {
         std::string Method;
         std::string AdUnitId;
@@ -192,10 +192,14 @@ public:
     // Initialisation answers only when CompleteInitialization is called.
     void HoldInitialization(bool hold) { holdInitialization_ = hold; }
     // The answers to the next loads of the unit, in order; once used up, the default outcome applies.
-    void ScriptLoad(const std::string& adUnitId, LoadOutcome outcome) { scripted_[adUnitId].push_back(outcome); }
+    void ScriptLoad(const std::string& adUnitId, LoadOutcome outcome) {
+        scripted_[adUnitId].push_back(outcome);
+    }
     void SetDefaultLoadOutcome(LoadOutcome outcome) { defaultOutcome_ = outcome; }
     // The next show of the unit fails to display with the code.
-    void ScriptDisplayFailure(const std::string& adUnitId, int errorCode) { displayFailures_[adUnitId] = errorCode; }
+    void ScriptDisplayFailure(const std::string& adUnitId, int errorCode) {
+        displayFailures_[adUnitId] = errorCode;
+    }
     // What the events of the unit report about its advert (the unit id is always the unit's own).
     void ScriptAdInfo(const std::string& adUnitId, AdInfo info);
 
@@ -217,13 +221,16 @@ public:
 
     const std::vector<Call>& Calls() const { return calls_; }
     // The calls of that method (for the unit, when one is given), in order.
-    std::vector<Call> CallsOf(const std::string& method, const std::optional<std::string>& adUnitId = {}) const;
+    std::vector<Call> CallsOf(const std::string& method,
+                              const std::optional<std::string>& adUnitId = {}) const;
     // Index of the first call of the method in Calls(), or none.
     std::optional<std::size_t> IndexOf(const std::string& method) const;
 
     std::optional<bool> InvokeEventsOnMainThread() const { return onMainThread_; }
     const std::string& UserId() const { return userId_; }
-    const std::vector<std::optional<std::vector<std::string>>>& Initializations() const { return initializations_; }
+    const std::vector<std::optional<std::vector<std::string>>>& Initializations() const {
+        return initializations_;
+    }
     std::optional<bool> CreativeDebuggerEnabled() const { return creativeDebugger_; }
     std::optional<bool> VerboseLogging() const { return verboseLogging_; }
     std::optional<bool> HasUserConsent() const { return hasUserConsent_; }
@@ -238,7 +245,7 @@ public:
     // The process-wide default instance (the one Get hands out when nothing is installed).
     static DefaultAdMediation& Instance();
 
-private:
+  private:
     struct Unit {
         MediatedAdType type = MediatedAdType::Banner;
         bool ready = false;

@@ -9,12 +9,16 @@ namespace {
 using Slot = detail::ServiceSlot<ApplicationPreferences, DefaultApplicationPreferences>;
 }  // namespace
 
-ApplicationPreferences& ApplicationPreferences::Get() { return Slot::Get(); }
+ApplicationPreferences& ApplicationPreferences::Get() {
+    return Slot::Get();
+}
 void ApplicationPreferences::Install(std::shared_ptr<ApplicationPreferences> preferences) {
     Slot::Install(std::move(preferences));
 }
 
-DefaultApplicationPreferences& DefaultApplicationPreferences::Instance() { return Slot::DefaultInstance(); }
+DefaultApplicationPreferences& DefaultApplicationPreferences::Instance() {
+    return Slot::DefaultInstance();
+}
 
 std::optional<std::string> DefaultApplicationPreferences::GetString(const std::string& key) {
     reads_.push_back(key);

@@ -11,7 +11,7 @@ namespace platform {
 // The application's default preference store on the device: not the game's own preference store, but the
 // one that outside SDKs write to (the consent SDK keeps its consent-framework strings there). Read only.
 class ApplicationPreferences {
-public:
+  public:
     virtual ~ApplicationPreferences() = default;
     // The text under the key; none when there is no such entry.
     virtual std::optional<std::string> GetString(const std::string& key) = 0;
@@ -24,7 +24,7 @@ public:
 
 // The stand-in: empty until a test writes entries, as an SDK would. Records every read key.
 class DefaultApplicationPreferences : public ApplicationPreferences {
-public:
+  public:
     std::optional<std::string> GetString(const std::string& key) override;
 
     void SetString(const std::string& key, std::string value) { entries_[key] = std::move(value); }
@@ -34,7 +34,7 @@ public:
     // The process-wide default instance (the one Get hands out when nothing is installed).
     static DefaultApplicationPreferences& Instance();
 
-private:
+  private:
     std::map<std::string, std::string> entries_;
     std::vector<std::string> reads_;
 };

@@ -10,10 +10,16 @@ namespace {
 using Slot = detail::ServiceSlot<ConsentManagement, DefaultConsentManagement>;
 }  // namespace
 
-ConsentManagement& ConsentManagement::Get() { return Slot::Get(); }
-void ConsentManagement::Install(std::shared_ptr<ConsentManagement> consent) { Slot::Install(std::move(consent)); }
+ConsentManagement& ConsentManagement::Get() {
+    return Slot::Get();
+}
+void ConsentManagement::Install(std::shared_ptr<ConsentManagement> consent) {
+    Slot::Install(std::move(consent));
+}
 
-DefaultConsentManagement& DefaultConsentManagement::Instance() { return Slot::DefaultInstance(); }
+DefaultConsentManagement& DefaultConsentManagement::Instance() {
+    return Slot::DefaultInstance();
+}
 
 DefaultConsentManagement::DefaultConsentManagement() : alive_(std::make_shared<bool>(true)) {}
 

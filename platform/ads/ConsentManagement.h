@@ -24,7 +24,7 @@ struct ConsentFormError {
 // The consent-management SDK: refreshes what the player's region requires and shows its consent form.
 // Its callbacks come on the main thread, with an error or none.
 class ConsentManagement {
-public:
+  public:
     using Callback = std::function<void(const std::optional<ConsentFormError>&)>;
 
     virtual ~ConsentManagement() = default;
@@ -45,7 +45,7 @@ public:
 // The stand-in. Its status starts Unknown; tests script it, the errors of the two steps and the status the
 // player's answer leaves behind. Callbacks arrive at the start of the next frame.
 class DefaultConsentManagement : public ConsentManagement {
-public:
+  public:
     DefaultConsentManagement();
     DefaultConsentManagement(const DefaultConsentManagement&) = delete;
     DefaultConsentManagement& operator=(const DefaultConsentManagement&) = delete;
@@ -71,7 +71,7 @@ public:
     // The process-wide default instance (the one Get hands out when nothing is installed).
     static DefaultConsentManagement& Instance();
 
-private:
+  private:
     void Later(std::function<void(DefaultConsentManagement&)> work);
 
     std::shared_ptr<bool> alive_;

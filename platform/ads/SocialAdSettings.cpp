@@ -9,10 +9,16 @@ namespace {
 using Slot = detail::ServiceSlot<SocialAdSettings, DefaultSocialAdSettings>;
 }  // namespace
 
-SocialAdSettings& SocialAdSettings::Get() { return Slot::Get(); }
-void SocialAdSettings::Install(std::shared_ptr<SocialAdSettings> settings) { Slot::Install(std::move(settings)); }
+SocialAdSettings& SocialAdSettings::Get() {
+    return Slot::Get();
+}
+void SocialAdSettings::Install(std::shared_ptr<SocialAdSettings> settings) {
+    Slot::Install(std::move(settings));
+}
 
-DefaultSocialAdSettings& DefaultSocialAdSettings::Instance() { return Slot::DefaultInstance(); }
+DefaultSocialAdSettings& DefaultSocialAdSettings::Instance() {
+    return Slot::DefaultInstance();
+}
 
 void DefaultSocialAdSettings::FailIfScripted() const {
     if (failure_) throw NativeCallError(*failure_);

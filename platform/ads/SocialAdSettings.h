@@ -10,7 +10,7 @@ namespace platform {
 
 // A native call that failed on the device side (the platform's bridge reports it as an exception).
 class NativeCallError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -18,10 +18,11 @@ public:
 // the data-processing options (a list of option names, optionally with a country and a state number) and,
 // on iOS, the advertiser-tracking flag. A call may throw NativeCallError.
 class SocialAdSettings {
-public:
+  public:
     virtual ~SocialAdSettings() = default;
     virtual void SetDataProcessingOptions(const std::vector<std::string>& options) = 0;
-    virtual void SetDataProcessingOptions(const std::vector<std::string>& options, int country, int state) = 0;
+    virtual void SetDataProcessingOptions(const std::vector<std::string>& options, int country,
+                                          int state) = 0;
     virtual void SetAdvertiserTrackingEnabled(bool enabled) = 0;
 
     // The installed implementation, else the default (DefaultSocialAdSettings).
@@ -32,7 +33,7 @@ public:
 
 // The stand-in: records every call; a test can make the calls fail.
 class DefaultSocialAdSettings : public SocialAdSettings {
-public:
+  public:
     struct DataProcessingCall {
         std::vector<std::string> Options;
         std::optional<int> Country;
@@ -52,7 +53,7 @@ public:
     // The process-wide default instance (the one Get hands out when nothing is installed).
     static DefaultSocialAdSettings& Instance();
 
-private:
+  private:
     void FailIfScripted() const;
 
     std::optional<std::string> failure_;

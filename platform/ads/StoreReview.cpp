@@ -18,10 +18,16 @@ void ReviewOperation::Complete(ReviewErrorCode error, std::optional<ReviewInfo> 
     result_ = error == ReviewErrorCode::NoError ? std::move(result) : std::nullopt;
 }
 
-StoreReview& StoreReview::Get() { return Slot::Get(); }
-void StoreReview::Install(std::shared_ptr<StoreReview> review) { Slot::Install(std::move(review)); }
+StoreReview& StoreReview::Get() {
+    return Slot::Get();
+}
+void StoreReview::Install(std::shared_ptr<StoreReview> review) {
+    Slot::Install(std::move(review));
+}
 
-DefaultStoreReview& DefaultStoreReview::Instance() { return Slot::DefaultInstance(); }
+DefaultStoreReview& DefaultStoreReview::Instance() {
+    return Slot::DefaultInstance();
+}
 
 void DefaultStoreReview::Finish(std::function<void()> answer) {
     if (hold_) {
@@ -48,7 +54,8 @@ std::shared_ptr<ReviewOperation> DefaultStoreReview::LaunchReviewFlow(const Revi
     launches_.push_back(info);
     auto op = std::make_shared<ReviewOperation>();
     ReviewErrorCode error = launchError_;
-    if (error == ReviewErrorCode::NoError && std::find(issued_.begin(), issued_.end(), info.Token) == issued_.end())
+    if (error == ReviewErrorCode::NoError &&
+        std::find(issued_.begin(), issued_.end(), info.Token) == issued_.end())
         error = ReviewErrorCode::InvalidReviewInfo;
     Finish([op, error] { op->Complete(error); });
     return op;

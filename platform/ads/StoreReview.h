@@ -20,7 +20,7 @@ struct ReviewInfo {
 // One asynchronous step of the review flow. It is done once the store answered; then it either succeeded
 // (a request also carries its ReviewInfo) or reports an error. Its state changes only on the main thread.
 class ReviewOperation {
-public:
+  public:
     bool IsDone() const { return done_; }
     bool IsSuccessful() const { return done_ && error_ == ReviewErrorCode::NoError; }
     ReviewErrorCode Error() const { return error_; }
@@ -30,7 +30,7 @@ public:
     // Main thread only. The first completion counts; later ones are ignored.
     void Complete(ReviewErrorCode error, std::optional<ReviewInfo> result = std::nullopt);
 
-private:
+  private:
     bool done_ = false;
     ReviewErrorCode error_ = ReviewErrorCode::NoError;
     std::optional<ReviewInfo> result_;
@@ -39,7 +39,7 @@ private:
 // The store's in-app review: first ask for a review flow, then launch it with the information the request
 // gave. Whether the store then shows its prompt is the store's decision; the game learns nothing of it.
 class StoreReview {
-public:
+  public:
     virtual ~StoreReview() = default;
     virtual std::shared_ptr<ReviewOperation> RequestReviewFlow() = 0;
     virtual std::shared_ptr<ReviewOperation> LaunchReviewFlow(const ReviewInfo& info) = 0;
@@ -53,7 +53,7 @@ public:
 // The stand-in: operations succeed at the start of the next frame unless scripted to fail or to wait.
 // A launch with information this stand-in did not hand out fails with InvalidReviewInfo.
 class DefaultStoreReview : public StoreReview {
-public:
+  public:
     std::shared_ptr<ReviewOperation> RequestReviewFlow() override;
     std::shared_ptr<ReviewOperation> LaunchReviewFlow(const ReviewInfo& info) override;
 
@@ -71,7 +71,7 @@ public:
     // The process-wide default instance (the one Get hands out when nothing is installed).
     static DefaultStoreReview& Instance();
 
-private:
+  private:
     void Finish(std::function<void()> answer);
 
     ReviewErrorCode requestError_ = ReviewErrorCode::NoError;

@@ -11,10 +11,16 @@ namespace {
 using Slot = detail::ServiceSlot<EngineAnalytics, DefaultEngineAnalytics>;
 }  // namespace
 
-EngineAnalytics& EngineAnalytics::Get() { return Slot::Get(); }
-void EngineAnalytics::Install(std::shared_ptr<EngineAnalytics> analytics) { Slot::Install(std::move(analytics)); }
+EngineAnalytics& EngineAnalytics::Get() {
+    return Slot::Get();
+}
+void EngineAnalytics::Install(std::shared_ptr<EngineAnalytics> analytics) {
+    Slot::Install(std::move(analytics));
+}
 
-DefaultEngineAnalytics& DefaultEngineAnalytics::Instance() { return Slot::DefaultInstance(); }
+DefaultEngineAnalytics& DefaultEngineAnalytics::Instance() {
+    return Slot::DefaultInstance();
+}
 
 DefaultEngineAnalytics::DefaultEngineAnalytics() : alive_(std::make_shared<bool>(true)) {}
 
@@ -26,7 +32,8 @@ void DefaultEngineAnalytics::InitializeAsync(const ServicesInitializationOptions
     auto answer = [this, alive, onDone = std::move(onDone)] {
         if (!alive.lock()) return;
         const std::optional<std::string> error = initializeError_;
-        state_ = error ? ServicesInitializationState::Uninitialized : ServicesInitializationState::Initialized;
+        state_ =
+            error ? ServicesInitializationState::Uninitialized : ServicesInitializationState::Initialized;
         if (onDone) onDone(error);
     };
     if (hold_) {

@@ -23,7 +23,7 @@ struct ServicesInitializationOptions {
 // The engine maker's analytics service: its services are initialised once (asynchronously), data collection
 // is started, and custom events with their parameters are recorded. Callbacks come on the main thread.
 class EngineAnalytics {
-public:
+  public:
     // The error text of a failed initialisation; none when it succeeded.
     using InitializeCallback = std::function<void(const std::optional<std::string>& error)>;
 
@@ -44,7 +44,7 @@ public:
 // The stand-in: initialisation succeeds at the start of the next frame unless scripted to fail or held;
 // events are recorded, and can be scripted to throw.
 class DefaultEngineAnalytics : public EngineAnalytics {
-public:
+  public:
     struct Event {
         std::string Name;
         engine::Json Parameters;
@@ -77,7 +77,7 @@ public:
 
     static DefaultEngineAnalytics& Instance();
 
-private:
+  private:
     std::shared_ptr<bool> alive_;
     ServicesInitializationState state_ = ServicesInitializationState::Uninitialized;
     std::optional<std::string> initializeError_;

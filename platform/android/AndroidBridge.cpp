@@ -30,17 +30,25 @@ std::string FirstLine(const char* path) {
 }
 }  // namespace
 
-AndroidBridge& AndroidBridge::Get() { return Slot::Get(); }
-void AndroidBridge::Install(std::shared_ptr<AndroidBridge> bridge) { Slot::Install(std::move(bridge)); }
+AndroidBridge& AndroidBridge::Get() {
+    return Slot::Get();
+}
+void AndroidBridge::Install(std::shared_ptr<AndroidBridge> bridge) {
+    Slot::Install(std::move(bridge));
+}
 
-DefaultAndroidBridge& DefaultAndroidBridge::Instance() { return Slot::DefaultInstance(); }
+DefaultAndroidBridge& DefaultAndroidBridge::Instance() {
+    return Slot::DefaultInstance();
+}
 
 bool DefaultAndroidBridge::PerformHapticFeedback(int feedbackConstant) {
     haptics_.push_back(feedbackConstant);
     return true;
 }
 
-void DefaultAndroidBridge::Vibrate() { ++vibrations_; }
+void DefaultAndroidBridge::Vibrate() {
+    ++vibrations_;
+}
 
 std::string DefaultAndroidBridge::GetSecureSetting(const std::string& name) {
     reads_.push_back(name);
@@ -56,7 +64,8 @@ std::string DeriveDeviceId(std::string_view machineId, std::string_view applicat
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
     if (!HMAC(EVP_sha256(), machineId.data(), static_cast<int>(machineId.size()),
-              reinterpret_cast<const unsigned char*>(applicationId.data()), applicationId.size(), digest, &size) ||
+              reinterpret_cast<const unsigned char*>(applicationId.data()), applicationId.size(), digest,
+              &size) ||
         size < 8)
         return {};
     static constexpr char kHex[] = "0123456789abcdef";

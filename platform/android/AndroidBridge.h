@@ -11,7 +11,7 @@ namespace platform {
 // The native calls the game makes into the Android side: haptic feedback of the player view, the plain
 // device vibration and the secure settings.
 class AndroidBridge {
-public:
+  public:
     virtual ~AndroidBridge() = default;
     // performHapticFeedback on the view that the current activity holds; true when the view performed it.
     virtual bool PerformHapticFeedback(int feedbackConstant) = 0;
@@ -36,7 +36,7 @@ struct HapticFeedbackConstants {
 // The desktop stand-in: records every call. The secure setting "android_id" is a device id made for this
 // machine and this application (DeriveDeviceId); other settings are empty unless a test scripts them.
 class DefaultAndroidBridge : public AndroidBridge {
-public:
+  public:
     bool PerformHapticFeedback(int feedbackConstant) override;
     void Vibrate() override;
     std::string GetSecureSetting(const std::string& name) override;
@@ -51,7 +51,7 @@ public:
     // The process-wide default instance (the one Get hands out when nothing is installed).
     static DefaultAndroidBridge& Instance();
 
-private:
+  private:
     std::vector<int> haptics_;
     std::size_t vibrations_ = 0;
     std::vector<std::string> reads_;

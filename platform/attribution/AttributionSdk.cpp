@@ -11,19 +11,26 @@ namespace {
 using Slot = detail::ServiceSlot<AttributionSdk, DefaultAttributionSdk>;
 }  // namespace
 
-AttributionSdk& AttributionSdk::Get() { return Slot::Get(); }
-void AttributionSdk::Install(std::shared_ptr<AttributionSdk> sdk) { Slot::Install(std::move(sdk)); }
+AttributionSdk& AttributionSdk::Get() {
+    return Slot::Get();
+}
+void AttributionSdk::Install(std::shared_ptr<AttributionSdk> sdk) {
+    Slot::Install(std::move(sdk));
+}
 
 std::optional<engine::Json> AttributionSdk::CallbackStringToDictionary(std::string_view text) {
     try {
-        engine::Json parsed = engine::ParseBoundedJson(text, MaxCallbackTextSize, MaxCallbackDepth, "callback");
+        engine::Json parsed =
+            engine::ParseBoundedJson(text, MaxCallbackTextSize, MaxCallbackDepth, "callback");
         if (parsed.is_object()) return parsed;
     } catch (const engine::JsonFormError&) {
     }
     return std::nullopt;
 }
 
-DefaultAttributionSdk& DefaultAttributionSdk::Instance() { return Slot::DefaultInstance(); }
+DefaultAttributionSdk& DefaultAttributionSdk::Instance() {
+    return Slot::DefaultInstance();
+}
 
 DefaultAttributionSdk::DefaultAttributionSdk() : alive_(std::make_shared<bool>(true)) {}
 

@@ -40,7 +40,7 @@ struct AttributionConversionListener {
 // The mobile attribution service's SDK: started once with the game's developer key, it learns how the
 // install came about, and takes in-app events and ad revenue.
 class AttributionSdk {
-public:
+  public:
     virtual ~AttributionSdk() = default;
 
     virtual void SetIsDebug(bool isDebug) = 0;
@@ -50,8 +50,10 @@ public:
     virtual void SetCollectAndroidId(bool collect) = 0;
     virtual void StartSdk() = 0;
     // Values may be none (an event without values).
-    virtual void SendEvent(const std::string& eventName, const std::optional<AttributionEventValues>& values) = 0;
-    virtual void LogAdRevenue(const AttributionAdRevenueData& data, const AttributionEventValues& additional) = 0;
+    virtual void SendEvent(const std::string& eventName,
+                           const std::optional<AttributionEventValues>& values) = 0;
+    virtual void LogAdRevenue(const AttributionAdRevenueData& data,
+                              const AttributionEventValues& additional) = 0;
     // The SDK's id of this install.
     virtual std::string GetAppsFlyerId() = 0;
     // Raised with the deep link's data text when the install is opened through one.
@@ -72,7 +74,7 @@ public:
 // The stand-in: records every call in order. Conversion data and deep links are delivered when a test
 // hands them in, at the start of the next frame, to the listener given at InitSdk.
 class DefaultAttributionSdk : public AttributionSdk {
-public:
+  public:
     struct SentEvent {
         std::string Name;
         std::optional<AttributionEventValues> Values;
@@ -92,11 +94,14 @@ public:
 
     void SetIsDebug(bool isDebug) override;
     void SetCustomerUserId(const std::string& id) override;
-    void InitSdk(const std::string& devKey, const std::string& appId, AttributionConversionListener listener) override;
+    void InitSdk(const std::string& devKey, const std::string& appId,
+                 AttributionConversionListener listener) override;
     void SetCollectAndroidId(bool collect) override;
     void StartSdk() override;
-    void SendEvent(const std::string& eventName, const std::optional<AttributionEventValues>& values) override;
-    void LogAdRevenue(const AttributionAdRevenueData& data, const AttributionEventValues& additional) override;
+    void SendEvent(const std::string& eventName,
+                   const std::optional<AttributionEventValues>& values) override;
+    void LogAdRevenue(const AttributionAdRevenueData& data,
+                      const AttributionEventValues& additional) override;
     std::string GetAppsFlyerId() override { return installId_; }
     engine::Event<const std::string&>& OnDeepLinkReceived() override { return deepLink_; }
 
@@ -108,8 +113,8 @@ public:
     void DeliverDeepLink(std::string data);
     void ScriptInstallId(std::string id) { installId_ = std::move(id); }
 
-    // Every call by name, in order ("SetIsDebug(false)", "SetCustomerUserId", "InitSdk", "SetCollectAndroidId(true)",
-    // "StartSdk", "SendEvent", "LogAdRevenue").
+    // Every call by name, in order ("SetIsDebug(false)", "SetCustomerUserId", "InitSdk",
+    // "SetCollectAndroidId(true)", "StartSdk", "SendEvent", "LogAdRevenue").
     const std::vector<std::string>& Calls() const { return calls_; }
     const std::optional<bool>& IsDebug() const { return isDebug_; }
     const std::optional<std::string>& CustomerUserId() const { return customerUserId_; }
@@ -120,7 +125,7 @@ public:
 
     static DefaultAttributionSdk& Instance();
 
-private:
+  private:
     void Later(std::function<void(DefaultAttributionSdk&)> work);
 
     std::shared_ptr<bool> alive_;

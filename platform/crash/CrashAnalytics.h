@@ -22,7 +22,7 @@ struct AnalyticsParameter {
 
 // The analytics service of the crash-reporting family: collection switch, consent per data use, events.
 class CrashAnalytics {
-public:
+  public:
     virtual ~CrashAnalytics() = default;
 
     virtual void SetAnalyticsCollectionEnabled(bool enabled) = 0;
@@ -38,7 +38,7 @@ public:
 
 // The stand-in: records every call in order.
 class DefaultCrashAnalytics : public CrashAnalytics {
-public:
+  public:
     struct Event {
         std::string Name;
         std::vector<AnalyticsParameter> Parameters;
@@ -52,12 +52,14 @@ public:
     // "SetAnalyticsCollectionEnabled(true)", "SetConsent", "LogEvent" in call order.
     const std::vector<std::string>& Calls() const { return calls_; }
     const std::vector<bool>& CollectionSwitches() const { return collection_; }
-    const std::vector<std::map<AnalyticsConsentType, AnalyticsConsentStatus>>& Consents() const { return consents_; }
+    const std::vector<std::map<AnalyticsConsentType, AnalyticsConsentStatus>>& Consents() const {
+        return consents_;
+    }
     const std::vector<Event>& Events() const { return events_; }
 
     static DefaultCrashAnalytics& Instance();
 
-private:
+  private:
     std::vector<std::string> calls_;
     std::vector<bool> collection_;
     std::vector<std::map<AnalyticsConsentType, AnalyticsConsentStatus>> consents_;

@@ -9,12 +9,16 @@ namespace {
 using Slot = detail::ServiceSlot<CrashReporting, DefaultCrashReporting>;
 }  // namespace
 
-CrashReporting& CrashReporting::Get() { return Slot::Get(); }
+CrashReporting& CrashReporting::Get() {
+    return Slot::Get();
+}
 void CrashReporting::Install(std::shared_ptr<CrashReporting> crashReporting) {
     Slot::Install(std::move(crashReporting));
 }
 
-DefaultCrashReporting& DefaultCrashReporting::Instance() { return Slot::DefaultInstance(); }
+DefaultCrashReporting& DefaultCrashReporting::Instance() {
+    return Slot::DefaultInstance();
+}
 
 void DefaultCrashReporting::SetCustomKey(const std::string& key, const std::string& value) {
     keys_[key] = value;

@@ -11,7 +11,7 @@ namespace platform {
 // The crash-reporting service: how uncaught exceptions count, whose crashes they are, the log lines and
 // custom keys that travel with a report, and caught exceptions reported by hand.
 class CrashReporting {
-public:
+  public:
     virtual ~CrashReporting() = default;
 
     virtual void SetReportUncaughtExceptionsAsFatal(bool fatal) = 0;
@@ -29,7 +29,7 @@ public:
 
 // The stand-in: records every call; custom keys keep their latest value.
 class DefaultCrashReporting : public CrashReporting {
-public:
+  public:
     struct LoggedException {
         std::string TypeName;
         std::string Message;
@@ -51,7 +51,7 @@ public:
 
     static DefaultCrashReporting& Instance();
 
-private:
+  private:
     std::optional<bool> fatal_;
     std::optional<std::string> userId_;
     std::vector<std::string> lines_;

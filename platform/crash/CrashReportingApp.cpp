@@ -12,22 +12,36 @@ using Slot = detail::ServiceSlot<CrashReportingApp, DefaultCrashReportingApp>;
 
 std::string_view DependencyStatusName(DependencyStatus status) {
     switch (status) {
-        case DependencyStatus::Available: return "Available";
-        case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-        case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-        case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-        case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
-        case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
-        case DependencyStatus::UnavailableUpdaterequired: return "UnavailableUpdaterequired";
-        case DependencyStatus::UnavailableOther: return "UnavailableOther";
+        case DependencyStatus::Available:
+            return "Available";
+        case DependencyStatus::UnavailableDisabled:
+            return "UnavailableDisabled";
+        case DependencyStatus::UnavailableInvalid:
+            return "UnavailableInvalid";
+        case DependencyStatus::UnavailableMissing:
+            return "UnavailableMissing";
+        case DependencyStatus::UnavailablePermission:
+            return "UnavailablePermission";
+        case DependencyStatus::UnavailableUpdating:
+            return "UnavailableUpdating";
+        case DependencyStatus::UnavailableUpdaterequired:
+            return "UnavailableUpdaterequired";
+        case DependencyStatus::UnavailableOther:
+            return "UnavailableOther";
     }
     return "UnavailableOther";
 }
 
-CrashReportingApp& CrashReportingApp::Get() { return Slot::Get(); }
-void CrashReportingApp::Install(std::shared_ptr<CrashReportingApp> app) { Slot::Install(std::move(app)); }
+CrashReportingApp& CrashReportingApp::Get() {
+    return Slot::Get();
+}
+void CrashReportingApp::Install(std::shared_ptr<CrashReportingApp> app) {
+    Slot::Install(std::move(app));
+}
 
-DefaultCrashReportingApp& DefaultCrashReportingApp::Instance() { return Slot::DefaultInstance(); }
+DefaultCrashReportingApp& DefaultCrashReportingApp::Instance() {
+    return Slot::DefaultInstance();
+}
 
 DefaultCrashReportingApp::DefaultCrashReportingApp() : alive_(std::make_shared<bool>(true)) {}
 

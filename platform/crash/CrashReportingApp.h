@@ -33,7 +33,7 @@ struct CrashReportingAppHandle {
 // The crash-reporting family's entry point: checks (and where it can, fixes) what its services need on the
 // device, and hands out the default application once they are there. The check answers on the main thread.
 class CrashReportingApp {
-public:
+  public:
     virtual ~CrashReportingApp() = default;
 
     virtual void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> onChecked) = 0;
@@ -47,7 +47,7 @@ public:
 
 // The stand-in: the check answers Available at the start of the next frame unless scripted otherwise or held.
 class DefaultCrashReportingApp : public CrashReportingApp {
-public:
+  public:
     DefaultCrashReportingApp();
     DefaultCrashReportingApp(const DefaultCrashReportingApp&) = delete;
     DefaultCrashReportingApp& operator=(const DefaultCrashReportingApp&) = delete;
@@ -64,7 +64,7 @@ public:
 
     static DefaultCrashReportingApp& Instance();
 
-private:
+  private:
     std::shared_ptr<bool> alive_;
     DependencyStatus status_ = DependencyStatus::Available;
     bool hold_ = false;

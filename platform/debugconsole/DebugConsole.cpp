@@ -11,12 +11,19 @@ namespace {
 using Slot = detail::ServiceSlot<DebugConsole, DefaultDebugConsole>;
 }  // namespace
 
-DebugConsole& DebugConsole::Get() { return Slot::Get(); }
-void DebugConsole::Install(std::shared_ptr<DebugConsole> console) { Slot::Install(std::move(console)); }
+DebugConsole& DebugConsole::Get() {
+    return Slot::Get();
+}
+void DebugConsole::Install(std::shared_ptr<DebugConsole> console) {
+    Slot::Install(std::move(console));
+}
 
-DefaultDebugConsole& DefaultDebugConsole::Instance() { return Slot::DefaultInstance(); }
+DefaultDebugConsole& DefaultDebugConsole::Instance() {
+    return Slot::DefaultInstance();
+}
 
-void DefaultDebugConsole::AddOptionContainer(const std::string& containerName, std::vector<DebugOption> options) {
+void DefaultDebugConsole::AddOptionContainer(const std::string& containerName,
+                                             std::vector<DebugOption> options) {
     for (Container& c : containers_) {
         if (c.Name == containerName) {
             c.Options = std::move(options);

@@ -29,7 +29,7 @@ struct DebugOption {
 // The in-game debug console: it lists the entries of the options containers added to it, grouped by
 // category, as editable values and buttons.
 class DebugConsole {
-public:
+  public:
     virtual ~DebugConsole() = default;
 
     // Adds the container's entries; a container added again under the same name replaces its entries.
@@ -43,7 +43,7 @@ public:
 
 // The stand-in: keeps the entries and lets a test act as the tester would.
 class DefaultDebugConsole : public DebugConsole {
-public:
+  public:
     void AddOptionContainer(const std::string& containerName, std::vector<DebugOption> options) override;
 
     // Every entry listed, by category in first-seen order, then by sort order (unsorted entries last),
@@ -60,7 +60,7 @@ public:
 
     static DefaultDebugConsole& Instance();
 
-private:
+  private:
     const DebugOption& Require(const std::string& name) const;
 
     struct Container {

@@ -36,7 +36,8 @@ std::string PrettyName(const char* path) {
     while (std::getline(in, line)) {
         if (line.rfind("PRETTY_NAME=", 0) != 0) continue;
         std::string value = Trimmed(line.substr(12));
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front())
             value = value.substr(1, value.size() - 2);
         return value;
     }
@@ -44,10 +45,16 @@ std::string PrettyName(const char* path) {
 }
 }  // namespace
 
-DeviceInfo& DeviceInfo::Get() { return Slot::Get(); }
-void DeviceInfo::Install(std::shared_ptr<DeviceInfo> info) { Slot::Install(std::move(info)); }
+DeviceInfo& DeviceInfo::Get() {
+    return Slot::Get();
+}
+void DeviceInfo::Install(std::shared_ptr<DeviceInfo> info) {
+    Slot::Install(std::move(info));
+}
 
-DefaultDeviceInfo& DefaultDeviceInfo::Instance() { return Slot::DefaultInstance(); }
+DefaultDeviceInfo& DefaultDeviceInfo::Instance() {
+    return Slot::DefaultInstance();
+}
 
 std::string DefaultDeviceInfo::OperatingSystem() {
     ++reads_;

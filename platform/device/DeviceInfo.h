@@ -9,7 +9,7 @@ namespace platform {
 
 // The system-information texts the engine reports about the device.
 class DeviceInfo {
-public:
+  public:
     virtual ~DeviceInfo() = default;
     virtual std::string OperatingSystem() = 0;
     virtual std::string DeviceModel() = 0;
@@ -24,7 +24,7 @@ public:
 // and product names, else the device tree's model, else the processor architecture for the model), unless
 // a test has scripted the texts. Counts its readings.
 class DefaultDeviceInfo : public DeviceInfo {
-public:
+  public:
     std::string OperatingSystem() override;
     std::string DeviceModel() override;
 
@@ -35,7 +35,7 @@ public:
     // The process-wide default instance (the one Get hands out when nothing is installed).
     static DefaultDeviceInfo& Instance();
 
-private:
+  private:
     std::optional<std::string> os_;
     std::optional<std::string> model_;
     std::size_t reads_ = 0;

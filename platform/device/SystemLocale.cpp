@@ -47,23 +47,31 @@ struct LanguageName {
 
 // ISO 639 codes (with Android's old aliases) of the languages the engine's list names.
 constexpr std::array<LanguageName, 48> kLanguages{{
-    {"af", "Afrikaans"},  {"ar", "Arabic"},     {"eu", "Basque"},     {"be", "Belarusian"}, {"bg", "Bulgarian"},
-    {"ca", "Catalan"},    {"cs", "Czech"},      {"da", "Danish"},     {"nl", "Dutch"},      {"en", "English"},
-    {"et", "Estonian"},   {"fo", "Faroese"},    {"fi", "Finnish"},    {"fr", "French"},     {"de", "German"},
-    {"el", "Greek"},      {"he", "Hebrew"},     {"iw", "Hebrew"},     {"hu", "Hungarian"},  {"is", "Icelandic"},
-    {"id", "Indonesian"}, {"in", "Indonesian"}, {"it", "Italian"},    {"ja", "Japanese"},   {"ko", "Korean"},
-    {"lv", "Latvian"},    {"lt", "Lithuanian"}, {"no", "Norwegian"},  {"nb", "Norwegian"},  {"nn", "Norwegian"},
-    {"pl", "Polish"},     {"pt", "Portuguese"}, {"ro", "Romanian"},   {"ru", "Russian"},    {"sh", "SerboCroatian"},
-    {"sr", "SerboCroatian"}, {"hr", "SerboCroatian"}, {"bs", "SerboCroatian"}, {"sk", "Slovak"},
-    {"sl", "Slovenian"},  {"es", "Spanish"},    {"sv", "Swedish"},    {"th", "Thai"},       {"tr", "Turkish"},
-    {"uk", "Ukrainian"},  {"vi", "Vietnamese"}, {"hi", "Hindi"},      {"zh", "Chinese"},
+    {"af", "Afrikaans"},     {"ar", "Arabic"},        {"eu", "Basque"},        {"be", "Belarusian"},
+    {"bg", "Bulgarian"},     {"ca", "Catalan"},       {"cs", "Czech"},         {"da", "Danish"},
+    {"nl", "Dutch"},         {"en", "English"},       {"et", "Estonian"},      {"fo", "Faroese"},
+    {"fi", "Finnish"},       {"fr", "French"},        {"de", "German"},        {"el", "Greek"},
+    {"he", "Hebrew"},        {"iw", "Hebrew"},        {"hu", "Hungarian"},     {"is", "Icelandic"},
+    {"id", "Indonesian"},    {"in", "Indonesian"},    {"it", "Italian"},       {"ja", "Japanese"},
+    {"ko", "Korean"},        {"lv", "Latvian"},       {"lt", "Lithuanian"},    {"no", "Norwegian"},
+    {"nb", "Norwegian"},     {"nn", "Norwegian"},     {"pl", "Polish"},        {"pt", "Portuguese"},
+    {"ro", "Romanian"},      {"ru", "Russian"},       {"sh", "SerboCroatian"}, {"sr", "SerboCroatian"},
+    {"hr", "SerboCroatian"}, {"bs", "SerboCroatian"}, {"sk", "Slovak"},        {"sl", "Slovenian"},
+    {"es", "Spanish"},       {"sv", "Swedish"},       {"th", "Thai"},          {"tr", "Turkish"},
+    {"uk", "Ukrainian"},     {"vi", "Vietnamese"},    {"hi", "Hindi"},         {"zh", "Chinese"},
 }};
 }  // namespace
 
-SystemLocale& SystemLocale::Get() { return Slot::Get(); }
-void SystemLocale::Install(std::shared_ptr<SystemLocale> locale) { Slot::Install(std::move(locale)); }
+SystemLocale& SystemLocale::Get() {
+    return Slot::Get();
+}
+void SystemLocale::Install(std::shared_ptr<SystemLocale> locale) {
+    Slot::Install(std::move(locale));
+}
 
-DefaultSystemLocale& DefaultSystemLocale::Instance() { return Slot::DefaultInstance(); }
+DefaultSystemLocale& DefaultSystemLocale::Instance() {
+    return Slot::DefaultInstance();
+}
 
 std::string DefaultSystemLocale::SystemLanguage() {
     if (language_) return *language_;
@@ -96,7 +104,8 @@ std::string CultureNameFromPosixLocale(std::string_view posixLocale) {
 std::string LanguageNameFromCultureName(std::string_view cultureName) {
     const std::size_t split = cultureName.find('-');
     const std::string language = Lower(cultureName.substr(0, split));
-    const std::string rest = split == std::string_view::npos ? std::string() : Upper(cultureName.substr(split + 1));
+    const std::string rest =
+        split == std::string_view::npos ? std::string() : Upper(cultureName.substr(split + 1));
     for (const auto& entry : kLanguages) {
         if (entry.code != language) continue;
         if (entry.name != "Chinese") return std::string(entry.name);

@@ -12,7 +12,7 @@ namespace platform {
 // English words ("English", "German", "ChineseSimplified", "Unknown"), and the name of the current
 // user-interface culture ("en-US").
 class SystemLocale {
-public:
+  public:
     virtual ~SystemLocale() = default;
     virtual std::string SystemLanguage() = 0;
     virtual std::string UiCultureName() = 0;
@@ -26,7 +26,7 @@ public:
 // The default: reads the POSIX locale of the process (LC_ALL, then LC_MESSAGES, then LANG) unless a test
 // has scripted the texts. The C and POSIX locales, and no locale at all, read as English, "en-US".
 class DefaultSystemLocale : public SystemLocale {
-public:
+  public:
     std::string SystemLanguage() override;
     std::string UiCultureName() override;
 
@@ -36,7 +36,7 @@ public:
     // The process-wide default instance (the one Get hands out when nothing is installed).
     static DefaultSystemLocale& Instance();
 
-private:
+  private:
     std::optional<std::string> language_;
     std::optional<std::string> culture_;
 };

@@ -89,9 +89,10 @@ std::size_t OnSend(char* buffer, std::size_t size, std::size_t count, void* user
 bool HasHeader(const HttpCall& call, std::string_view name) {
     return std::any_of(call.Headers.begin(), call.Headers.end(), [name](const auto& h) {
         return h.first.size() == name.size() &&
-               std::equal(h.first.begin(), h.first.end(), name.begin(),
-                          [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
-                                                      std::tolower(static_cast<unsigned char>(b)); });
+               std::equal(h.first.begin(), h.first.end(), name.begin(), [](char a, char b) {
+                   return std::tolower(static_cast<unsigned char>(a)) ==
+                          std::tolower(static_cast<unsigned char>(b));
+               });
     });
 }
 
@@ -102,13 +103,15 @@ HttpResponse RunTransfer(const HttpCall& call, std::stop_token stop) {
     if (!easy) return HttpResponse::ConnectionFailure("the transfer could not be set up");
 
     curl_slist* headers = nullptr;
-    for (const auto& [name, value] : call.Headers) headers = curl_slist_append(headers, (name + ": " + value).c_str());
+    for (const auto& [name, value] : call.Headers)
+        headers = curl_slist_append(headers, (name + ": " + value).c_str());
     if (call.Method == HttpMethod::Post) {
         if (!HasHeader(call, "Content-Type"))
-            headers = curl_slist_append(headers, ("Content-Type: " + std::string(HttpForm::ContentType)).c_str());
+            headers =
+                curl_slist_append(headers, ("Content-Type: " + std::string(HttpForm::ContentType)).c_str());
         // Our own switch decides, whatever the body's size: libcurl would otherwise decide by size.
-        headers = curl_slist_append(headers, call.UseHttpContinue && !call.Body.empty() ? "Expect: 100-continue"
-                                                                                        : "Expect:");
+        headers = curl_slist_append(
+            headers, call.UseHttpContinue && !call.Body.empty() ? "Expect: 100-continue" : "Expect:");
         if (call.ChunkedTransfer) headers = curl_slist_append(headers, "Transfer-Encoding: chunked");
     }
 
@@ -178,7 +181,8 @@ HttpResponse RunTransfer(const HttpCall& call, std::stop_token stop) {
         return r;
     }
     if (code == CURLE_OPERATION_TIMEDOUT) return HttpResponse::TimedOut();
-    return HttpResponse::ConnectionFailure(t.error[0] ? std::string(t.error) : std::string(curl_easy_strerror(code)));
+    return HttpResponse::ConnectionFailure(t.error[0] ? std::string(t.error)
+                                                      : std::string(curl_easy_strerror(code)));
 }
 
 bool PathMatches(std::string_view path, std::string_view scripted) {
@@ -187,8 +191,12 @@ bool PathMatches(std::string_view path, std::string_view scripted) {
 
 }  // namespace
 
-HttpClient& HttpClient::Get() { return Slot::Get(); }
-void HttpClient::Install(std::shared_ptr<HttpClient> client) { Slot::Install(std::move(client)); }
+HttpClient& HttpClient::Get() {
+    return Slot::Get();
+}
+void HttpClient::Install(std::shared_ptr<HttpClient> client) {
+    Slot::Install(std::move(client));
+}
 
 const std::string* HttpCall::Field(std::string_view name) const {
     for (const auto& [fieldName, value] : Fields)
@@ -202,11 +210,14 @@ std::string_view UrlPath(std::string_view url) {
     const std::size_t slash = url.find('/', start);
     if (slash == std::string_view::npos) return "/";
     std::string_view path = url.substr(slash);
-    if (const std::size_t end = path.find_first_of("?#"); end != std::string_view::npos) path = path.substr(0, end);
+    if (const std::size_t end = path.find_first_of("?#"); end != std::string_view::npos)
+        path = path.substr(0, end);
     return path;
 }
 
-DefaultHttpClient& DefaultHttpClient::Instance() { return Slot::DefaultInstance(); }
+DefaultHttpClient& DefaultHttpClient::Instance() {
+    return Slot::DefaultInstance();
+}
 
 DefaultHttpClient::~DefaultHttpClient() {
     for (auto& w : workers_) w.thread.request_stop();
@@ -215,7 +226,8 @@ DefaultHttpClient::~DefaultHttpClient() {
     {
         std::lock_guard lock(TheInbox().mutex);
         auto& all = TheInbox().completions;
-        auto mine = std::stable_partition(all.begin(), all.end(), [this](const Completion& c) { return c.owner != this; });
+        auto mine = std::stable_partition(all.begin(), all.end(),
+                                          [this](const Completion& c) { return c.owner != this; });
         std::move(mine, all.end(), std::back_inserter(dropped));
         all.erase(mine, all.end());
     }
@@ -308,14 +320,15 @@ void DefaultHttpClient::StartTransfer(const std::shared_ptr<HttpRequest>& reques
     auto finished = std::make_shared<std::atomic<bool>>(false);
     // The thread always hands its request back, so that the request is only ever released on the main
     // thread: by the completion hook, or by this client's destructor when it was stopped.
-    workers_.push_back({finished, std::jthread([this, request, call, finished](std::stop_token stop) mutable {
-                            HttpResponse response = RunTransfer(call, stop);
-                            {
-                                std::lock_guard lock(TheInbox().mutex);
-                                TheInbox().completions.push_back({this, std::move(request), std::move(response)});
-                            }
-                            finished->store(true);
-                        })});
+    workers_.push_back(
+        {finished, std::jthread([this, request, call, finished](std::stop_token stop) mutable {
+             HttpResponse response = RunTransfer(call, stop);
+             {
+                 std::lock_guard lock(TheInbox().mutex);
+                 TheInbox().completions.push_back({this, std::move(request), std::move(response)});
+             }
+             finished->store(true);
+         })});
 }
 
 }  // namespace platform

@@ -16,7 +16,7 @@ namespace platform {
 
 // Sends HTTP requests off the main thread and completes them on it, at the start of a later frame.
 class HttpClient {
-public:
+  public:
     virtual ~HttpClient() = default;
     virtual void Send(std::shared_ptr<HttpRequest> request) = 0;
 
@@ -51,7 +51,7 @@ struct HttpCall {
 // Scripted answers arrive at the start of the next frame. A process-state reset stops the transfers still
 // running and waits for their threads; their completions never come.
 class DefaultHttpClient : public HttpClient {
-public:
+  public:
     DefaultHttpClient() = default;
     DefaultHttpClient(const DefaultHttpClient&) = delete;
     DefaultHttpClient& operator=(const DefaultHttpClient&) = delete;
@@ -80,7 +80,7 @@ public:
     // The process-wide default instance (the one Get hands out when nothing is installed).
     static DefaultHttpClient& Instance();
 
-private:
+  private:
     struct ScriptEntry {
         bool pending = false;
         std::deque<HttpResponse> answers;

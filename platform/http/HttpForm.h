@@ -11,7 +11,7 @@ namespace platform {
 // A form for a form-encoded POST: named text fields, sent in the order they were added. A name may
 // appear more than once.
 class HttpForm {
-public:
+  public:
     using Field = std::pair<std::string, std::string>;
 
     static constexpr std::string_view ContentType = "application/x-www-form-urlencoded";
@@ -19,7 +19,9 @@ public:
     HttpForm& AddField(std::string name, std::string value);
     // Whole numbers are written in plain decimal digits.
     HttpForm& AddField(std::string name, std::int64_t value);
-    HttpForm& AddField(std::string name, int value) { return AddField(std::move(name), static_cast<std::int64_t>(value)); }
+    HttpForm& AddField(std::string name, int value) {
+        return AddField(std::move(name), static_cast<std::int64_t>(value));
+    }
 
     const std::vector<Field>& Fields() const { return fields_; }
     // The value of the first field of that name, or nullptr.
@@ -28,7 +30,7 @@ public:
     // The request body: name=value pairs joined by '&', each side percent-encoded.
     std::string Encode() const;
 
-private:
+  private:
     std::vector<Field> fields_;
 };
 

@@ -6,16 +6,23 @@ namespace platform {
 
 std::string_view ToString(HttpResult result) {
     switch (result) {
-        case HttpResult::InProgress: return "InProgress";
-        case HttpResult::Success: return "Success";
-        case HttpResult::ConnectionError: return "ConnectionError";
-        case HttpResult::ProtocolError: return "ProtocolError";
-        case HttpResult::DataProcessingError: return "DataProcessingError";
+        case HttpResult::InProgress:
+            return "InProgress";
+        case HttpResult::Success:
+            return "Success";
+        case HttpResult::ConnectionError:
+            return "ConnectionError";
+        case HttpResult::ProtocolError:
+            return "ProtocolError";
+        case HttpResult::DataProcessingError:
+            return "DataProcessingError";
     }
     return "Unknown";
 }
 
-std::string_view ToString(HttpMethod method) { return method == HttpMethod::Get ? "GET" : "POST"; }
+std::string_view ToString(HttpMethod method) {
+    return method == HttpMethod::Get ? "GET" : "POST";
+}
 
 HttpResponse HttpResponse::Answer(long responseCode, std::string text) {
     HttpResponse r;
@@ -36,7 +43,9 @@ HttpResponse HttpResponse::ConnectionFailure(std::string error) {
     return r;
 }
 
-HttpResponse HttpResponse::TimedOut() { return ConnectionFailure("Request timeout"); }
+HttpResponse HttpResponse::TimedOut() {
+    return ConnectionFailure("Request timeout");
+}
 
 std::shared_ptr<HttpRequest> HttpRequest::Post(std::string url, const HttpForm& form) {
     std::shared_ptr<HttpRequest> request(new HttpRequest(HttpMethod::Post, std::move(url)));

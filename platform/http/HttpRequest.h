@@ -50,7 +50,7 @@ std::string_view ToString(HttpMethod method);
 // hands a copy of what it asks for to the client, which completes it on the main thread at the start of a
 // later frame.
 class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
-public:
+  public:
     // The client's time-out for a request that sets none.
     static constexpr int DefaultTimeoutSeconds = 30;
     // Bodies of answers are bounded; a longer one ends the transfer as a DataProcessingError.
@@ -104,7 +104,7 @@ public:
     // counts; later ones are ignored.
     void Complete(HttpResponse response);
 
-private:
+  private:
     HttpRequest(HttpMethod method, std::string url) : method_(method), url_(std::move(url)) {}
 
     HttpMethod method_;

@@ -56,7 +56,8 @@ struct Socket {
 
 std::uint16_t Checksum(const unsigned char* data, std::size_t size) {
     std::uint32_t sum = 0;
-    for (std::size_t i = 0; i + 1 < size; i += 2) sum += static_cast<std::uint32_t>(data[i] << 8 | data[i + 1]);
+    for (std::size_t i = 0; i + 1 < size; i += 2)
+        sum += static_cast<std::uint32_t>(data[i] << 8 | data[i + 1]);
     if (size % 2) sum += static_cast<std::uint32_t>(data[size - 1] << 8);
     while (sum >> 16) sum = (sum & 0xffff) + (sum >> 16);
     return htons(static_cast<std::uint16_t>(~sum));
@@ -69,8 +70,12 @@ void PingRequest::Complete(int timeMilliseconds) {
     time_ = timeMilliseconds;
 }
 
-Ping& Ping::Get() { return Slot::Get(); }
-void Ping::Install(std::shared_ptr<Ping> ping) { Slot::Install(std::move(ping)); }
+Ping& Ping::Get() {
+    return Slot::Get();
+}
+void Ping::Install(std::shared_ptr<Ping> ping) {
+    Slot::Install(std::move(ping));
+}
 
 bool IsIPv4Address(std::string_view text) {
     // inet_pton accepts only the full dotted-quad form, which is what we want; it needs a terminated text.
@@ -80,7 +85,9 @@ bool IsIPv4Address(std::string_view text) {
     return inet_pton(AF_INET, copy.c_str(), &addr) == 1;
 }
 
-DefaultPing& DefaultPing::Instance() { return Slot::DefaultInstance(); }
+DefaultPing& DefaultPing::Instance() {
+    return Slot::DefaultInstance();
+}
 
 DefaultPing::~DefaultPing() {
     for (auto& w : workers_) w.thread.request_stop();
@@ -101,8 +108,12 @@ std::shared_ptr<PingRequest> DefaultPing::Start(const std::string& address, int 
             engine::Engine::Post([request, time] { request->Complete(time); });
             break;
         }
-        case Mode::NoReply: pending_.push_back(request); break;
-        case Mode::System: StartSystemPing(request); break;
+        case Mode::NoReply:
+            pending_.push_back(request);
+            break;
+        case Mode::System:
+            StartSystemPing(request);
+            break;
     }
     return request;
 }
@@ -111,9 +122,15 @@ void DefaultPing::ScriptReply(int timeMilliseconds) {
     mode_ = Mode::Reply;
     scriptedTime_ = timeMilliseconds;
 }
-void DefaultPing::ScriptFailure() { mode_ = Mode::Failure; }
-void DefaultPing::ScriptNoReply() { mode_ = Mode::NoReply; }
-void DefaultPing::UseSystem() { mode_ = Mode::System; }
+void DefaultPing::ScriptFailure() {
+    mode_ = Mode::Failure;
+}
+void DefaultPing::ScriptNoReply() {
+    mode_ = Mode::NoReply;
+}
+void DefaultPing::UseSystem() {
+    mode_ = Mode::System;
+}
 
 std::size_t DefaultPing::CompletePending(int timeMilliseconds) {
     auto pending = std::exchange(pending_, {});
@@ -127,7 +144,8 @@ void DefaultPing::StartSystemPing(const std::shared_ptr<PingRequest>& request) {
     std::erase_if(workers_, [](const Worker& w) { return w.finished->load(); });
     auto finished = std::make_shared<std::atomic<bool>>(false);
     workers_.push_back({finished, std::jthread([request, finished](std::stop_token stop) {
-                            int time = SystemPingOnce(request->Address(), request->TimeoutMilliseconds(), stop);
+                            int time =
+                                SystemPingOnce(request->Address(), request->TimeoutMilliseconds(), stop);
                             if (!stop.stop_requested()) {
                                 std::lock_guard lock(TheInbox().mutex);
                                 TheInbox().results.emplace_back(request, time);

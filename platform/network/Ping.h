@@ -13,7 +13,7 @@ namespace platform {
 // One ping. It is done once the reply came (Time is the round-trip in milliseconds), or once it failed or
 // its time-out ran out (Time is negative). Its state changes only on the main thread.
 class PingRequest {
-public:
+  public:
     PingRequest(std::string address, int timeoutMilliseconds)
         : address_(std::move(address)), timeout_(timeoutMilliseconds) {}
 
@@ -26,7 +26,7 @@ public:
     // Main thread only. The first completion counts; later ones are ignored.
     void Complete(int timeMilliseconds);
 
-private:
+  private:
     std::string address_;
     int timeout_;
     bool done_ = false;
@@ -34,7 +34,7 @@ private:
 };
 
 class Ping {
-public:
+  public:
     virtual ~Ping() = default;
     // Pings a dotted IPv4 address. Anything else (an empty text, a host name) fails at once, without any
     // traffic. The result arrives on the main thread, at the start of a later frame.
@@ -52,7 +52,7 @@ bool IsIPv4Address(std::string_view text);
 // The default: an ICMP echo over an unprivileged ICMP datagram socket, where the system allows one to this
 // process (otherwise the ping fails at once). Tests script it instead; every start is recorded.
 class DefaultPing : public Ping {
-public:
+  public:
     struct Call {
         std::string Address;
         int TimeoutMilliseconds = 0;
@@ -84,7 +84,7 @@ public:
     // The process-wide default instance (the one Get hands out when nothing is installed).
     static DefaultPing& Instance();
 
-private:
+  private:
     enum class Mode { System, Reply, Failure, NoReply };
 
     void StartSystemPing(const std::shared_ptr<PingRequest>& request);

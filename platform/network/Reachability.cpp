@@ -28,10 +28,14 @@ bool ParseHex(const std::string& text, unsigned long long& value) {
     value = 0;
     for (char c : text) {
         int digit;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else return false;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return false;
         value = value * 16 + static_cast<unsigned>(digit);
     }
     return true;
@@ -63,10 +67,16 @@ std::string ReadFile(const char* path) {
 }
 }  // namespace
 
-Reachability& Reachability::Get() { return Slot::Get(); }
-void Reachability::Install(std::shared_ptr<Reachability> reachability) { Slot::Install(std::move(reachability)); }
+Reachability& Reachability::Get() {
+    return Slot::Get();
+}
+void Reachability::Install(std::shared_ptr<Reachability> reachability) {
+    Slot::Install(std::move(reachability));
+}
 
-DefaultReachability& DefaultReachability::Instance() { return Slot::DefaultInstance(); }
+DefaultReachability& DefaultReachability::Instance() {
+    return Slot::DefaultInstance();
+}
 
 NetworkReachability DefaultReachability::Current() {
     ++reads_;
@@ -125,8 +135,8 @@ NetworkReachability ReadSystemReachability() {
 
     std::vector<NetworkInterfaceState> interfaces;
     for (auto& [name, state] : byName) interfaces.push_back(std::move(state));
-    return ClassifyReachability(interfaces,
-                                RoutedInterfaces(ReadFile("/proc/net/route"), ReadFile("/proc/net/ipv6_route")));
+    return ClassifyReachability(
+        interfaces, RoutedInterfaces(ReadFile("/proc/net/route"), ReadFile("/proc/net/ipv6_route")));
 }
 
 }  // namespace platform

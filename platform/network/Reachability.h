@@ -15,7 +15,7 @@ namespace platform {
 enum class NetworkReachability : int { None = 0, MobileData = 1, LocalNetwork = 2 };
 
 class Reachability {
-public:
+  public:
     virtual ~Reachability() = default;
     virtual NetworkReachability Current() = 0;
 
@@ -27,7 +27,7 @@ public:
 
 // The default: reads the operating system, unless a test has scripted the answer. Counts its readings.
 class DefaultReachability : public Reachability {
-public:
+  public:
     NetworkReachability Current() override;
 
     // Every later reading gives this kind, until ClearScript.
@@ -38,7 +38,7 @@ public:
     // The process-wide default instance (the one Get hands out when nothing is installed).
     static DefaultReachability& Instance();
 
-private:
+  private:
     std::optional<NetworkReachability> scripted_;
     std::size_t reads_ = 0;
 };
@@ -46,7 +46,7 @@ private:
 // The pieces of the operating-system reading, apart so they can be checked on sample data.
 struct NetworkInterfaceState {
     std::string Name;
-    bool Up = false;        // administratively up and with its link running
+    bool Up = false;  // administratively up and with its link running
     bool Loopback = false;
 };
 

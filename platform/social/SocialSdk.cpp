@@ -10,10 +10,16 @@ namespace {
 using Slot = detail::ServiceSlot<SocialSdk, DefaultSocialSdk>;
 }  // namespace
 
-SocialSdk& SocialSdk::Get() { return Slot::Get(); }
-void SocialSdk::Install(std::shared_ptr<SocialSdk> sdk) { Slot::Install(std::move(sdk)); }
+SocialSdk& SocialSdk::Get() {
+    return Slot::Get();
+}
+void SocialSdk::Install(std::shared_ptr<SocialSdk> sdk) {
+    Slot::Install(std::move(sdk));
+}
 
-DefaultSocialSdk& DefaultSocialSdk::Instance() { return Slot::DefaultInstance(); }
+DefaultSocialSdk& DefaultSocialSdk::Instance() {
+    return Slot::DefaultInstance();
+}
 
 DefaultSocialSdk::DefaultSocialSdk() : alive_(std::make_shared<bool>(true)) {}
 

@@ -12,7 +12,7 @@ namespace platform {
 // screens hide the game (false) or give it back (true); then its data-processing options, the advertiser-
 // tracking flag and the app's activation. Callbacks come on the main thread.
 class SocialSdk {
-public:
+  public:
     using InitCallback = std::function<void()>;
     using HideCallback = std::function<void(bool isGameShown)>;
 
@@ -33,7 +33,7 @@ public:
 // The stand-in: Init answers at the start of the next frame, initialised unless scripted to fail; a test
 // hides and shows the game through the hide callback kept from Init.
 class DefaultSocialSdk : public SocialSdk {
-public:
+  public:
     DefaultSocialSdk();
     DefaultSocialSdk(const DefaultSocialSdk&) = delete;
     DefaultSocialSdk& operator=(const DefaultSocialSdk&) = delete;
@@ -58,7 +58,7 @@ public:
 
     static DefaultSocialSdk& Instance();
 
-private:
+  private:
     std::shared_ptr<bool> alive_;
     bool initialized_ = false;
     bool failInit_ = false;

@@ -10,7 +10,7 @@ namespace platform {
 // The device's advertising id, as the ad services hand it out: on Android the Play services
 // advertising-id client, asked with the engine player's current activity through the native-call bridge.
 class AdvertisingIdClient {
-public:
+  public:
     virtual ~AdvertisingIdClient() = default;
     // The id, or none when any step fails (no bridge, no current activity, no ad services, no id). A
     // synchronous read: the services answer on the calling thread.
@@ -25,7 +25,7 @@ public:
 // The desktop stand-in. A desktop has no ad services, so the read fails unless a test scripts an id;
 // every read is counted.
 class DefaultAdvertisingIdClient : public AdvertisingIdClient {
-public:
+  public:
     std::optional<std::string> GetAdvertisingId() override;
 
     // The id later reads give; none makes them fail again.
@@ -35,7 +35,7 @@ public:
     // The process-wide default instance (the one Get hands out when nothing is installed).
     static DefaultAdvertisingIdClient& Instance();
 
-private:
+  private:
     std::optional<std::string> id_;
     std::size_t reads_ = 0;
 };

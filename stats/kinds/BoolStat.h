@@ -6,7 +6,7 @@ namespace ZantraGM::YolStats {
 
 // A flag. No range; a set of the held value is silent.
 class BoolStat final : public BaseStat {
-public:
+  public:
     explicit BoolStat(bool current, bool syncRemote = true) : BaseStat(syncRemote), current_(current) {}
 
     bool Current() const { return current_; }
@@ -15,11 +15,11 @@ public:
     std::string StringValue() const override { return current_ ? "True" : "False"; }
     const StatType& GetStatType() const override { return StatType::Of<bool>(); }
 
-protected:
+  protected:
     std::any GetValue(const StatType& requested) override;
     bool SetValue(const StatType& requested, std::any value) override;
 
-private:
+  private:
     bool current_;
 };
 

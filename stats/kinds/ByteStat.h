@@ -8,7 +8,7 @@ namespace ZantraGM::YolStats {
 
 // An unsigned 8-bit integer in an inclusive range.
 class ByteStat final : public RangedIntegerStat<std::uint8_t> {
-public:
+  public:
     using RangedIntegerStat::RangedIntegerStat;
 };
 

@@ -4,7 +4,9 @@
 
 namespace ZantraGM::YolStats {
 
-std::string DateStat::StringValue() const { return detail::SignedText(current_); }
+std::string DateStat::StringValue() const {
+    return detail::SignedText(current_);
+}
 
 std::any DateStat::GetValue(const StatType& requested) {
     ValidateType(requested);

@@ -12,7 +12,7 @@ namespace ZantraGM::YolStats {
 // a date-time (local, universal) is dropped when it is set; Get gives one of unspecified kind. The stat
 // type is the date-time, not the 64-bit integer of its ticks.
 class DateStat final : public BaseStat {
-public:
+  public:
     static constexpr std::int64_t MinTicks = engine::DateTime::MinTicks;
     static constexpr std::int64_t MaxTicks = engine::DateTime::MaxTicks;
 
@@ -21,7 +21,8 @@ public:
     template <std::same_as<bool> B>
     explicit DateStat(B syncRemote) : BaseStat(syncRemote), current_(MinTicks) {}
     // `ticks` is clamped into the date-time range (a negative count gives 0).
-    explicit DateStat(std::int64_t ticks, bool syncRemote = true) : BaseStat(syncRemote), current_(Clamp(ticks)) {}
+    explicit DateStat(std::int64_t ticks, bool syncRemote = true)
+        : BaseStat(syncRemote), current_(Clamp(ticks)) {}
 
     std::int64_t Min() const { return MinTicks; }
     std::int64_t Max() const { return MaxTicks; }
@@ -32,11 +33,11 @@ public:
     std::string StringValue() const override;
     const StatType& GetStatType() const override { return StatType::Of<engine::DateTime>(); }
 
-protected:
+  protected:
     std::any GetValue(const StatType& requested) override;
     bool SetValue(const StatType& requested, std::any value) override;
 
-private:
+  private:
     static std::int64_t Clamp(std::int64_t ticks) {
         return ticks < MinTicks ? MinTicks : (ticks > MaxTicks ? MaxTicks : ticks);
     }

@@ -10,12 +10,13 @@ namespace ZantraGM::YolStats {
 // (a not-a-number bound never counts as above). Two values count as equal when they differ by less
 // than the float epsilon (so 0 and 1E-300 are equal); not-a-number never equals anything.
 class DoubleStat final : public BaseStat {
-public:
+  public:
     using ValueType = double;
 
     DoubleStat(double min, double max) : DoubleStat(min, max, true) {}
     template <std::same_as<bool> B>
-    DoubleStat(double min, double max, B syncRemote) : BaseStat(syncRemote), min_(min), max_(max), current_(min) {}
+    DoubleStat(double min, double max, B syncRemote)
+        : BaseStat(syncRemote), min_(min), max_(max), current_(min) {}
     // Throws ArgumentException when min > max.
     DoubleStat(double min, double max, double current, bool syncRemote = true);
 
@@ -27,11 +28,11 @@ public:
     std::string StringValue() const override;
     const StatType& GetStatType() const override { return StatType::Of<double>(); }
 
-protected:
+  protected:
     std::any GetValue(const StatType& requested) override;
     bool SetValue(const StatType& requested, std::any value) override;
 
-private:
+  private:
     void ThrowIfInverted() const;
     double Clamp(double value) const {
         if (value < min_) return min_;

@@ -15,12 +15,13 @@ float FloatEpsilon();
 // becomes Min and every other value becomes Max. Two values count as equal when they differ by less
 // than FloatEpsilon(); not-a-number never equals anything, so setting it always counts as a change.
 class FloatStat final : public BaseStat {
-public:
+  public:
     using ValueType = float;
 
     FloatStat(float min, float max) : FloatStat(min, max, true) {}
     template <std::same_as<bool> B>
-    FloatStat(float min, float max, B syncRemote) : BaseStat(syncRemote), min_(min), max_(max), current_(min) {}
+    FloatStat(float min, float max, B syncRemote)
+        : BaseStat(syncRemote), min_(min), max_(max), current_(min) {}
     FloatStat(float min, float max, float current, bool syncRemote = true)
         : BaseStat(syncRemote), min_(min), max_(max), current_(Clamp(current)) {}
 
@@ -32,11 +33,11 @@ public:
     std::string StringValue() const override;
     const StatType& GetStatType() const override { return StatType::Of<float>(); }
 
-protected:
+  protected:
     std::any GetValue(const StatType& requested) override;
     bool SetValue(const StatType& requested, std::any value) override;
 
-private:
+  private:
     float Clamp(float value) const {
         if (value < min_) return min_;
         if (value > max_) return max_;

@@ -8,7 +8,7 @@ namespace ZantraGM::YolStats {
 
 // A signed 32-bit integer in an inclusive range.
 class IntStat final : public RangedIntegerStat<std::int32_t> {
-public:
+  public:
     using RangedIntegerStat::RangedIntegerStat;
 };
 

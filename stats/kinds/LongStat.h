@@ -8,7 +8,7 @@ namespace ZantraGM::YolStats {
 
 // A signed 64-bit integer in an inclusive range.
 class LongStat final : public RangedIntegerStat<std::int64_t> {
-public:
+  public:
     using RangedIntegerStat::RangedIntegerStat;
 };
 

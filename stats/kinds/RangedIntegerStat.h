@@ -13,12 +13,13 @@ namespace ZantraGM::YolStats {
 // be read but never changed.
 template <std::integral V>
 class RangedIntegerStat : public BaseStat {
-public:
+  public:
     using ValueType = V;
 
     RangedIntegerStat(V min, V max) : RangedIntegerStat(min, max, true) {}
     template <std::same_as<bool> B>
-    RangedIntegerStat(V min, V max, B syncRemote) : BaseStat(syncRemote), min_(min), max_(max), current_(min) {}
+    RangedIntegerStat(V min, V max, B syncRemote)
+        : BaseStat(syncRemote), min_(min), max_(max), current_(min) {}
     // Throws ArgumentException when min > max.
     RangedIntegerStat(V min, V max, V current, bool syncRemote = true)
         : BaseStat(syncRemote), min_(min), max_(max), current_(min) {
@@ -33,7 +34,7 @@ public:
     std::string StringValue() const override { return detail::IntegerText(current_); }
     const StatType& GetStatType() const override { return StatType::Of<V>(); }
 
-protected:
+  protected:
     std::any GetValue(const StatType& requested) override {
         ValidateType(requested);
         return current_;
@@ -49,10 +50,11 @@ protected:
         return CommitChange();
     }
 
-private:
+  private:
     void ThrowIfInverted() const {
         if (min_ > max_)
-            throw ArgumentException(detail::RangeErrorText(detail::IntegerText(min_), detail::IntegerText(max_)));
+            throw ArgumentException(
+                detail::RangeErrorText(detail::IntegerText(min_), detail::IntegerText(max_)));
     }
 
     V Clamp(V value) const {

@@ -8,7 +8,7 @@ namespace ZantraGM::YolStats {
 
 // A signed 16-bit integer in an inclusive range.
 class ShortStat final : public RangedIntegerStat<std::int16_t> {
-public:
+  public:
     using RangedIntegerStat::RangedIntegerStat;
 };
 

@@ -8,7 +8,7 @@ namespace ZantraGM::YolStats {
 
 // An unsigned 32-bit integer in an inclusive range.
 class UIntStat final : public RangedIntegerStat<std::uint32_t> {
-public:
+  public:
     using RangedIntegerStat::RangedIntegerStat;
 };
 

@@ -8,7 +8,7 @@ namespace ZantraGM::YolStats {
 
 // An unsigned 64-bit integer in an inclusive range.
 class ULongStat final : public RangedIntegerStat<std::uint64_t> {
-public:
+  public:
     using RangedIntegerStat::RangedIntegerStat;
 };
 

@@ -8,7 +8,7 @@ namespace ZantraGM::YolStats {
 
 // An unsigned 16-bit integer in an inclusive range.
 class UShortStat final : public RangedIntegerStat<std::uint16_t> {
-public:
+  public:
     using RangedIntegerStat::RangedIntegerStat;
 };
 

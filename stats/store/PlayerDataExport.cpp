@@ -38,7 +38,8 @@ bool PlayerStats::TryGetPlayerDataAsJsonString(bool skipLocalData, std::string& 
     try {
         jsonString = data.dump(indent);
     } catch (const Json::type_error& e) {
-        throw JsonSerializationException(std::string("the player data cannot be written as JSON: ") + e.what());
+        throw JsonSerializationException(std::string("the player data cannot be written as JSON: ") +
+                                         e.what());
     }
     return true;
 }

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "backend/core/ZanGm.h"
-#include "engine/json/BoundedJson.h"
 #include "backend/core/ZanGmSessionReporting.h"
+#include "engine/json/BoundedJson.h"
 #include "foundation/json/JsonDiffPatch.h"
 #include "stats/store/PlayerStats.h"
 #include "stats/store/detail/PlayerStatsState.h"
@@ -180,7 +180,8 @@ void PlayerStats::ParseJsonStringAndSaveToPrefs(const std::string& json) {
 }
 
 void PlayerStats::LoadServerCopy(const Json& copy) {
-    if (!copy.is_object()) throw engine::JsonFormError("the server's copy of the player data is not a JSON object");
+    if (!copy.is_object())
+        throw engine::JsonFormError("the server's copy of the player data is not a JSON object");
     StatDictionary& table = Stats();
 
     // Every member first, so that one bad member leaves no mix of the server's values and the device's.

@@ -36,7 +36,8 @@ struct StatTypeInfo<ZantraUtils::ObservableDict<TKey, TValue>> {
     using Value = std::shared_ptr<ZantraUtils::ObservableDict<TKey, TValue>>;
     static constexpr bool IsObservableModel = false;
     static std::string Name() {
-        return "ObservableDict<" + detail::ElementTypeName<TKey>() + "," + detail::ElementTypeName<TValue>() + ">";
+        return "ObservableDict<" + detail::ElementTypeName<TKey>() + "," + detail::ElementTypeName<TValue>() +
+               ">";
     }
 };
 

@@ -19,7 +19,7 @@ namespace ZantraGM::YolStats {
 // the text first and only then commit it.
 template <class TKey, class TValue>
 class DictStat : public StringStat {
-public:
+  public:
     using Dict = ZantraUtils::ObservableDict<TKey, TValue>;
 
     // The text becomes the dictionary's compact form. Throws engine::JsonFormError when it does not read
@@ -47,7 +47,7 @@ public:
         dict_->Changed().Subscribe(this, &DictStat::ObservableDictOnChanged);
     }
 
-protected:
+  protected:
     // Any dictionary type passes here; Get then insists on the exact one.
     void ValidateType(const StatType& type) const override {
         if (type.Name().find("ObservableDict") == std::string::npos) throw InvalidCastException();
@@ -72,7 +72,7 @@ protected:
         return CommitChange();
     }
 
-private:
+  private:
     static std::shared_ptr<Dict> ReadDict(const std::string& text) {
         if (text.empty()) return std::make_shared<Dict>();
         return engine::JsonUtility::FromJsonShared<Dict>(text);

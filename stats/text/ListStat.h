@@ -18,7 +18,7 @@ namespace ZantraGM::YolStats {
 // text first and only then commit it, so an unreadable text never replaces a good one.
 template <class T1>
 class ListStat : public StringStat {
-public:
+  public:
     using List = ZantraUtils::ObservableList<T1>;
 
     // The empty text gives an empty list; a text without "_list" anywhere (a bare array) is wrapped as
@@ -47,7 +47,7 @@ public:
         list_->Changed().Subscribe(this, &ListStat::ObservableListOnChanged);
     }
 
-protected:
+  protected:
     // Any list type passes here; Get then insists on the exact one.
     void ValidateType(const StatType& type) const override {
         if (type.Name().find("ObservableList") == std::string::npos) throw InvalidCastException();
@@ -72,7 +72,7 @@ protected:
         return CommitChange();
     }
 
-private:
+  private:
     static std::string Wrapped(const std::string& text) {
         if (text.find("_list") != std::string::npos) return text;
         return "{\"_list\" : " + text + "}";

@@ -26,7 +26,8 @@ struct StatTypeInfo<ZantraUtils::IObservableModel> : detail::ModelStatType<Zantr
 
 // The coin amount's model.
 template <>
-struct StatTypeInfo<Tamvira::FloatingPoint::ScientificFloat> : detail::ModelStatType<Tamvira::FloatingPoint::ScientificFloat> {
+struct StatTypeInfo<Tamvira::FloatingPoint::ScientificFloat>
+    : detail::ModelStatType<Tamvira::FloatingPoint::ScientificFloat> {
     static std::string Name() { return "ScientificFloat"; }
 };
 

@@ -24,10 +24,10 @@ namespace ZantraGM::YolStats {
 // A text that does not read as a T1 leaves the stat exactly as it was: the text is read first and only
 // then committed, so an unreadable text never replaces a good one.
 template <class T1>
-    requires std::derived_from<T1, ZantraUtils::IObservableModel> && std::default_initializable<T1> &&
-             engine::JsonRecord<T1>
+requires std::derived_from<T1, ZantraUtils::IObservableModel> && std::default_initializable<T1> &&
+    engine::JsonRecord<T1>
 class ObjectStat : public StringStat {
-public:
+  public:
     using ModelPtr = std::shared_ptr<T1>;
 
     // `syncR` is accepted and not used: an object stat is synced whatever it says. Throws
@@ -52,20 +52,23 @@ public:
         SetObjectModel(std::move(model));
     }
 
-protected:
+  protected:
     std::any GetValue(const StatType& requested) override {
-        if (!(requested == StatType::Of<T1>()) || typeid(*objectModel_) != typeid(T1)) throw InvalidCastException();
+        if (!(requested == StatType::Of<T1>()) || typeid(*objectModel_) != typeid(T1))
+            throw InvalidCastException();
         return objectModel_;
     }
 
     bool SetValue(const StatType& requested, std::any value) override {
-        if (requested == StatType::Of<T1>()) return SerializeObject(std::any_cast<ModelPtr>(std::move(value)));
-        if (requested == StatType::Of<std::string>()) return ParseString(std::any_cast<std::string>(std::move(value)));
-        throw InvalidCastException("Cannot cast value of type " + ValueTypeName(requested, value) + " to type " +
-                                   StatType::Of<T1>().Name());
+        if (requested == StatType::Of<T1>())
+            return SerializeObject(std::any_cast<ModelPtr>(std::move(value)));
+        if (requested == StatType::Of<std::string>())
+            return ParseString(std::any_cast<std::string>(std::move(value)));
+        throw InvalidCastException("Cannot cast value of type " + ValueTypeName(requested, value) +
+                                   " to type " + StatType::Of<T1>().Name());
     }
 
-private:
+  private:
     static ModelPtr ReadModel(const std::string& text) {
         if (text.empty()) return std::make_shared<T1>();
         return engine::JsonUtility::FromJsonShared<T1>(text);

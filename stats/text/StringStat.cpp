@@ -2,7 +2,9 @@
 
 namespace ZantraGM::YolStats {
 
-void StringStat::Reconstruct(const std::string& /*value*/, bool syncRemote) { SetSyncRemote(syncRemote); }
+void StringStat::Reconstruct(const std::string& /*value*/, bool syncRemote) {
+    SetSyncRemote(syncRemote);
+}
 
 std::any StringStat::GetValue(const StatType& requested) {
     ValidateType(requested);

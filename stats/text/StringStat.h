@@ -9,7 +9,7 @@ namespace ZantraGM::YolStats {
 // A text statistic, and the base of the stats that keep a live list, dictionary or model in step with a
 // JSON text. Any text is allowed, the empty one included; texts compare exactly (case and blanks count).
 class StringStat : public BaseStat {
-public:
+  public:
     explicit StringStat(std::string current, bool syncRemote = true)
         : BaseStat(syncRemote), current_(std::move(current)) {}
 
@@ -24,14 +24,14 @@ public:
     // then rebuild their live structure from `value`. Marks nothing dirty and raises nothing.
     virtual void Reconstruct(const std::string& value, bool syncRemote);
 
-protected:
+  protected:
     std::any GetValue(const StatType& requested) override;
     bool SetValue(const StatType& requested, std::any value) override;
 
     // A direct write: no dirty mark, no event.
     void SetCurrent(std::string text) { current_ = std::move(text); }
 
-private:
+  private:
     std::string current_;
 };
 

@@ -98,7 +98,8 @@ TEST_F(AdSettingsTest, TheShippedAssetIsLoadedByItsResourceName) {
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "ZantraAdSettings can not be found");
     }
-    engine::Resources::Register<ZantraAdSettings>("zantraadsettings", [] { return ZantraAdSettings::CreateDefault(); });
+    engine::Resources::Register<ZantraAdSettings>("zantraadsettings",
+                                                  [] { return ZantraAdSettings::CreateDefault(); });
     EXPECT_THROW(ZantraAdSettingsUtility::GetSettings(), std::runtime_error);
 
     engine::Resources::Register<ZantraAdSettings>(std::string(ZantraAdSettingsUtility::Path),
@@ -109,11 +110,13 @@ TEST_F(AdSettingsTest, TheShippedAssetIsLoadedByItsResourceName) {
 
 TEST_F(AdSettingsTest, RuntimePlatformsMapToAdPlatforms) {
     ZantraAdPlatform platform = ZantraAdPlatform::Android;
-    EXPECT_TRUE(ZantraAdPlatformUtility::TryGetRuntimePlatform(engine::RuntimePlatform::IPhonePlayer, platform));
+    EXPECT_TRUE(
+        ZantraAdPlatformUtility::TryGetRuntimePlatform(engine::RuntimePlatform::IPhonePlayer, platform));
     EXPECT_EQ(platform, ZantraAdPlatform::IOS);
     EXPECT_TRUE(ZantraAdPlatformUtility::TryGetRuntimePlatform(engine::RuntimePlatform::Android, platform));
     EXPECT_EQ(platform, ZantraAdPlatform::Android);
-    EXPECT_FALSE(ZantraAdPlatformUtility::TryGetRuntimePlatform(engine::RuntimePlatform::LinuxPlayer, platform));
+    EXPECT_FALSE(
+        ZantraAdPlatformUtility::TryGetRuntimePlatform(engine::RuntimePlatform::LinuxPlayer, platform));
     EXPECT_EQ(platform, ZantraAdPlatform::IOS);
 }
 
@@ -131,7 +134,8 @@ TEST_F(AdSettingsTest, OnAndroidDataProcessingOptionsGoThroughTheBridgeAndFailur
     social.ScriptFailure("bridge down");
     EXPECT_NO_THROW(FBAdSettingsNativeAccess::SetDataProcessingOptions({}));
     EXPECT_NO_THROW(FBAdSettingsNativeAccess::SetDataProcessingOptions({}, 0, 0));
-    EXPECT_EQ(engine::Log::Count(engine::LogType::Error, "SetDataProcessingOptions Exception: bridge down"), 2u);
+    EXPECT_EQ(engine::Log::Count(engine::LogType::Error, "SetDataProcessingOptions Exception: bridge down"),
+              2u);
 
     // The tracking flag is iOS only: on Android both of its entry points just say so.
     FBAdSettingsNativeAccess::SetAdvertiserTrackingEnabled(true);
@@ -148,7 +152,8 @@ TEST_F(AdSettingsTest, OnIOSTheTrackingFlagIsSetAndElsewhereNothingIsCalled) {
     EXPECT_EQ(social.DataProcessingCalls().size(), 1u);
     social.ScriptFailure("no view");
     EXPECT_NO_THROW(FBAdSettingsNativeAccess::SetAdvertiserTrackingEnabled(true));
-    EXPECT_EQ(engine::Log::Count(engine::LogType::Error, "SetAdvertiserTrackingEnabled Exception: no view"), 1u);
+    EXPECT_EQ(engine::Log::Count(engine::LogType::Error, "SetAdvertiserTrackingEnabled Exception: no view"),
+              1u);
 
     social.ScriptFailure(std::nullopt);
     engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);

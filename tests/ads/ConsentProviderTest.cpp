@@ -15,9 +15,11 @@ using platform::ConsentFormError;
 using SdkStatus = platform::ConsentInformationStatus;
 
 class ConsentProviderTest : public testsupport::EngineTest {
-protected:
+  protected:
     platform::DefaultConsentManagement& sdk() { return platform::DefaultConsentManagement::Instance(); }
-    platform::DefaultApplicationPreferences& appPrefs() { return platform::DefaultApplicationPreferences::Instance(); }
+    platform::DefaultApplicationPreferences& appPrefs() {
+        return platform::DefaultApplicationPreferences::Instance();
+    }
 };
 
 TEST_F(ConsentProviderTest, TheDecisionIsStoredAsItsNumberAndEveryStoreIsAnnounced) {
@@ -45,8 +47,10 @@ TEST_F(ConsentProviderTest, TheDecisionIsStoredAsItsNumberAndEveryStoreIsAnnounc
 }
 
 TEST_F(ConsentProviderTest, ConsentCountsAsRequiredUnlessTheSdkSaysOtherwise) {
-    const std::vector<std::pair<SdkStatus, bool>> cases = {
-        {SdkStatus::Unknown, true}, {SdkStatus::NotRequired, false}, {SdkStatus::Required, true}, {SdkStatus::Obtained, false}};
+    const std::vector<std::pair<SdkStatus, bool>> cases = {{SdkStatus::Unknown, true},
+                                                           {SdkStatus::NotRequired, false},
+                                                           {SdkStatus::Required, true},
+                                                           {SdkStatus::Obtained, false}};
     for (auto [status, required] : cases) {
         sdk().ScriptStatus(status);
         EXPECT_EQ(ZantraConsentProvider::IsConsentRequired(), required) << static_cast<int>(status);
@@ -127,7 +131,8 @@ TEST_F(ConsentProviderTest, RequestConsentOutcomes) {
             } catch (const ConsentException& e) {
                 EXPECT_EQ(e.Code(), c.errorCode);
                 const auto& error = c.updateError ? *c.updateError : *c.formError;
-                EXPECT_EQ(std::string(e.what()), "A consent error occurred with code " + std::to_string(c.errorCode) +
+                EXPECT_EQ(std::string(e.what()), "A consent error occurred with code " +
+                                                     std::to_string(c.errorCode) +
                                                      " and message: " + error.Message);
             }
         }
@@ -164,10 +169,11 @@ TEST_F(ConsentProviderTest, ConsentStringBits) {
         std::optional<std::string> text;
         bool set;
     };
-    for (const BitCase& c : {BitCase{1, "1", true}, BitCase{1, "0", false}, BitCase{2, "1", false}, BitCase{0, "1", false},
-                             BitCase{-1, "1", false}, BitCase{1, std::nullopt, false}, BitCase{1, "", false},
-                             BitCase{3, "001", true}, BitCase{2, "1x1", false}})
-        EXPECT_EQ(ZantraConsentProvider::IsBitSet(c.index, c.text), c.set) << c.index << " " << c.text.value_or("<none>");
+    for (const BitCase& c : {BitCase{1, "1", true}, BitCase{1, "0", false}, BitCase{2, "1", false},
+                             BitCase{0, "1", false}, BitCase{-1, "1", false}, BitCase{1, std::nullopt, false},
+                             BitCase{1, "", false}, BitCase{3, "001", true}, BitCase{2, "1x1", false}})
+        EXPECT_EQ(ZantraConsentProvider::IsBitSet(c.index, c.text), c.set)
+            << c.index << " " << c.text.value_or("<none>");
 
     appPrefs().SetString("IABTCF_PurposeConsents", "1011");
     struct Case {
@@ -175,8 +181,8 @@ TEST_F(ConsentProviderTest, ConsentStringBits) {
         std::optional<int> vendor;
         bool consent;
     };
-    for (const Case& c : {Case{2, {}, false}, Case{3, {}, true}, Case{0, {}, false}, Case{5, {}, false}, Case{1, {}, true},
-                          Case{1, 3, false}})
+    for (const Case& c : {Case{2, {}, false}, Case{3, {}, true}, Case{0, {}, false}, Case{5, {}, false},
+                          Case{1, {}, true}, Case{1, 3, false}})
         EXPECT_EQ(ZantraConsentProvider::HasPurposeConsent(c.purpose, c.vendor), c.consent) << c.purpose;
 
     appPrefs().SetString("IABTCF_PurposeConsents", "1");

@@ -17,7 +17,7 @@ namespace {
 using ZantraAds::ZanRateUsController;
 
 class RateUsTest : public testsupport::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         ZantraGM::ZanGm::SetPlayerId(42);

@@ -21,7 +21,8 @@ TEST_F(ContentTest, BootSceneRunsCleanly) {
     EXPECT_EQ(engine::Log::Count(engine::LogType::Error), 0u);
     EXPECT_EQ(engine::Log::Count(engine::LogType::Exception), 0u);
     for (const auto& e : engine::Log::Entries())
-        if (e.Type == engine::LogType::Error || e.Type == engine::LogType::Exception) ADD_FAILURE() << e.Message;
+        if (e.Type == engine::LogType::Error || e.Type == engine::LogType::Exception)
+            ADD_FAILURE() << e.Message;
 }
 
 }  // namespace

@@ -12,8 +12,12 @@
 namespace {
 
 std::vector<std::string>* gCalls = nullptr;
-void FreeA(int) { gCalls->push_back("A"); }
-void FreeB(int) { gCalls->push_back("B"); }
+void FreeA(int) {
+    gCalls->push_back("A");
+}
+void FreeB(int) {
+    gCalls->push_back("B");
+}
 
 struct Listener {
     std::vector<std::string>* calls;
@@ -28,7 +32,7 @@ struct ListenerBehaviour : engine::Behaviour {
 };
 
 class EventTest : public testsupport::EngineTest {
-protected:
+  protected:
     std::vector<std::string> calls;
     void SetUp() override {
         EngineTest::SetUp();

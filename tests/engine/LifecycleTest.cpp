@@ -51,11 +51,11 @@ struct Probe : engine::Behaviour {
 using Log = std::vector<std::string>;
 
 class LifecycleTest : public testsupport::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         gLog.clear();
-            }
+    }
     static constexpr double kShort = 0.004;
 };
 
@@ -154,8 +154,8 @@ TEST_F(LifecycleTest, ObjectMadeInsideAnotherCallbackStartsNextFrame) {
         SceneObject::Create("b").AddComponent<Probe>("b");
     };
     RunFrames(2, kShort);
-    EXPECT_EQ(gLog, (Log{"a.Update", "b.Awake", "b.OnEnable", "a.LateUpdate", "b.Start", "a.Update", "b.Update",
-                         "a.LateUpdate", "b.LateUpdate"}));
+    EXPECT_EQ(gLog, (Log{"a.Update", "b.Awake", "b.OnEnable", "a.LateUpdate", "b.Start", "a.Update",
+                         "b.Update", "a.LateUpdate", "b.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DeactivatingAParentDisablesTheWholeSubtreeInHierarchyOrder) {
@@ -180,8 +180,8 @@ TEST_F(LifecycleTest, DeactivatingAParentDisablesTheWholeSubtreeInHierarchyOrder
     RunFrames(1, kShort);
     // An object waiting for its destruction gets no more per-frame callbacks; c2 woke when it was made
     // (before it was switched off), so it gets its destroy callback too.
-    EXPECT_EQ(gLog, (Log{"r.OnDisable", "c1.OnDisable", "g.OnDisable", "r.OnDestroy", "c1.OnDestroy", "g.OnDestroy",
-                         "c2.OnDestroy"}));
+    EXPECT_EQ(gLog, (Log{"r.OnDisable", "c1.OnDisable", "g.OnDisable", "r.OnDestroy", "c1.OnDestroy",
+                         "g.OnDestroy", "c2.OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, ReparentingUnderAnInactiveParentDeactivates) {

@@ -13,7 +13,8 @@ bool IsLowerHex16(const std::string& id) {
 
 TEST_F(AndroidBridgeTest, DeviceIdIsAKeyedOneWayDerivation) {
     // HMAC-SHA256 of a published test message, cut to its first 8 bytes.
-    EXPECT_EQ(platform::DeriveDeviceId("key", "The quick brown fox jumps over the lazy dog"), "f7bc83f430538424");
+    EXPECT_EQ(platform::DeriveDeviceId("key", "The quick brown fox jumps over the lazy dog"),
+              "f7bc83f430538424");
 
     const std::string machine = "4f8e2a6c1d3b4e5f9a0b1c2d3e4f5a6b";
     const std::string a = platform::DeriveDeviceId(machine, "com.zantra.tondera");
@@ -36,7 +37,8 @@ TEST_F(AndroidBridgeTest, AndroidIdBelongsToThisMachineAndApplication) {
     engine::Application::SetIdentifier("com.zantra.other");
     EXPECT_NE(bridge.GetSecureSetting("android_id"), id);
     EXPECT_EQ(bridge.GetSecureSetting("bluetooth_name"), "");
-    EXPECT_EQ(bridge.SecureSettingReads(), (std::vector<std::string>{"android_id", "android_id", "bluetooth_name"}));
+    EXPECT_EQ(bridge.SecureSettingReads(),
+              (std::vector<std::string>{"android_id", "android_id", "bluetooth_name"}));
 
     bridge.SetSecureSetting("android_id", "scripted");
     EXPECT_EQ(bridge.GetSecureSetting("android_id"), "scripted");

@@ -9,7 +9,8 @@ namespace {
 class PingTest : public testsupport::EngineTest {};
 
 TEST_F(PingTest, OnlyDottedIpv4AddressesArePinged) {
-    for (const char* good : {"127.0.0.1", "0.0.0.0", "255.255.255.255"}) EXPECT_TRUE(platform::IsIPv4Address(good));
+    for (const char* good : {"127.0.0.1", "0.0.0.0", "255.255.255.255"})
+        EXPECT_TRUE(platform::IsIPv4Address(good));
     for (const char* bad : {"", "localhost", "127.0.0", "127.0.0.1.1", "256.0.0.1", "::1", " 127.0.0.1",
                             "127.0.0.1 ", "dns.example"})
         EXPECT_FALSE(platform::IsIPv4Address(bad)) << bad;

@@ -39,8 +39,12 @@ TEST_F(ReachabilityTest, ClassificationPrefersLocalNetworkAndNeedsUpRoutedNonLoo
         {{{"eth0", true, false}}, {"eth0"}, NetworkReachability::LocalNetwork},
         {{{"wwan0", true, false}}, {"wwan0"}, NetworkReachability::MobileData},
         {{{"rmnet_data0", true, false}}, {"rmnet_data0"}, NetworkReachability::MobileData},
-        {{{"wwan0", true, false}, {"wlan0", true, false}}, {"wwan0", "wlan0"}, NetworkReachability::LocalNetwork},
-        {{{"wwan0", true, false}, {"wlan0", false, false}}, {"wwan0", "wlan0"}, NetworkReachability::MobileData},
+        {{{"wwan0", true, false}, {"wlan0", true, false}},
+         {"wwan0", "wlan0"},
+         NetworkReachability::LocalNetwork},
+        {{{"wwan0", true, false}, {"wlan0", false, false}},
+         {"wwan0", "wlan0"},
+         NetworkReachability::MobileData},
     };
     for (std::size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ(platform::ClassifyReachability(cases[i].interfaces, cases[i].routed), cases[i].expected)

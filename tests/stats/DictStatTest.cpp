@@ -40,7 +40,8 @@ TEST_F(DictStatTest, ConstructorNormalisesItsText) {
     EXPECT_EQ(spaced.StringValue(), "{\"_keys\":[\"a\",\"b\"],\"_values\":[1,2]}");
     // A repeated key keeps its last value; a key without a value gets the default.
     Stat repeated("{\"_keys\":[\"a\",\"b\",\"a\",\"c\"],\"_values\":[1,2,3]}");
-    EXPECT_EQ(Entries(repeated), (std::vector<std::pair<std::string, std::int32_t>>{{"a", 3}, {"b", 2}, {"c", 0}}));
+    EXPECT_EQ(Entries(repeated),
+              (std::vector<std::pair<std::string, std::int32_t>>{{"a", 3}, {"b", 2}, {"c", 0}}));
     EXPECT_THROW(Stat("{\"_keys\":"), engine::JsonFormError);
 }
 
@@ -118,7 +119,8 @@ TEST_F(DictStatTest, AnUnreadableTextLeavesTheStatAsItWas) {
     auto stat = std::make_shared<Stat>(good);
     auto dict = stat->Get<Dict>();
     ChangedProbe probe(stat);
-    for (const std::string bad : {"[1]", "{\"_keys\":[1],\"_values\":[1]}", "{\"_keys\":[\"a\"],\"_values\":[\"x\"]}"}) {
+    for (const std::string bad :
+         {"[1]", "{\"_keys\":[1],\"_values\":[1]}", "{\"_keys\":[\"a\"],\"_values\":[\"x\"]}"}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(stat->Set<std::string>(bad), engine::JsonFormError);
         EXPECT_THROW(stat->Reconstruct(bad, false), engine::JsonFormError);

@@ -21,7 +21,9 @@ using FloatList = ZantraUtils::ObservableList<float>;
 
 class ListStatTest : public testsupport::EngineTest {};
 
-std::vector<std::int32_t> Elements(ListStat<std::int32_t>& stat) { return stat.Get<IntList>()->Items(); }
+std::vector<std::int32_t> Elements(ListStat<std::int32_t>& stat) {
+    return stat.Get<IntList>()->Items();
+}
 
 TEST_F(ListStatTest, ConstructorNormalisesItsText) {
     struct Row {
@@ -45,7 +47,8 @@ TEST_F(ListStatTest, ConstructorNormalisesItsText) {
     }
     ListStat<float> position("[1.5,-2.25,0.1]");
     EXPECT_EQ(position.Get<FloatList>()->Items(), (std::vector<float>{1.5f, -2.25f, 0.1f}));
-    EXPECT_EQ(ListStat<float>(position.StringValue()).Get<FloatList>()->Items(), position.Get<FloatList>()->Items());
+    EXPECT_EQ(ListStat<float>(position.StringValue()).Get<FloatList>()->Items(),
+              position.Get<FloatList>()->Items());
     EXPECT_THROW(ListStat<std::int32_t>("oops"), engine::JsonFormError);
 }
 
@@ -108,7 +111,8 @@ TEST_F(ListStatTest, SetRefillsTheSameList) {
     EXPECT_EQ(stat->Get<IntList>().get(), list.get());
     EXPECT_EQ(list->Items(), (std::vector<std::int32_t>{8, 9}));
     // Clear, one Add per element, and the final mark: n + 2 raises.
-    EXPECT_EQ(probe.texts, (std::vector<std::string>{given, "{\"_list\":[]}", "{\"_list\":[8]}", "{\"_list\":[8,9]}"}));
+    EXPECT_EQ(probe.texts,
+              (std::vector<std::string>{given, "{\"_list\":[]}", "{\"_list\":[8]}", "{\"_list\":[8,9]}"}));
     EXPECT_EQ(stat->StringValue(), "{\"_list\":[8,9]}");
     // The same elements in another layout go through everything again.
     probe.Reset();

@@ -23,7 +23,7 @@ using testsupport::stats::ExpectThrowWithMessage;
 using CoinStat = ObjectStat<ScientificFloat>;
 
 class ObjectStatTest : public testsupport::EngineTest {
-protected:
+  protected:
     // Reads the amount the way the game does, and checks that a handler would see it already.
     static ScientificFloatPtr Amount(CoinStat& stat) { return stat.Get<ScientificFloat>(); }
 };
@@ -73,7 +73,8 @@ TEST_F(ObjectStatTest, TheObjectPathComparesByIdentityAndLeavesThePreviousObject
     const auto next = std::make_shared<ScientificFloat>(1.5f, 3);
     EXPECT_TRUE(stat->Set<ScientificFloat>(next));
     EXPECT_EQ(seenByHandler.get(), next.get());
-    EXPECT_EQ(probe.texts, (std::vector<std::string>{engine::JsonUtility::ToJson(*sameValue), "{\"_prefix\":1.5,\"_power\":3}"}));
+    EXPECT_EQ(probe.texts, (std::vector<std::string>{engine::JsonUtility::ToJson(*sameValue),
+                                                     "{\"_prefix\":1.5,\"_power\":3}"}));
     // The previous amount is untouched and no longer watched.
     EXPECT_EQ(previous->Prefix(), 0.0f);
     stat->SetIsDirty(false);

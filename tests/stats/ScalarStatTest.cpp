@@ -35,8 +35,9 @@ class ScalarStatTest : public testsupport::EngineTest {};
 
 // ---- requested-type matrix -------------------------------------------------------------------------
 
-using RequestedTypes = std::tuple<bool, std::uint8_t, std::int16_t, std::uint16_t, std::int32_t, std::uint32_t,
-                                  std::int64_t, std::uint64_t, float, double, engine::DateTime, std::string>;
+using RequestedTypes =
+    std::tuple<bool, std::uint8_t, std::int16_t, std::uint16_t, std::int32_t, std::uint32_t, std::int64_t,
+               std::uint64_t, float, double, engine::DateTime, std::string>;
 
 template <class T>
 StatValue<T> Sample() {
@@ -106,7 +107,8 @@ TEST_F(ScalarStatTest, StatTypesNameTheirValueTypes) {
 
 template <class K>
 class IntegerKindTest : public testsupport::EngineTest {};
-using IntegerKinds = ::testing::Types<IntStat, ByteStat, ShortStat, UShortStat, UIntStat, LongStat, ULongStat>;
+using IntegerKinds =
+    ::testing::Types<IntStat, ByteStat, ShortStat, UShortStat, UIntStat, LongStat, ULongStat>;
 TYPED_TEST_SUITE(IntegerKindTest, IntegerKinds);
 
 TYPED_TEST(IntegerKindTest, ConstructorsClampAndStayClean) {
@@ -149,8 +151,7 @@ TYPED_TEST(IntegerKindTest, SetClampsAndReportsOnlyChanges) {
         {25, true, 20},   // above Max
         {21, false, 20},  // clamps to the current value
         {5, true, 10},    // below Min
-        {10, false, 10},
-        {12, true, 12},
+        {10, false, 10}, {12, true, 12},
     };
     int raises = 0;
     for (const Row& row : rows) {
@@ -167,7 +168,8 @@ TYPED_TEST(IntegerKindTest, SetClampsAndReportsOnlyChanges) {
 TYPED_TEST(IntegerKindTest, MinimumAboveMaximum) {
     using K = TypeParam;
     using V = typename K::ValueType;
-    ExpectThrowWithMessage<ArgumentException>([] { K(V(20), V(10), V(15)); }, "'20' cannot be greater than 10.");
+    ExpectThrowWithMessage<ArgumentException>([] { K(V(20), V(10), V(15)); },
+                                              "'20' cannot be greater than 10.");
     // Accepted without a current value; then the stat can be read but never set.
     auto stat = std::make_shared<K>(V(20), V(10));
     ChangedProbe probe(stat);
@@ -266,16 +268,20 @@ TEST_F(ScalarStatTest, FloatStatNeverRefusesARange) {
 }
 
 TEST_F(ScalarStatTest, DoubleStatRefusesAnInvertedRange) {
-    ExpectThrowWithMessage<ArgumentException>([] { DoubleStat(10.5, 0.25, 5); }, "'10.5' cannot be greater than 0.25.");
+    ExpectThrowWithMessage<ArgumentException>([] { DoubleStat(10.5, 0.25, 5); },
+                                              "'10.5' cannot be greater than 0.25.");
     DoubleStat inverted(10, 0);
     EXPECT_EQ(inverted.Current(), 10.0);
-    ExpectThrowWithMessage<ArgumentException>([&] { inverted.Set<double>(10); }, "'10' cannot be greater than 0.");
-    ExpectThrowWithMessage<ArgumentException>([&] { inverted.Set<double>(5); }, "'10' cannot be greater than 0.");
+    ExpectThrowWithMessage<ArgumentException>([&] { inverted.Set<double>(10); },
+                                              "'10' cannot be greater than 0.");
+    ExpectThrowWithMessage<ArgumentException>([&] { inverted.Set<double>(5); },
+                                              "'10' cannot be greater than 0.");
     EXPECT_EQ(inverted.Current(), 10.0);
     EXPECT_FALSE(inverted.IsDirty());
     // The message is written for people, in the device's number format.
     engine::Culture::SetCurrent(engine::Culture(",", ".", "-"));
-    ExpectThrowWithMessage<ArgumentException>([] { DoubleStat(10.5, -0.25, 5); }, "'10,5' cannot be greater than -0,25.");
+    ExpectThrowWithMessage<ArgumentException>([] { DoubleStat(10.5, -0.25, 5); },
+                                              "'10,5' cannot be greater than -0,25.");
 }
 
 TEST_F(ScalarStatTest, NotANumberInfinitiesAndEpsilon) {
@@ -350,9 +356,9 @@ TEST_F(ScalarStatTest, FloatingTextsAreInvariantGeneralFormat) {
         double d;
         std::string text;
     };
-    for (const DRow& row : {DRow{0.1 + 0.2, "0.3"}, DRow{1.0 / 3.0, "0.333333333333333"},
-                            DRow{123456789012345.0, "123456789012345"}, DRow{1e15, "1E+15"},
-                            DRow{-1.5e-7, "-1.5E-07"}})
+    for (const DRow& row :
+         {DRow{0.1 + 0.2, "0.3"}, DRow{1.0 / 3.0, "0.333333333333333"},
+          DRow{123456789012345.0, "123456789012345"}, DRow{1e15, "1E+15"}, DRow{-1.5e-7, "-1.5E-07"}})
         EXPECT_EQ(DoubleStat(-1e30, 1e30, row.d).StringValue(), row.text) << row.text;
 }
 

@@ -32,8 +32,8 @@ TEST_F(StringStatTest, SetComparesExactly) {
         std::string text;
         bool changed;
     };
-    for (const Row& row : {Row{"Abc", false}, Row{"abc", true}, Row{"abc ", true}, Row{"abc ", false}, Row{"", true},
-                           Row{"", false}}) {
+    for (const Row& row : {Row{"Abc", false}, Row{"abc", true}, Row{"abc ", true}, Row{"abc ", false},
+                           Row{"", true}, Row{"", false}}) {
         EXPECT_EQ(stat->Set<std::string>(row.text), row.changed) << '"' << row.text << '"';
         EXPECT_EQ(stat->StringValue(), row.text);
     }

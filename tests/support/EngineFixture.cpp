@@ -9,7 +9,9 @@ void EngineTest::SetUp() {
     engine::Log::SetCapture(true);
 }
 
-void EngineTest::TearDown() { engine::Engine::ResetProcessState(); }
+void EngineTest::TearDown() {
+    engine::Engine::ResetProcessState();
+}
 
 void EngineTest::RunFrames(int n, double dt) {
     for (int i = 0; i < n; ++i) engine::Engine::RunFrame(dt);
@@ -24,6 +26,8 @@ void EngineTest::RunFor(double seconds, double dt) {
     }
 }
 
-engine::ManualClock& EngineTest::Clock() { return *engine::Time::GetManualClock(); }
+engine::ManualClock& EngineTest::Clock() {
+    return *engine::Time::GetManualClock();
+}
 
 }  // namespace testsupport

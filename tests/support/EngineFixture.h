@@ -10,7 +10,7 @@ namespace testsupport {
 
 // A fresh engine and process state for every test, with a manual clock and the log captured.
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

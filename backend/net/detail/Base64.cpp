@@ -30,7 +30,8 @@ std::vector<std::uint8_t> Base64Decode(std::string_view text) {
     if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         throw EnvelopeError("malformed base64: the text is too long");
     std::size_t padding = 0;
-    if (!text.empty() && text.back() == '=') padding = text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;
+    if (!text.empty() && text.back() == '=')
+        padding = text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;
     for (std::size_t i = 0; i < text.size() - padding; ++i)
         if (!IsAlphabet(text[i])) throw EnvelopeError("malformed base64: a character outside the alphabet");
     if (text.empty()) return {};

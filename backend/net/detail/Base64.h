@@ -16,6 +16,8 @@ std::string Base64Encode(std::span<const std::uint8_t> bytes);
 std::vector<std::uint8_t> Base64Decode(std::string_view text);
 
 // The length of the base64 text of `bytes` bytes.
-constexpr std::size_t Base64Length(std::size_t bytes) { return (bytes + 2) / 3 * 4; }
+constexpr std::size_t Base64Length(std::size_t bytes) {
+    return (bytes + 2) / 3 * 4;
+}
 
 }  // namespace ZantraGM::detail

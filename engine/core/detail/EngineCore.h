@@ -17,7 +17,7 @@ namespace engine {
 
 // The engine's process-wide state and the lifecycle dispatch. Internal to engine/.
 class EngineCore {
-public:
+  public:
     static EngineCore& Get();
 
     // --- scenes ---

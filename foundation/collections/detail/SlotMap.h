@@ -15,9 +15,15 @@
 
 namespace ZantraUtils::detail {
 
-[[noreturn]] inline void ThrowKeyNotFound() { throw std::out_of_range("The given key was not present in the dictionary."); }
-[[noreturn]] inline void ThrowDuplicateKey() { throw std::invalid_argument("An item with the same key has already been added."); }
-[[noreturn]] inline void ThrowNullKey() { throw std::invalid_argument("Value cannot be null. (Parameter 'key')"); }
+[[noreturn]] inline void ThrowKeyNotFound() {
+    throw std::out_of_range("The given key was not present in the dictionary.");
+}
+[[noreturn]] inline void ThrowDuplicateKey() {
+    throw std::invalid_argument("An item with the same key has already been added.");
+}
+[[noreturn]] inline void ThrowNullKey() {
+    throw std::invalid_argument("Value cannot be null. (Parameter 'key')");
+}
 [[noreturn]] inline void ThrowModified() {
     throw std::logic_error("Collection was modified; enumeration operation may not execute.");
 }
@@ -26,7 +32,10 @@ template <class K>
 bool IsNullKey(const K& key) {
     if constexpr (std::is_pointer_v<K>) {
         return key == nullptr;
-    } else if constexpr (requires { typename K::element_type; key.get(); }) {
+    } else if constexpr (requires {
+                             typename K::element_type;
+                             key.get();
+                         }) {
         return key.get() == nullptr;
     } else {
         return false;
@@ -38,7 +47,7 @@ bool IsNullKey(const K& key) {
 // std::logic_error once the map has changed under it.
 template <class K, class V>
 class SlotMap {
-public:
+  public:
     using value_type = std::pair<K, V>;
 
     std::size_t Count() const { return index_.size(); }
@@ -102,7 +111,7 @@ public:
     }
 
     class Iterator {
-    public:
+      public:
         using iterator_category = std::forward_iterator_tag;
         using value_type = std::pair<K, V>;
         using difference_type = std::ptrdiff_t;
@@ -110,7 +119,9 @@ public:
         using reference = const value_type&;
 
         Iterator() = default;
-        Iterator(const SlotMap* map, std::size_t pos) : map_(map), pos_(pos), version_(map->version_) { Skip(); }
+        Iterator(const SlotMap* map, std::size_t pos) : map_(map), pos_(pos), version_(map->version_) {
+            Skip();
+        }
 
         reference operator*() const {
             Check();
@@ -130,7 +141,7 @@ public:
         }
         bool operator==(const Iterator& o) const { return pos_ == o.pos_; }
 
-    private:
+      private:
         void Check() const {
             if (map_->version_ != version_) ThrowModified();
         }
@@ -145,7 +156,7 @@ public:
     Iterator begin() const { return Iterator(this, 0); }
     Iterator end() const { return Iterator(this, slots_.size()); }
 
-private:
+  private:
     struct Slot {
         value_type Pair;
         bool Used = false;
@@ -176,19 +187,15 @@ private:
 // A live view of a map's keys (Which = 0) or values (Which = 1), in the map's order.
 template <class K, class V, int Which>
 class EntryCollection {
-public:
+  public:
     using Element = std::conditional_t<Which == 0, K, V>;
 
     explicit EntryCollection(const SlotMap<K, V>& map) : map_(&map) {}
     std::size_t Count() const { return map_->Count(); }
-    bool Contains(const K& key) const
-        requires(Which == 0)
-    {
-        return map_->Contains(key);
-    }
+    bool Contains(const K& key) const requires(Which == 0) { return map_->Contains(key); }
 
     class Iterator {
-    public:
+      public:
         using iterator_category = std::forward_iterator_tag;
         using value_type = Element;
         using difference_type = std::ptrdiff_t;
@@ -208,13 +215,13 @@ public:
         }
         bool operator==(const Iterator& o) const { return it_ == o.it_; }
 
-    private:
+      private:
         typename SlotMap<K, V>::Iterator it_;
     };
     Iterator begin() const { return Iterator(map_->begin()); }
     Iterator end() const { return Iterator(map_->end()); }
 
-private:
+  private:
     const SlotMap<K, V>* map_;
 };
 

@@ -12,7 +12,9 @@ inline int WrapAdd(int a, int b) {
     return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
 
-inline int WrapNeg(int a) { return static_cast<int>(0u - static_cast<std::uint32_t>(a)); }
+inline int WrapNeg(int a) {
+    return static_cast<int>(0u - static_cast<std::uint32_t>(a));
+}
 
 // Toward zero; the nearest limit outside the range; 0 for not-a-number.
 inline int TruncToInt(double v) {
@@ -22,12 +24,15 @@ inline int TruncToInt(double v) {
     return static_cast<int>(v);
 }
 
-inline int SaturateToInt(double v) { return TruncToInt(v); }
+inline int SaturateToInt(double v) {
+    return TruncToInt(v);
+}
 
 // A double beyond the float range becomes an infinity of its sign.
 inline float NarrowToFloat(double v) {
     if (std::isnan(v)) return std::numeric_limits<float>::quiet_NaN();
-    if (v > static_cast<double>(std::numeric_limits<float>::max()) || v < -static_cast<double>(std::numeric_limits<float>::max())) {
+    if (v > static_cast<double>(std::numeric_limits<float>::max()) ||
+        v < -static_cast<double>(std::numeric_limits<float>::max())) {
         // Values that round down to the largest float stay finite.
         const double edge = 3.4028235677973366e38;  // largest float plus half its last step
         if (v >= edge) return std::numeric_limits<float>::infinity();

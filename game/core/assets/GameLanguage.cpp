@@ -5,8 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/text/Culture.h"
 #include "game/core/assets/LanguageController.h"
-#include "platform/localisation/Localisation.h"
 #include "game/core/player/PlayerData.h"
+#include "platform/localisation/Localisation.h"
 
 namespace game {
 

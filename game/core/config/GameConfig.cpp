@@ -19,12 +19,14 @@ struct GameConfigHolder {
 
     void Make() {
         instance.reset(new GameConfig());
-        newInterstitialSystemEnabled = std::make_unique<ZantraGM::RemoteBool>("NewInterstitialSystemEnabledAndroid", false);
+        newInterstitialSystemEnabled =
+            std::make_unique<ZantraGM::RemoteBool>("NewInterstitialSystemEnabledAndroid", false);
         newInterstitialDaySystemEnabled =
             std::make_unique<ZantraGM::RemoteBool>("NewInterstitialDaySystemEnabledAndroid", false);
         newInterstitialSystemBaseRewardAmount =
             std::make_unique<ZantraGM::RemoteInt>("NewInterstitialSystemBaseRewardAmount", 75);
-        newInterstitialSystemMaxAdCount = std::make_unique<ZantraGM::RemoteInt>("newInterstitialSystemMaxAdCount", 15);
+        newInterstitialSystemMaxAdCount =
+            std::make_unique<ZantraGM::RemoteInt>("newInterstitialSystemMaxAdCount", 15);
         // Registered after the settings exist, so a process reset drops them while their provider lives.
         static const bool registered = engine::ProcessState::RegisterReset([] { Get().Drop(); });
         (void)registered;
@@ -40,7 +42,9 @@ struct GameConfigHolder {
     }
 };
 
-GameConfig& GameConfig::Instance() { return *GameConfigHolder::Get().instance; }
+GameConfig& GameConfig::Instance() {
+    return *GameConfigHolder::Get().instance;
+}
 
 ZantraGM::RemoteBool& GameConfig::NewInterstitialSystemEnabled() {
     return *GameConfigHolder::Get().newInterstitialSystemEnabled;

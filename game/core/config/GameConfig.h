@@ -19,7 +19,7 @@ namespace game {
 //
 // Settings keep the server's key spellings exactly, typos included: the server sends them that way.
 class GameConfig {
-public:
+  public:
     // The one instance; the first use of the class makes it and then the class settings.
     static GameConfig& Instance();
 
@@ -58,19 +58,23 @@ public:
     ZantraGM::RemoteFloat InitialCalorieCapacity{"initialCalorieCapacity", 220.0f};
     ZantraGM::RemoteFloat CalorieCapacityUpgradeInitialPrice{"calorieCapacityUpgradeInitialPrice", 300.0f};
     ZantraGM::RemoteFloat CalorieCapacityUpgradeMultiplier{"calorieCapacityUpgradeMultiplier", 1.8f};
-    ZantraGM::RemoteFloat CalorieCapacityUpgradePriceMultiplier{"calorieCapacityUpgradePriceMultiplier", 0.4f};
-    ZantraGM::RemoteFloat CalorieCapacityUpgradePriceMultiplierV118{"calorieCapacityUpgradePriceMultiplierV118", -0.7f};
+    ZantraGM::RemoteFloat CalorieCapacityUpgradePriceMultiplier{"calorieCapacityUpgradePriceMultiplier",
+                                                                0.4f};
+    ZantraGM::RemoteFloat CalorieCapacityUpgradePriceMultiplierV118{
+        "calorieCapacityUpgradePriceMultiplierV118", -0.7f};
     ZantraGM::RemoteFloat InitialEnergyCapacity{"initialEnergyCapacity", 450.0f};
     ZantraGM::RemoteFloat EnergyCapacityUpgradeInitialPrice{"energyCapacityUpgradeInitialPrice", 300.0f};
     ZantraGM::RemoteFloat EnergyCapacityUpgradeMultiplier{"energyCapacityUpgradeMultiplier", 1.25f};
-    ZantraGM::RemoteFloat EnergyCapacityUpgradePriceMultiplier{"energyCapacityUpgradePriceMultiplier2", -0.7f};
+    ZantraGM::RemoteFloat EnergyCapacityUpgradePriceMultiplier{"energyCapacityUpgradePriceMultiplier2",
+                                                               -0.7f};
     ZantraGM::RemoteFloat BarnCapacityIncreaseInitialPrice{"barnCapacityIncreaseInitialPrice", 300.0f};
     ZantraGM::RemoteFloat BarnCapacityUpgradePriceMultiplier{"barnCapacityUpgradePriceMultiplier", 0.4f};
     ZantraGM::RemoteInt BarnCapacityIncreaseAmount{"barnCapacityIncreaseAmount", 75};
     ZantraGM::RemoteInt BarnInitialCapacity{"barnInitialCapacity", 100};
     ZantraGM::RemoteInt BarnEarnedCoinMultiplier{"barnEarnedCoinMultiplier", 10};
     ZantraGM::RemoteInt BarnEarnedEnergyMultiplier{"barnEarnedEnergyMultiplier", 4};
-    ZantraGM::RemoteFloat BarnCapacityUpgradePriceMultiplierV118{"barnCapacityUpgradePriceMultiplierV118", -0.7f};
+    ZantraGM::RemoteFloat BarnCapacityUpgradePriceMultiplierV118{"barnCapacityUpgradePriceMultiplierV118",
+                                                                 -0.7f};
     ZantraGM::RemoteFloat FarmCalorieMultiplier{"farmCalorieMultiplier", 1.1f};
     ZantraGM::RemoteBool FarmRegionCalorieMultiplierEnabled{"farmRegionCalorieMultiplierEnabled", false};
     ZantraGM::RemoteFloat FarmRegionCalorieMultiplier{"farmRegionCalorieMultiplier", 2.0f};
@@ -81,10 +85,12 @@ public:
     ZantraGM::RemoteFloat InitialStrawberryFarmCalorie{"initialStrawberryFarmCalorie", 150.0f};
     ZantraGM::RemoteFloat FarmCapacityIncreaseAmount{"farmCapacityIncreaseAmount", 30.0f};
     ZantraGM::RemoteFloat BurgerFarmCapacityIncreaseMultiplier{"burgerFarmCapacityIncreaseMultiplier", 1.0f};
-    ZantraGM::RemoteFloat GatoradeFarmCapacityIncreaseMultiplier{"gatoradeFarmCapacityIncreaseMultiplier", 1.2f};
+    ZantraGM::RemoteFloat GatoradeFarmCapacityIncreaseMultiplier{"gatoradeFarmCapacityIncreaseMultiplier",
+                                                                 1.2f};
     ZantraGM::RemoteFloat PizzaFarmCapacityIncreaseMultiplier{"pizzaFarmCapacityIncreaseMultiplier", 1.4f};
     ZantraGM::RemoteFloat DonutFarmCapacityIncreaseMultiplier{"donutFarmCapacityIncreaseMultiplier", 1.6f};
-    ZantraGM::RemoteFloat StrawberryFarmCapacityIncreaseMultiplier{"strawberryFarmCapacityIncreaseMultiplier", 1.1f};
+    ZantraGM::RemoteFloat StrawberryFarmCapacityIncreaseMultiplier{"strawberryFarmCapacityIncreaseMultiplier",
+                                                                   1.1f};
     ZantraGM::RemoteFloat SweetTreeCalorieMultiplier{"sweetTreeCalorieMultiplier", 1.05f};
     ZantraGM::RemoteFloat SweetTreeIncreaseAmount{"sweetTreeIncreaseAmount", 50.0f};
     ZantraGM::RemoteFloat InitialGummyBearCalorie{"initialGummyBearCalorie", 200.0f};
@@ -146,7 +152,7 @@ public:
     static ZantraGM::RemoteInt& NewInterstitialSystemBaseRewardAmount();
     static ZantraGM::RemoteInt& NewInterstitialSystemMaxAdCount();
 
-private:
+  private:
     GameConfig() = default;
     friend struct GameConfigHolder;
 };

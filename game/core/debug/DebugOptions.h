@@ -25,7 +25,7 @@ namespace game {
 // permission, force a build number, clear every stored value and throw a test error. Every write goes
 // through the setter the game itself uses, so the usual events and clamps apply.
 class DebugOptions {
-public:
+  public:
     // The one container; a process-state reset makes a fresh one.
     static DebugOptions& Current();
     // After the first scene has loaded: hands the entries to the console and lets the rewarded button
@@ -84,7 +84,7 @@ public:
     // The console's entries, with their display names, categories and sort orders.
     std::vector<platform::DebugOption> Entries();
 
-private:
+  private:
     Tamvira::FloatingPoint::ScientificFloatPtr _coin = Tamvira::FloatingPoint::ScientificFloat::Zero();
 };
 

@@ -31,11 +31,14 @@ constexpr float kRandomCoinPriceScale = 0.16777216f;
 
 EconomyController& CalorieController::Economy() {
     GameController* controller = GameController::Instance();
-    if (!controller) throw std::logic_error("CalorieController needs a GameController in the scene for its capacities.");
+    if (!controller)
+        throw std::logic_error("CalorieController needs a GameController in the scene for its capacities.");
     return controller->EconomyController();
 }
 
-float CalorieController::Calorie() const { return PlayerData::Instance().Calorie(); }
+float CalorieController::Calorie() const {
+    return PlayerData::Instance().Calorie();
+}
 
 void CalorieController::SetCalorie(float amount) {
     PlayerData& data = PlayerData::Instance();
@@ -44,7 +47,9 @@ void CalorieController::SetCalorie(float amount) {
     if (std::fabs(previous - data.Calorie()) > kChangeThreshold) calorieChanged_.Raise(previous);
 }
 
-float CalorieController::Energy() const { return PlayerData::Instance().Energy(); }
+float CalorieController::Energy() const {
+    return PlayerData::Instance().Energy();
+}
 
 void CalorieController::SetEnergy(float amount) {
     PlayerData& data = PlayerData::Instance();
@@ -53,36 +58,58 @@ void CalorieController::SetEnergy(float amount) {
     if (std::fabs(previous - data.Energy()) > kChangeThreshold) energyChanged_.Raise(previous);
 }
 
-float CalorieController::Fatness() const { return PlayerData::Instance().Fatness(); }
+float CalorieController::Fatness() const {
+    return PlayerData::Instance().Fatness();
+}
 
 void CalorieController::SetFatness(float fatness) {
     PlayerData::Instance().SetFatness(ClampMeter(fatness, GameConfig::MaxFatnessRatio));
 }
 
-int CalorieController::CalorieCapacity() const { return PlayerData::Instance().CalorieCapacity(); }
+int CalorieController::CalorieCapacity() const {
+    return PlayerData::Instance().CalorieCapacity();
+}
 
 void CalorieController::CalorieCapacity(int value) {
     PlayerData::Instance().SetCalorieCapacity(value);
     calorieCapacityChanged_.Raise();
 }
 
-void CalorieController::SetCalorieCapacity(int amount) { PlayerData::Instance().SetCalorieCapacity(amount); }
+void CalorieController::SetCalorieCapacity(int amount) {
+    PlayerData::Instance().SetCalorieCapacity(amount);
+}
 
-std::int64_t CalorieController::EnergyCapacity() const { return PlayerData::Instance().EnergyCapacity(); }
+std::int64_t CalorieController::EnergyCapacity() const {
+    return PlayerData::Instance().EnergyCapacity();
+}
 
 void CalorieController::EnergyCapacity(std::int64_t value) {
     PlayerData::Instance().SetEnergyCapacity(value);
     energyCapacityChanged_.Raise();
 }
 
-void CalorieController::SetEnergyCapacity(std::int64_t amount) { PlayerData::Instance().SetEnergyCapacity(amount); }
+void CalorieController::SetEnergyCapacity(std::int64_t amount) {
+    PlayerData::Instance().SetEnergyCapacity(amount);
+}
 
-bool CalorieController::IsCalorieFull() const { return Calorie() >= static_cast<float>(CalorieCapacity()); }
-bool CalorieController::IsCalorieEmpty() const { return Calorie() <= 0.5f; }
-float CalorieController::CaloriePercentage() const { return Calorie() / static_cast<float>(CalorieCapacity()); }
-bool CalorieController::IsEnergyFull() const { return Energy() >= static_cast<float>(EnergyCapacity()); }
-bool CalorieController::IsEnergyEmpty() const { return Energy() <= 0.0f; }
-float CalorieController::EnergyPercentage() const { return Energy() / static_cast<float>(EnergyCapacity()); }
+bool CalorieController::IsCalorieFull() const {
+    return Calorie() >= static_cast<float>(CalorieCapacity());
+}
+bool CalorieController::IsCalorieEmpty() const {
+    return Calorie() <= 0.5f;
+}
+float CalorieController::CaloriePercentage() const {
+    return Calorie() / static_cast<float>(CalorieCapacity());
+}
+bool CalorieController::IsEnergyFull() const {
+    return Energy() >= static_cast<float>(EnergyCapacity());
+}
+bool CalorieController::IsEnergyEmpty() const {
+    return Energy() <= 0.0f;
+}
+float CalorieController::EnergyPercentage() const {
+    return Energy() / static_cast<float>(EnergyCapacity());
+}
 
 void CalorieController::GainCalorie(float amount) {
     SetCalorie(ClampMeter(economy::DecimalAdd(Calorie(), amount), static_cast<float>(CalorieCapacity())));
@@ -96,7 +123,9 @@ void CalorieController::UseEnergy(float amount) {
     SetEnergy(ClampMeter(economy::DecimalSubtract(Energy(), amount), static_cast<float>(EnergyCapacity())));
 }
 
-void CalorieController::ChangeFatness(float calorie, ICalorieSource* source) { fattnessChanged_.Raise(calorie, source); }
+void CalorieController::ChangeFatness(float calorie, ICalorieSource* source) {
+    fattnessChanged_.Raise(calorie, source);
+}
 
 void CalorieController::BurnCalorie(float amount) {
     const float calorie = Calorie();
@@ -129,19 +158,26 @@ float CalorieController::CalculateBurnAmount(MiniGames minigame) {
     const int level = PlayerData::Instance().CalorieStorageLevel();
     const float L = static_cast<float>(level);
     switch (minigame) {
-        case MiniGames::WalkingPad: return config.JoggingCalorieBase * economy::Pow(L, config.JoggingCalorieConstant);
-        case MiniGames::Boxing: return config.BoxingCalorieBase * economy::Pow(L, config.BoxingCalorieConstant);
+        case MiniGames::WalkingPad:
+            return config.JoggingCalorieBase * economy::Pow(L, config.JoggingCalorieConstant);
+        case MiniGames::Boxing:
+            return config.BoxingCalorieBase * economy::Pow(L, config.BoxingCalorieConstant);
         case MiniGames::GymCenter:
             return config.SportCenterCalorieBase * economy::Pow(L, config.SportCenterCalorieConstant);
-        case MiniGames::Barbell: return config.BarbellCalorieBase * economy::Pow(L, config.BarbellCalorieConstant);
-        case MiniGames::WallClimb: return config.WallClimbCalorieBase * economy::Pow(L, config.WallClimbCalorieConstant);
-        case MiniGames::RopeJump: return config.RopeSkipCalorieBase * economy::Pow(L, config.RopeSkipCalorieConstant);
+        case MiniGames::Barbell:
+            return config.BarbellCalorieBase * economy::Pow(L, config.BarbellCalorieConstant);
+        case MiniGames::WallClimb:
+            return config.WallClimbCalorieBase * economy::Pow(L, config.WallClimbCalorieConstant);
+        case MiniGames::RopeJump:
+            return config.RopeSkipCalorieBase * economy::Pow(L, config.RopeSkipCalorieConstant);
         case MiniGames::RandomCoin: {
-            const auto scaled = Economy().GetCalorieCapacityUpgradePrice(level, false) * kRandomCoinPriceScale;
+            const auto scaled =
+                Economy().GetCalorieCapacityUpgradePrice(level, false) * kRandomCoinPriceScale;
             const float price = static_cast<float>(static_cast<std::uint64_t>(*scaled));
             return config.RandomCoinBase + config.RandomCoinLastConstant * price;
         }
-        default: return 1.0f;
+        default:
+            return 1.0f;
     }
 }
 
@@ -221,11 +257,23 @@ float CalorieController::AnimalFoodCalorie(float initial) {
     return initial + GameConfig::Instance().AnimalFoodCalorieIncreaseAmount * static_cast<float>(level / 5);
 }
 
-float CalorieController::GetChickenEggCalorie() { return AnimalFoodCalorie(GameConfig::Instance().InitialChickenEggCalorie); }
-float CalorieController::GetPigMeatCalorie() { return AnimalFoodCalorie(GameConfig::Instance().InitialPigCalorie); }
-float CalorieController::GetCowMeatCalorie() { return AnimalFoodCalorie(GameConfig::Instance().InitialCowCalorie); }
-float CalorieController::GetSheepMeatCalorie() { return AnimalFoodCalorie(GameConfig::Instance().InitialSheepCalorie); }
-float CalorieController::GetBullMeatCalorie() { return AnimalFoodCalorie(GameConfig::Instance().InitialBullCalorie); }
-float CalorieController::GetGoatMeatCalorie() { return AnimalFoodCalorie(GameConfig::Instance().InitialGoatCalorie); }
+float CalorieController::GetChickenEggCalorie() {
+    return AnimalFoodCalorie(GameConfig::Instance().InitialChickenEggCalorie);
+}
+float CalorieController::GetPigMeatCalorie() {
+    return AnimalFoodCalorie(GameConfig::Instance().InitialPigCalorie);
+}
+float CalorieController::GetCowMeatCalorie() {
+    return AnimalFoodCalorie(GameConfig::Instance().InitialCowCalorie);
+}
+float CalorieController::GetSheepMeatCalorie() {
+    return AnimalFoodCalorie(GameConfig::Instance().InitialSheepCalorie);
+}
+float CalorieController::GetBullMeatCalorie() {
+    return AnimalFoodCalorie(GameConfig::Instance().InitialBullCalorie);
+}
+float CalorieController::GetGoatMeatCalorie() {
+    return AnimalFoodCalorie(GameConfig::Instance().InitialGoatCalorie);
+}
 
 }  // namespace game

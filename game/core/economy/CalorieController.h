@@ -21,7 +21,7 @@ class EconomyController;
 // The meters' change events fire only when a write moves the value by more than 0.05 and carry the value
 // from before the write; a meter above a lowered capacity stays there until its next write.
 class CalorieController : public ZantraUtils::SingletonBehaviour<CalorieController> {
-public:
+  public:
     engine::Event<float>& CalorieChanged() { return calorieChanged_; }
     engine::Event<>& CalorieCapacityChanged() { return calorieCapacityChanged_; }
     engine::Event<float>& EnergyChanged() { return energyChanged_; }
@@ -104,10 +104,10 @@ public:
     float EnergyToCoinMultiplier() const { return _energyToCoinMultiplier; }
     void SetEnergyToCoinMultiplier(float value) { _energyToCoinMultiplier = value; }
 
-protected:
+  protected:
     void OnAwake() override {}
 
-private:
+  private:
     static EconomyController& Economy();
     static int FarmCalorie(int level, float initial, float stepMultiplier);
     static float CandyCalorie(int level, bool recursiveCheck, float initial);

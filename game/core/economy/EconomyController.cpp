@@ -28,14 +28,21 @@ int EconomyController::CheckMaxWorkerUpgradeLevel(int level, bool flag) {
     return GameConfig::MaxWorkerUpgradeLevel;
 }
 
-void EconomyController::ReportStorageLevelReachedMax() { ZantraAds::ZanAnalyticsController::Report("storageLevelReachedMax"); }
-void EconomyController::ReportWorkerLevelReachedMax() { ZantraAds::ZanAnalyticsController::Report("workerLevelReachedMax"); }
+void EconomyController::ReportStorageLevelReachedMax() {
+    ZantraAds::ZanAnalyticsController::Report("storageLevelReachedMax");
+}
+void EconomyController::ReportWorkerLevelReachedMax() {
+    ZantraAds::ZanAnalyticsController::Report("workerLevelReachedMax");
+}
 
-int EconomyController::OpenedGridCount() const { return _openedGridCount ? _openedGridCount() : 0; }
+int EconomyController::OpenedGridCount() const {
+    return _openedGridCount ? _openedGridCount() : 0;
+}
 
 // The first three opened plots earn nothing.
 int EconomyController::BonusFor(int perLand, int openedGridCount) {
-    const std::int64_t bonus = static_cast<std::int64_t>(perLand) * (static_cast<std::int64_t>(openedGridCount) - 3);
+    const std::int64_t bonus =
+        static_cast<std::int64_t>(perLand) * (static_cast<std::int64_t>(openedGridCount) - 3);
     return bonus < 0 ? 0 : economy::ClampToInt(bonus);
 }
 
@@ -57,9 +64,11 @@ int EconomyController::GetCalorieCapacity(int level, bool ignoreBonusCapacity) {
     const float initial = config.InitialCalorieCapacity;
     std::int64_t capacity = 0;
     if (L == 1) {
-        capacity = static_cast<std::int64_t>(economy::TruncToInt(initial)) + GetBonusCalorieCapacityForOpenLands();
+        capacity =
+            static_cast<std::int64_t>(economy::TruncToInt(initial)) + GetBonusCalorieCapacityForOpenLands();
     } else {
-        const float grown = ((initial * 0.5f) * static_cast<float>(L)) * static_cast<float>(config.CalorieCapacityUpgradeMultiplier);
+        const float grown = ((initial * 0.5f) * static_cast<float>(L)) *
+                            static_cast<float>(config.CalorieCapacityUpgradeMultiplier);
         capacity = economy::TruncToInt(grown);
         if (!ignoreBonusCapacity) capacity += GetBonusCalorieCapacityForOpenLands();
     }
@@ -78,45 +87,52 @@ std::int64_t EconomyController::GetEnergyCapacity(int level) {
                                         static_cast<float>(levelTimesCalorie));
     }
     const std::int64_t bonus = GetBonusEnergyCapacityForOpenLands();
-    if (capacity > std::numeric_limits<std::int64_t>::max() - bonus) return std::numeric_limits<std::int64_t>::max();
+    if (capacity > std::numeric_limits<std::int64_t>::max() - bonus)
+        return std::numeric_limits<std::int64_t>::max();
     return capacity + bonus;
 }
 
-EconomyController::ScientificFloatPtr EconomyController::GrowingPrice(int level, bool includeInitialPrice, float initialPrice,
-                                                                   float exponent) {
-    if (level <= 1) return includeInitialPrice ? Extensions::Scientify(initialPrice) : ScientificFloat::Zero();
+EconomyController::ScientificFloatPtr EconomyController::GrowingPrice(int level, bool includeInitialPrice,
+                                                                      float initialPrice, float exponent) {
+    if (level <= 1)
+        return includeInitialPrice ? Extensions::Scientify(initialPrice) : ScientificFloat::Zero();
     ScientificFloatPtr price = Extensions::Scientify(initialPrice);
     for (int l = 2; l <= level; ++l) price = price + price * economy::Pow(static_cast<float>(l), exponent);
     return price;
 }
 
-EconomyController::ScientificFloatPtr EconomyController::GetCalorieCapacityUpgradePrice(int level, bool includeInitialPrice) {
+EconomyController::ScientificFloatPtr EconomyController::GetCalorieCapacityUpgradePrice(
+    int level, bool includeInitialPrice) {
     GameConfig& config = GameConfig::Instance();
     return GrowingPrice(level, includeInitialPrice, config.CalorieCapacityUpgradeInitialPrice,
                         config.CalorieCapacityUpgradePriceMultiplierV118);
 }
 
-EconomyController::ScientificFloatPtr EconomyController::GetEnergyCapacityUpgradePrice(int level, bool includeInitialPrice) {
+EconomyController::ScientificFloatPtr EconomyController::GetEnergyCapacityUpgradePrice(
+    int level, bool includeInitialPrice) {
     GameConfig& config = GameConfig::Instance();
     return GrowingPrice(level, includeInitialPrice, config.EnergyCapacityUpgradeInitialPrice,
                         config.EnergyCapacityUpgradePriceMultiplier);
 }
 
-EconomyController::ScientificFloatPtr EconomyController::GetStorageUpgradePrice(int level, bool includeInitialPrice,
-                                                                             bool isInitialize) {
+EconomyController::ScientificFloatPtr EconomyController::GetStorageUpgradePrice(int level,
+                                                                                bool includeInitialPrice,
+                                                                                bool isInitialize) {
     const int L = CheckMaxUpgradeLevel(level, includeInitialPrice || isInitialize);
     GameConfig& config = GameConfig::Instance();
     return GrowingPrice(L, includeInitialPrice, config.BarnCapacityIncreaseInitialPrice,
                         config.BarnCapacityUpgradePriceMultiplierV118);
 }
 
-EconomyController::ScientificFloatPtr EconomyController::GetWorkerUpgradePrice(int level, bool includeInitialPrice,
-                                                                            bool initialize) {
+EconomyController::ScientificFloatPtr EconomyController::GetWorkerUpgradePrice(int level,
+                                                                               bool includeInitialPrice,
+                                                                               bool initialize) {
     const int L = CheckMaxWorkerUpgradeLevel(level, includeInitialPrice || initialize);
     GameConfig& config = GameConfig::Instance();
     const float initial = config.WorkerInitialUpgradePrice;
     if (L <= 0) return includeInitialPrice ? Extensions::Scientify(initial) : ScientificFloat::Zero();
-    const float step = economy::Pow(config.WorkerUpgradePriceMultiplier, config.WorkerUpgradePricePowerMultiplier);
+    const float step =
+        economy::Pow(config.WorkerUpgradePriceMultiplier, config.WorkerUpgradePricePowerMultiplier);
     ScientificFloatPtr price = Extensions::Scientify(initial);
     for (int l = 1; l <= L; ++l) price = price * step;
     return price;
@@ -126,7 +142,8 @@ float EconomyController::GetWorkerCapacity(int level) {
     GameConfig& config = GameConfig::Instance();
     const float initial = config.WorkerInitialSpeed;
     if (level == 0) return initial;
-    return initial + static_cast<float>(config.WorkerUpgradeIncreaseAmount) * static_cast<float>(std::int64_t{level} - 1);
+    return initial + static_cast<float>(config.WorkerUpgradeIncreaseAmount) *
+                         static_cast<float>(std::int64_t{level} - 1);
 }
 
 }  // namespace game

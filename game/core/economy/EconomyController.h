@@ -18,7 +18,7 @@ namespace game {
 // query that reaches a cap sends an analytics event unless its flags keep it silent. The capacity prices
 // have no cap.
 class EconomyController {
-public:
+  public:
     using ScientificFloatPtr = Tamvira::FloatingPoint::ScientificFloatPtr;
     // How many plots are open now; the plot manager answers it.
     using OpenedGridCountProvider = std::function<int()>;
@@ -49,9 +49,10 @@ public:
     void ReportStorageLevelReachedMax();
     void ReportWorkerLevelReachedMax();
 
-private:
+  private:
     // price(1) = initial; price(L) = price(L - 1) x (1 + L^exponent), in big-number arithmetic.
-    static ScientificFloatPtr GrowingPrice(int level, bool includeInitialPrice, float initialPrice, float exponent);
+    static ScientificFloatPtr GrowingPrice(int level, bool includeInitialPrice, float initialPrice,
+                                           float exponent);
     int OpenedGridCount() const;
     static int BonusFor(int perLand, int openedGridCount);
 

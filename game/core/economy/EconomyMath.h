@@ -13,10 +13,14 @@ namespace game::economy {
 // (possibly server-supplied) value saturate instead of overflowing.
 
 // A power taken in double precision and narrowed once, as the game's float arithmetic does it.
-inline float Pow(float x, float y) { return static_cast<float>(std::pow(static_cast<double>(x), static_cast<double>(y))); }
+inline float Pow(float x, float y) {
+    return static_cast<float>(std::pow(static_cast<double>(x), static_cast<double>(y)));
+}
 
 // The whole part toward zero, saturating at the type's limits; not-a-number gives 0.
-inline std::int32_t TruncToInt(double value) { return engine::Mathf::SaturatingToInt(value); }
+inline std::int32_t TruncToInt(double value) {
+    return engine::Mathf::SaturatingToInt(value);
+}
 inline std::int64_t TruncToLong(double value) {
     if (std::isnan(value)) return 0;
     if (value >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();

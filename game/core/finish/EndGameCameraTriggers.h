@@ -13,7 +13,7 @@ namespace game {
 // The end zone's entry: switches to the end-zone camera while the avatar is inside. On leaving it switches
 // its own collider off for 2 s, so a step back and forth at the edge does not flicker the cameras.
 class EndGameZoneCamTriggerBehaviour : public engine::Behaviour {
-public:
+  public:
     // Scene data: its own trigger collider and whoever switches the cameras.
     engine::Ref<engine::Collider> Collider;
     engine::Ref<IFinishWorld> World;
@@ -24,7 +24,7 @@ public:
 
 // An end-zone virtual camera that is live only while a body tagged "Player" stands in this trigger.
 class PlayerEndGameCameraTrigger : public engine::Behaviour {
-public:
+  public:
     // Scene data: the virtual camera component.
     engine::Ref<engine::Behaviour> Camera;
 

@@ -11,17 +11,25 @@ namespace game {
 
 std::optional<std::string> PoseTrigger(Actions action) {
     switch (action) {
-        case Actions::Dance1: return "Dance1";
-        case Actions::Dance2: return "Dance2";
-        case Actions::Pos1: return "Pos1";
-        case Actions::Talking: break;
+        case Actions::Dance1:
+            return "Dance1";
+        case Actions::Dance2:
+            return "Dance2";
+        case Actions::Pos1:
+            return "Pos1";
+        case Actions::Talking:
+            break;
     }
     return std::nullopt;
 }
 
-void EndGamePeopleBehaviour::Awake() { _animator = Object().GetComponent<ICrowdAnimator>(); }
+void EndGamePeopleBehaviour::Awake() {
+    _animator = Object().GetComponent<ICrowdAnimator>();
+}
 
-void EndGamePeopleBehaviour::Start() { FirePose(); }
+void EndGamePeopleBehaviour::Start() {
+    FirePose();
+}
 
 void EndGamePeopleBehaviour::FirePose() {
     ICrowdAnimator* animator = _animator.Get();

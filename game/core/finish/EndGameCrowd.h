@@ -24,7 +24,7 @@ enum class Actions {
 // The animator triggers a crowd member fires; the animation service's animator implements it on the
 // member's object.
 class ICrowdAnimator : public engine::Behaviour {
-public:
+  public:
     virtual void SetTrigger(std::string_view name) = 0;
 };
 
@@ -33,20 +33,20 @@ std::optional<std::string> PoseTrigger(Actions action);
 
 // A dancer or bystander of the end zone: strikes its pose on its first frame.
 class EndGamePeopleBehaviour : public engine::Behaviour {
-public:
+  public:
     Actions Action = Actions::Dance1;
 
     void Awake() override;
     void Start() override;
 
-protected:
+  protected:
     void FirePose();
     engine::Ref<ICrowdAnimator> _animator;
 };
 
 // A bodyguard that runs to the end point once the end bridge plot is open, then strikes its pose there.
 class EndGameBodyGuardBehaviour : public EndGamePeopleBehaviour {
-public:
+  public:
     static constexpr std::string_view RunKey = "Run";
 
     int EndBridgeGridId = 5851;
@@ -56,7 +56,7 @@ public:
 
     void Awake() override;
 
-private:
+  private:
     void OnGridsReady();
     void Run();
 

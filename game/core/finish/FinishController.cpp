@@ -49,8 +49,12 @@ void FaceHorizontally(engine::Transform& t, engine::Vector3 point) {
 
 }  // namespace
 
-engine::Event<>& FinishController::Reset() { return State().reset; }
-bool FinishController::WasReset() { return State().wasReset; }
+engine::Event<>& FinishController::Reset() {
+    return State().reset;
+}
+bool FinishController::WasReset() {
+    return State().wasReset;
+}
 
 void FinishController::Start() {
     if (engine::SceneObject* ship = Ship.Get()) {
@@ -154,7 +158,8 @@ void FinishController::ResetWorld() {
 
     data.SetEnergyStorageLevel(1);
     data.SetCalorieStorageLevel(1);
-    data.SetEnergyCapacity(static_cast<std::int64_t>(engine::Mathf::SaturatingToInt(config.InitialEnergyCapacity.Value())));
+    data.SetEnergyCapacity(
+        static_cast<std::int64_t>(engine::Mathf::SaturatingToInt(config.InitialEnergyCapacity.Value())));
     data.SetCalorieCapacity(engine::Mathf::SaturatingToInt(config.InitialCalorieCapacity.Value()));
     // The storage screen keeps copies of the levels; left at the old journey's levels they would price
     // the next upgrade from there.

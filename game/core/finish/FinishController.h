@@ -17,7 +17,7 @@ class GridController;
 // Idle -> running to the boarding point (1.5 s) -> aboard and sailing (1 s, then the fade) -> reset behind
 // the fade -> idle, with WasReset true for 5 s.
 class FinishController : public engine::Behaviour {
-public:
+  public:
     // Raised at the end of the world reset; the regions, workers, trees, farms and counters reset their
     // own state on it.
     static engine::Event<>& Reset();
@@ -45,7 +45,7 @@ public:
     void Start() override;
     void FixedUpdate() override;
 
-private:
+  private:
     void OnArrivedAtShip();
     void ResetWorld();
 

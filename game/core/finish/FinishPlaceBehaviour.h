@@ -13,7 +13,7 @@ class GridController;
 // in is offered the finish popup, at most once every 3 s. While the finish map is off a blocking collider
 // keeps the avatar out.
 class FinishPlaceBehaviour : public engine::Behaviour {
-public:
+  public:
     bool Locker() const { return _locker; }
 
     // Scene data.
@@ -25,7 +25,7 @@ public:
     void Start() override;
     void OnTriggerEnter(engine::Collider& other) override;
 
-private:
+  private:
     bool IsRequiredGridOpen() const;
 
     bool _locker = false;

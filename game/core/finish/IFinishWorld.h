@@ -11,7 +11,7 @@ namespace game {
 // What the journey end needs of the avatar (the Player component); the avatar implements it. Its object's
 // transform is the one that runs aboard, is parented to the ship and comes back.
 class IFinishAvatar : public engine::Behaviour {
-public:
+  public:
     // The drag movement off and on again (MovementBehaviour).
     virtual void DeinitializeMovement() = 0;
     virtual void InitializeMovement() = 0;
@@ -30,7 +30,7 @@ public:
 
 // The ship's route: a smooth path evaluated by distance along it.
 class IShipPath : public engine::Behaviour {
-public:
+  public:
     virtual float PathLength() const = 0;
     virtual engine::Vector3 EvaluatePositionAtUnit(float distance) const = 0;
     virtual engine::Quaternion EvaluateOrientationAtUnit(float distance) const = 0;
@@ -39,7 +39,7 @@ public:
 // The full-screen cover the world reset runs behind. The screens' crossfade implements it; until one
 // exists the journey end needs one bound in the scene (without one the reset runs at once, uncovered).
 class IScreenFade : public engine::Behaviour {
-public:
+  public:
     // Fades the cover in, then calls back once the screen is covered.
     virtual void BeginTransition(std::function<void()> transitionActiveCallback) = 0;
     // Fades the cover out, then calls back (when given).
@@ -50,7 +50,7 @@ public:
 // ship's wake, the player camera and the regional workers. The last two belong to the game controller's
 // start-up flow; the scene binds whoever owns them.
 class IFinishWorld : public engine::Behaviour {
-public:
+  public:
     // NavigationController.
     virtual void ToggleNavigation(bool on) = 0;
     virtual void ResetNavigation() = 0;

@@ -19,7 +19,8 @@ struct GameControllerEvents {
 
 GameControllerEvents& Events() {
     static GameControllerEvents events;
-    static const bool registered = engine::ProcessState::RegisterReset([] { events = GameControllerEvents{}; });
+    static const bool registered =
+        engine::ProcessState::RegisterReset([] { events = GameControllerEvents{}; });
     (void)registered;
     return events;
 }
@@ -29,11 +30,21 @@ constexpr float kRateUsTimeOut = 3.0f;
 
 }  // namespace
 
-engine::Event<>& GameController::InsufficientFundOccured() { return Events().insufficientFundOccured; }
-engine::Event<bool>& GameController::Initialized() { return Events().initialized; }
-engine::Event<>& GameController::GameStarted() { return Events().gameStarted; }
-engine::Event<>& GameController::OnPlayerExitGridTrigger() { return Events().onPlayerExitGridTrigger; }
-engine::Event<>& GameController::OnRateUsTimedOut() { return Events().onRateUsTimedOut; }
+engine::Event<>& GameController::InsufficientFundOccured() {
+    return Events().insufficientFundOccured;
+}
+engine::Event<bool>& GameController::Initialized() {
+    return Events().initialized;
+}
+engine::Event<>& GameController::GameStarted() {
+    return Events().gameStarted;
+}
+engine::Event<>& GameController::OnPlayerExitGridTrigger() {
+    return Events().onPlayerExitGridTrigger;
+}
+engine::Event<>& GameController::OnRateUsTimedOut() {
+    return Events().onRateUsTimedOut;
+}
 
 game::EconomyController& GameController::EconomyController() {
     if (!_economyController) {
@@ -61,7 +72,8 @@ void GameController::DoAfterInitialized(std::function<void()> action) {
     }
     PendingAction& pending = _pendingActions.emplace_back();
     pending.action = std::move(action);
-    pending.handler = engine::Delegate<bool>::Wrap(this, [this, p = &pending](bool) { OnPendingInitialized(p); });
+    pending.handler =
+        engine::Delegate<bool>::Wrap(this, [this, p = &pending](bool) { OnPendingInitialized(p); });
     Initialized().Subscribe(pending.handler);
 }
 
@@ -87,7 +99,9 @@ void GameController::SetIsRateUsTimeOut(bool value) {
     OnRateUsTimedOut().Raise();
 }
 
-void GameController::InsufficientFunds() { InsufficientFundOccured().Raise(); }
+void GameController::InsufficientFunds() {
+    InsufficientFundOccured().Raise();
+}
 
 void GameController::OnDestroy() {
     for (const PendingAction& pending : _pendingActions) Initialized().Unsubscribe(pending.handler);

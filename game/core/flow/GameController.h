@@ -14,7 +14,7 @@ namespace game {
 // triggers, the journey end, the scooter and the rate-us prompt share, and gates the game's set-up:
 // components wait for it with DoAfterInitialized.
 class GameController : public ZantraUtils::SingletonBehaviour<GameController> {
-public:
+  public:
     // Raised by InsufficientFunds(); the currency displays listen.
     static engine::Event<>& InsufficientFundOccured();
     // Raised when IsInitialized changes, with the new value.
@@ -55,10 +55,10 @@ public:
 
     void OnDestroy() override;
 
-protected:
+  protected:
     void OnAwake() override {}
 
-private:
+  private:
     struct PendingAction {
         std::function<void()> action;
         engine::Delegate<bool> handler;

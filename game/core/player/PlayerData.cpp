@@ -83,7 +83,9 @@ std::shared_ptr<StatDictionary> MakeStats() {
     });
 }
 
-bool IsNegative(const PlayerData::ScientificFloatPtr& amount) { return amount->Prefix() < 0.0f; }
+bool IsNegative(const PlayerData::ScientificFloatPtr& amount) {
+    return amount->Prefix() < 0.0f;
+}
 
 }  // namespace
 
@@ -106,21 +108,31 @@ struct PlayerDataHolder {
     }
 };
 
-PlayerData& PlayerData::Instance() { return *PlayerDataHolder::Get().instance; }
-const std::shared_ptr<StatDictionary>& PlayerData::Stats() { return PlayerDataHolder::Get().stats; }
+PlayerData& PlayerData::Instance() {
+    return *PlayerDataHolder::Get().instance;
+}
+const std::shared_ptr<StatDictionary>& PlayerData::Stats() {
+    return PlayerDataHolder::Get().stats;
+}
 
 // Worker levels announce a hire: a write of level 1, whatever the level was.
-int PlayerData::Worker1Level() const { return PlayerStats::Get<std::int32_t>(StatKeys::Worker1Level); }
+int PlayerData::Worker1Level() const {
+    return PlayerStats::Get<std::int32_t>(StatKeys::Worker1Level);
+}
 void PlayerData::SetWorker1Level(int value) {
     PlayerStats::Set<std::int32_t>(StatKeys::Worker1Level, value);
     if (value == 1) worker1Opened_.Raise();
 }
-int PlayerData::Worker2Level() const { return PlayerStats::Get<std::int32_t>(StatKeys::Worker2Level); }
+int PlayerData::Worker2Level() const {
+    return PlayerStats::Get<std::int32_t>(StatKeys::Worker2Level);
+}
 void PlayerData::SetWorker2Level(int value) {
     PlayerStats::Set<std::int32_t>(StatKeys::Worker2Level, value);
     if (value == 1) worker2Opened_.Raise();
 }
-int PlayerData::Worker3Level() const { return PlayerStats::Get<std::int32_t>(StatKeys::Worker3Level); }
+int PlayerData::Worker3Level() const {
+    return PlayerStats::Get<std::int32_t>(StatKeys::Worker3Level);
+}
 void PlayerData::SetWorker3Level(int value) {
     PlayerStats::Set<std::int32_t>(StatKeys::Worker3Level, value);
     if (value == 1) worker3Opened_.Raise();
@@ -169,146 +181,214 @@ void PlayerData::SetPlayerLastPosition(engine::Vector3 value) {
     list->Add(value.z);
 }
 
-int PlayerData::PlayerLevel() const { return PlayerStats::Get<std::int32_t>(StatKeys::PlayerLevel); }
+int PlayerData::PlayerLevel() const {
+    return PlayerStats::Get<std::int32_t>(StatKeys::PlayerLevel);
+}
 void PlayerData::SetPlayerLevel(int value) {
     PlayerStats::Set<std::int32_t>(StatKeys::PlayerLevel, value);
 }
-bool PlayerData::FirstLevelCompleted() const { return PlayerStats::Get<bool>(StatKeys::FirstLevelCompleted); }
+bool PlayerData::FirstLevelCompleted() const {
+    return PlayerStats::Get<bool>(StatKeys::FirstLevelCompleted);
+}
 void PlayerData::SetFirstLevelCompleted(bool value) {
     PlayerStats::Set<bool>(StatKeys::FirstLevelCompleted, value);
 }
-bool PlayerData::Vibration() const { return PlayerStats::Get<bool>(StatKeys::Vibration); }
+bool PlayerData::Vibration() const {
+    return PlayerStats::Get<bool>(StatKeys::Vibration);
+}
 void PlayerData::SetVibration(bool value) {
     PlayerStats::Set<bool>(StatKeys::Vibration, value);
 }
-std::string PlayerData::OpenedGrids() const { return PlayerStats::Get<std::string>(StatKeys::OpenedGrids); }
+std::string PlayerData::OpenedGrids() const {
+    return PlayerStats::Get<std::string>(StatKeys::OpenedGrids);
+}
 void PlayerData::SetOpenedGrids(const std::string& value) {
     PlayerStats::Set<std::string>(StatKeys::OpenedGrids, value);
     landOpened_.Raise();
 }
-float PlayerData::Energy() const { return PlayerStats::Get<float>(StatKeys::Energy); }
+float PlayerData::Energy() const {
+    return PlayerStats::Get<float>(StatKeys::Energy);
+}
 void PlayerData::SetEnergy(float value) {
     PlayerStats::Set<float>(StatKeys::Energy, value);
 }
-float PlayerData::Calorie() const { return PlayerStats::Get<float>(StatKeys::Calorie); }
+float PlayerData::Calorie() const {
+    return PlayerStats::Get<float>(StatKeys::Calorie);
+}
 void PlayerData::SetCalorie(float value) {
     PlayerStats::Set<float>(StatKeys::Calorie, value);
 }
-float PlayerData::Fatness() const { return PlayerStats::Get<float>(StatKeys::Fatness); }
+float PlayerData::Fatness() const {
+    return PlayerStats::Get<float>(StatKeys::Fatness);
+}
 void PlayerData::SetFatness(float value) {
     PlayerStats::Set<float>(StatKeys::Fatness, value);
 }
-std::int64_t PlayerData::EnergyCapacity() const { return PlayerStats::Get<std::int64_t>(StatKeys::EnergyCapacity); }
+std::int64_t PlayerData::EnergyCapacity() const {
+    return PlayerStats::Get<std::int64_t>(StatKeys::EnergyCapacity);
+}
 void PlayerData::SetEnergyCapacity(std::int64_t value) {
     PlayerStats::Set<std::int64_t>(StatKeys::EnergyCapacity, value);
 }
-int PlayerData::CalorieCapacity() const { return PlayerStats::Get<std::int32_t>(StatKeys::CalorieCapacity); }
+int PlayerData::CalorieCapacity() const {
+    return PlayerStats::Get<std::int32_t>(StatKeys::CalorieCapacity);
+}
 void PlayerData::SetCalorieCapacity(int value) {
     PlayerStats::Set<std::int32_t>(StatKeys::CalorieCapacity, value);
 }
-std::string PlayerData::GridPrices() const { return PlayerStats::Get<std::string>(StatKeys::GridPrices); }
+std::string PlayerData::GridPrices() const {
+    return PlayerStats::Get<std::string>(StatKeys::GridPrices);
+}
 void PlayerData::SetGridPrices(const std::string& value) {
     PlayerStats::Set<std::string>(StatKeys::GridPrices, value);
 }
-std::string PlayerData::GridsRemainingPrices() const { return PlayerStats::Get<std::string>(StatKeys::GridsRemainingPrices); }
+std::string PlayerData::GridsRemainingPrices() const {
+    return PlayerStats::Get<std::string>(StatKeys::GridsRemainingPrices);
+}
 void PlayerData::SetGridsRemainingPrices(const std::string& value) {
     PlayerStats::Set<std::string>(StatKeys::GridsRemainingPrices, value);
 }
-engine::DateTime PlayerData::QuitTime() const { return PlayerStats::Get<engine::DateTime>(StatKeys::QuitTime); }
+engine::DateTime PlayerData::QuitTime() const {
+    return PlayerStats::Get<engine::DateTime>(StatKeys::QuitTime);
+}
 void PlayerData::SetQuitTime(engine::DateTime value) {
     PlayerStats::Set<engine::DateTime>(StatKeys::QuitTime, value);
 }
-int PlayerData::BarnLevel() const { return PlayerStats::Get<std::int32_t>(StatKeys::BarnLevel); }
+int PlayerData::BarnLevel() const {
+    return PlayerStats::Get<std::int32_t>(StatKeys::BarnLevel);
+}
 void PlayerData::SetBarnLevel(int value) {
     PlayerStats::Set<std::int32_t>(StatKeys::BarnLevel, value);
 }
-int PlayerData::SweetStorageLevel() const { return PlayerStats::Get<std::int32_t>(StatKeys::SweetStorageLevel); }
+int PlayerData::SweetStorageLevel() const {
+    return PlayerStats::Get<std::int32_t>(StatKeys::SweetStorageLevel);
+}
 void PlayerData::SetSweetStorageLevel(int value) {
     PlayerStats::Set<std::int32_t>(StatKeys::SweetStorageLevel, value);
     sweetStorageLevelChanged_.Raise();
 }
-int PlayerData::MeatStorageLevel() const { return PlayerStats::Get<std::int32_t>(StatKeys::MeatStorageLevel); }
+int PlayerData::MeatStorageLevel() const {
+    return PlayerStats::Get<std::int32_t>(StatKeys::MeatStorageLevel);
+}
 void PlayerData::SetMeatStorageLevel(int value) {
     PlayerStats::Set<std::int32_t>(StatKeys::MeatStorageLevel, value);
     meatStorageLevelChanged_.Raise();
 }
-int PlayerData::EnergyStorageLevel() const { return PlayerStats::Get<std::int32_t>(StatKeys::EnergyStorageLevel); }
+int PlayerData::EnergyStorageLevel() const {
+    return PlayerStats::Get<std::int32_t>(StatKeys::EnergyStorageLevel);
+}
 void PlayerData::SetEnergyStorageLevel(int value) {
     PlayerStats::Set<std::int32_t>(StatKeys::EnergyStorageLevel, value);
     energyStorageLevelChanged_.Raise();
 }
-int PlayerData::CalorieStorageLevel() const { return PlayerStats::Get<std::int32_t>(StatKeys::CalorieStorageLevel); }
+int PlayerData::CalorieStorageLevel() const {
+    return PlayerStats::Get<std::int32_t>(StatKeys::CalorieStorageLevel);
+}
 void PlayerData::SetCalorieStorageLevel(int value) {
     PlayerStats::Set<std::int32_t>(StatKeys::CalorieStorageLevel, value);
     calorieStorageLevelChanged_.Raise();
 }
-float PlayerData::StoredCandyAmount() const { return PlayerStats::Get<float>(StatKeys::StoredCandyAmount); }
+float PlayerData::StoredCandyAmount() const {
+    return PlayerStats::Get<float>(StatKeys::StoredCandyAmount);
+}
 void PlayerData::SetStoredCandyAmount(float value) {
     PlayerStats::Set<float>(StatKeys::StoredCandyAmount, value);
     storedCandyAmountChanged_.Raise();
 }
-float PlayerData::StoredMeatAmount() const { return PlayerStats::Get<float>(StatKeys::StoredMeatAmount); }
+float PlayerData::StoredMeatAmount() const {
+    return PlayerStats::Get<float>(StatKeys::StoredMeatAmount);
+}
 void PlayerData::SetStoredMeatAmount(float value) {
     PlayerStats::Set<float>(StatKeys::StoredMeatAmount, value);
     storedMeatAmountChanged_.Raise();
 }
-std::string PlayerData::GridsRewardedOpenRemainings() const { return PlayerStats::Get<std::string>(StatKeys::GridsRewardedOpenRemainings); }
+std::string PlayerData::GridsRewardedOpenRemainings() const {
+    return PlayerStats::Get<std::string>(StatKeys::GridsRewardedOpenRemainings);
+}
 void PlayerData::SetGridsRewardedOpenRemainings(const std::string& value) {
     PlayerStats::Set<std::string>(StatKeys::GridsRewardedOpenRemainings, value);
 }
-std::string PlayerData::GridsRewardedOpenInitials() const { return PlayerStats::Get<std::string>(StatKeys::GridsRewardedOpenInitials); }
+std::string PlayerData::GridsRewardedOpenInitials() const {
+    return PlayerStats::Get<std::string>(StatKeys::GridsRewardedOpenInitials);
+}
 void PlayerData::SetGridsRewardedOpenInitials(const std::string& value) {
     PlayerStats::Set<std::string>(StatKeys::GridsRewardedOpenInitials, value);
 }
-std::string PlayerData::CompletedTutorials() const { return PlayerStats::Get<std::string>(StatKeys::CompletedTutorials); }
+std::string PlayerData::CompletedTutorials() const {
+    return PlayerStats::Get<std::string>(StatKeys::CompletedTutorials);
+}
 void PlayerData::SetCompletedTutorials(const std::string& value) {
     PlayerStats::Set<std::string>(StatKeys::CompletedTutorials, value);
 }
-std::string PlayerData::CompletedTutorialsV113() const { return PlayerStats::Get<std::string>(StatKeys::CompletedTutorialsV113); }
+std::string PlayerData::CompletedTutorialsV113() const {
+    return PlayerStats::Get<std::string>(StatKeys::CompletedTutorialsV113);
+}
 void PlayerData::SetCompletedTutorialsV113(const std::string& value) {
     PlayerStats::Set<std::string>(StatKeys::CompletedTutorialsV113, value);
 }
-float PlayerData::ScooterRemainingTime() const { return PlayerStats::Get<float>(StatKeys::ScooterRemainingTime); }
+float PlayerData::ScooterRemainingTime() const {
+    return PlayerStats::Get<float>(StatKeys::ScooterRemainingTime);
+}
 void PlayerData::SetScooterRemainingTime(float value) {
     PlayerStats::Set<float>(StatKeys::ScooterRemainingTime, value);
 }
-float PlayerData::WalkingDistance() const { return PlayerStats::Get<float>(StatKeys::WalkingDistance); }
+float PlayerData::WalkingDistance() const {
+    return PlayerStats::Get<float>(StatKeys::WalkingDistance);
+}
 void PlayerData::SetWalkingDistance(float value) {
     PlayerStats::Set<float>(StatKeys::WalkingDistance, value);
 }
-bool PlayerData::FreeRewardedWatched() const { return PlayerStats::Get<bool>(StatKeys::FreeRewardedWatched); }
+bool PlayerData::FreeRewardedWatched() const {
+    return PlayerStats::Get<bool>(StatKeys::FreeRewardedWatched);
+}
 void PlayerData::SetFreeRewardedWatched(bool value) {
     PlayerStats::Set<bool>(StatKeys::FreeRewardedWatched, value);
 }
-bool PlayerData::ScooterUsedFirstTime() const { return PlayerStats::Get<bool>(StatKeys::ScooterUsedFirstTime); }
+bool PlayerData::ScooterUsedFirstTime() const {
+    return PlayerStats::Get<bool>(StatKeys::ScooterUsedFirstTime);
+}
 void PlayerData::SetScooterUsedFirstTime(bool value) {
     PlayerStats::Set<bool>(StatKeys::ScooterUsedFirstTime, value);
 }
-bool PlayerData::IsRewardedLandAdded() const { return PlayerStats::Get<bool>(StatKeys::IsRewardedLandAdded); }
+bool PlayerData::IsRewardedLandAdded() const {
+    return PlayerStats::Get<bool>(StatKeys::IsRewardedLandAdded);
+}
 void PlayerData::SetIsRewardedLandAdded(bool value) {
     PlayerStats::Set<bool>(StatKeys::IsRewardedLandAdded, value);
 }
-int PlayerData::GridColorIndex() const { return PlayerStats::Get<std::int32_t>(StatKeys::GridColorIndex); }
+int PlayerData::GridColorIndex() const {
+    return PlayerStats::Get<std::int32_t>(StatKeys::GridColorIndex);
+}
 void PlayerData::SetGridColorIndex(int value) {
     PlayerStats::Set<std::int32_t>(StatKeys::GridColorIndex, value);
 }
-int PlayerData::DoubleRewardCounter() const { return PlayerStats::Get<std::int32_t>(StatKeys::DoubleRewardCounter); }
+int PlayerData::DoubleRewardCounter() const {
+    return PlayerStats::Get<std::int32_t>(StatKeys::DoubleRewardCounter);
+}
 void PlayerData::SetDoubleRewardCounter(int value) {
     PlayerStats::Set<std::int32_t>(StatKeys::DoubleRewardCounter, value);
 }
-int PlayerData::Day() const { return PlayerStats::Get<std::int32_t>(StatKeys::Day); }
+int PlayerData::Day() const {
+    return PlayerStats::Get<std::int32_t>(StatKeys::Day);
+}
 void PlayerData::SetDay(int value) {
     PlayerStats::Set<std::int32_t>(StatKeys::Day, value);
 }
-int PlayerData::CalorieBurn() const { return PlayerStats::Get<std::int32_t>(StatKeys::CalorieBurn); }
+int PlayerData::CalorieBurn() const {
+    return PlayerStats::Get<std::int32_t>(StatKeys::CalorieBurn);
+}
 void PlayerData::SetCalorieBurn(int value) {
     PlayerStats::Set<std::int32_t>(StatKeys::CalorieBurn, value);
 }
-int PlayerData::CurrentSelectedLanguageIndex() const { return PlayerStats::Get<std::int32_t>(StatKeys::SelectedLanguageIndex); }
+int PlayerData::CurrentSelectedLanguageIndex() const {
+    return PlayerStats::Get<std::int32_t>(StatKeys::SelectedLanguageIndex);
+}
 void PlayerData::SetCurrentSelectedLanguageIndex(int value) {
     PlayerStats::Set<std::int32_t>(StatKeys::SelectedLanguageIndex, value);
 }
-int PlayerData::DeviceLanguageTaken() const { return PlayerStats::Get<std::int32_t>(StatKeys::DeviceLanguageTaken); }
+int PlayerData::DeviceLanguageTaken() const {
+    return PlayerStats::Get<std::int32_t>(StatKeys::DeviceLanguageTaken);
+}
 void PlayerData::SetDeviceLanguageTaken(int value) {
     PlayerStats::Set<std::int32_t>(StatKeys::DeviceLanguageTaken, value);
 }

@@ -20,7 +20,7 @@ namespace game {
 // The events carry game meaning and are raised after the store write on every write through their
 // setter, also when the value stayed the same (the stat's own Changed comes only on a change).
 class PlayerData {
-public:
+  public:
     using ScientificFloatPtr = Tamvira::FloatingPoint::ScientificFloatPtr;
     using IntList = ZantraUtils::ObservableList<std::int32_t>;
     using FloatList = ZantraUtils::ObservableList<float>;
@@ -146,7 +146,7 @@ public:
     int DeviceLanguageTaken() const;
     void SetDeviceLanguageTaken(int value);
 
-private:
+  private:
     PlayerData() = default;
     friend struct PlayerDataHolder;
 

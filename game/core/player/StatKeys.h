@@ -5,7 +5,7 @@ namespace game {
 // The keys of the game's player statistics, each the text of its own name. They are preference keys and
 // member names of the backend's copy of the player data, so they never change.
 class StatKeys {
-public:
+  public:
     static constexpr const char* PlayerLevel = "PlayerLevel";
     static constexpr const char* Vibration = "Vibration";
     static constexpr const char* FirstLevelCompleted = "FirstLevelCompleted";

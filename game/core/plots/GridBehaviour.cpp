@@ -27,8 +27,8 @@ namespace game {
 
 namespace {
 
-using ZantraCoroutine::CoroutineController;
 using Game::Scripts::Helpers::Extensions::KiloFormatter;
+using ZantraCoroutine::CoroutineController;
 
 struct PlotStatics {
     engine::Event<bool, bool> gridOpened;
@@ -54,18 +54,26 @@ std::int32_t RoundToInt(float value) {
     return static_cast<std::int32_t>(r);
 }
 
-std::int32_t TruncateToInt(float value) { return economy::TruncToInt(static_cast<double>(value)); }
+std::int32_t TruncateToInt(float value) {
+    return economy::TruncToInt(static_cast<double>(value));
+}
 
 bool Approximately(float a, float b) {
     return std::fabs(b - a) < std::max(0.000001f * std::max(std::fabs(a), std::fabs(b)), FLT_MIN * 8.0f);
 }
 
-CalorieController* Calories() { return CalorieController::Instance(); }
+CalorieController* Calories() {
+    return CalorieController::Instance();
+}
 
 }  // namespace
 
-engine::Event<bool, bool>& GridBehaviour::GridOpened() { return Statics().gridOpened; }
-engine::Event<engine::Vector3>& GridBehaviour::GridOpenedAnimation() { return Statics().gridOpenedAnimation; }
+engine::Event<bool, bool>& GridBehaviour::GridOpened() {
+    return Statics().gridOpened;
+}
+engine::Event<engine::Vector3>& GridBehaviour::GridOpenedAnimation() {
+    return Statics().gridOpenedAnimation;
+}
 
 GridController* GridBehaviour::Controller() {
     static engine::Ref<GridController> cached;
@@ -94,7 +102,9 @@ int GridBehaviour::Id() {
     return _id;
 }
 
-engine::Vector3 GridBehaviour::WorldPosition() { return GridController::CalculateWorldPosition(Id()); }
+engine::Vector3 GridBehaviour::WorldPosition() {
+    return GridController::CalculateWorldPosition(Id());
+}
 
 void GridBehaviour::SetIsOpen(bool value) {
     if (value && !_isOpen) gridPrepared_.Raise();
@@ -104,7 +114,8 @@ void GridBehaviour::SetIsOpen(bool value) {
 const std::vector<int>& GridBehaviour::NeighborGridIds() {
     if (_neighborGridIds.empty()) {
         const int id = Id();
-        _neighborGridIds = {id + 1, id - 1, id + GameConfig::GridIdDifference, id - GameConfig::GridIdDifference};
+        _neighborGridIds = {id + 1, id - 1, id + GameConfig::GridIdDifference,
+                            id - GameConfig::GridIdDifference};
     }
     return _neighborGridIds;
 }
@@ -115,7 +126,8 @@ std::string GridBehaviour::HapticRoutineKey() const {
 
 void GridBehaviour::Start() {
     PlayerData::Instance().LandOpened().Subscribe(engine::Delegate<>(this, &GridBehaviour::OnLandOpened));
-    GridController::GridOpened().Subscribe(engine::Delegate<GridBehaviour*>(this, &GridBehaviour::OnGridOpened));
+    GridController::GridOpened().Subscribe(
+        engine::Delegate<GridBehaviour*>(this, &GridBehaviour::OnGridOpened));
     _subscribed = true;
 }
 
@@ -123,10 +135,13 @@ void GridBehaviour::Unsubscribe() {
     if (!_subscribed) return;
     _subscribed = false;
     PlayerData::Instance().LandOpened().Unsubscribe(engine::Delegate<>(this, &GridBehaviour::OnLandOpened));
-    GridController::GridOpened().Unsubscribe(engine::Delegate<GridBehaviour*>(this, &GridBehaviour::OnGridOpened));
+    GridController::GridOpened().Unsubscribe(
+        engine::Delegate<GridBehaviour*>(this, &GridBehaviour::OnGridOpened));
 }
 
-void GridBehaviour::OnDisable() { Unsubscribe(); }
+void GridBehaviour::OnDisable() {
+    Unsubscribe();
+}
 
 void GridBehaviour::OnDestroy() {
     Unsubscribe();
@@ -137,7 +152,9 @@ void GridBehaviour::OnDestroy() {
 
 // ---- looks
 
-void GridBehaviour::OpenGridCanvas() { SetActive(Canvas, true); }
+void GridBehaviour::OpenGridCanvas() {
+    SetActive(Canvas, true);
+}
 
 void GridBehaviour::CloseTriggersAndCanvas() {
     SetActive(Triggers, false);
@@ -163,10 +180,18 @@ void GridBehaviour::OpenAllColliders() {
 
 void GridBehaviour::ToggleGridCollider(ColliderTypes type, bool on) {
     switch (type) {
-        case ColliderTypes::West: SetActive(_parts.WestCollider, on); break;
-        case ColliderTypes::East: SetActive(_parts.EastCollider, on); break;
-        case ColliderTypes::North: SetActive(_parts.NorthCollider, on); break;
-        case ColliderTypes::South: SetActive(_parts.SouthCollider, on); break;
+        case ColliderTypes::West:
+            SetActive(_parts.WestCollider, on);
+            break;
+        case ColliderTypes::East:
+            SetActive(_parts.EastCollider, on);
+            break;
+        case ColliderTypes::North:
+            SetActive(_parts.NorthCollider, on);
+            break;
+        case ColliderTypes::South:
+            SetActive(_parts.SouthCollider, on);
+            break;
     }
 }
 
@@ -212,7 +237,8 @@ void GridBehaviour::SetContainers() {
                 _parts.RequiredGridText->SetFontSize(24.0f);
             else if (PreRequiredGridAmount >= 10)
                 _parts.RequiredGridText->SetFontSize(32.0f);
-            _parts.RequiredGridText->SetText(std::to_string(opened) + "/" + std::to_string(PreRequiredGridAmount));
+            _parts.RequiredGridText->SetText(std::to_string(opened) + "/" +
+                                             std::to_string(PreRequiredGridAmount));
         }
         SetActive(_parts.EnergyContainer, false);
         SetActive(_parts.RequiredLandContainer, true);
@@ -232,10 +258,14 @@ void GridBehaviour::SetCanvasLocation() {
         GridBehaviour* grid = FindGrid(n);
         engine::Vector3 p = sign.LocalPosition();
         if (grid && grid->IsOpen() && p.x <= 0.1f && p.z <= 0.1f) {
-            if (n == id + 1) p.x = 2.0f;
-            else if (n == id - 1) p.x = -2.0f;
-            else if (n == id + GameConfig::GridIdDifference) p.z = 2.0f;
-            else if (n == id - GameConfig::GridIdDifference) p.z = -2.0f;
+            if (n == id + 1)
+                p.x = 2.0f;
+            else if (n == id - 1)
+                p.x = -2.0f;
+            else if (n == id + GameConfig::GridIdDifference)
+                p.z = 2.0f;
+            else if (n == id - GameConfig::GridIdDifference)
+                p.z = -2.0f;
             sign.SetLocalPosition(p);
         }
         if (IsRewardedGrid) {
@@ -264,13 +294,15 @@ void GridBehaviour::InitializeClosedGrid() {
     SetContainers();
     SetActive(Canvas, true);
     SetCanvasLocation();
-    // The same rounding as every other price text, so the sign does not change by one on a neighbour's opening.
+    // The same rounding as every other price text, so the sign does not change by one on a neighbour's
+    // opening.
     WritePrice(RequiredMoney);
 }
 
 void GridBehaviour::InitializeClosedRewardedGrid() {
     if (_isOpen) return;
-    if ((_requiredGridId == 0 || IsRequiredGridOpened()) && GameConfig::Instance().RewardedLandsEnabled.Value()) {
+    if ((_requiredGridId == 0 || IsRequiredGridOpened()) &&
+        GameConfig::Instance().RewardedLandsEnabled.Value()) {
         SetActive(GridGround, false);
         SetContainers();
         SetActive(Canvas, true);
@@ -301,7 +333,8 @@ void GridBehaviour::OnLandOpened() {
 }
 
 void GridBehaviour::OnGridOpened(GridBehaviour* grid) {
-    if (!IsRewardedGrid && grid && _requiredGridId != 0 && grid->Id() == _requiredGridId) InitializeClosedGrid();
+    if (!IsRewardedGrid && grid && _requiredGridId != 0 && grid->Id() == _requiredGridId)
+        InitializeClosedGrid();
 }
 
 // ---- opening
@@ -332,8 +365,10 @@ void GridBehaviour::OpenGrid() {
     data.SetOpenedGrids(data.OpenedGrids() + "," + std::to_string(Id()));
 
     if (_parts.LandIcon) {
-        const engine::Vector3 at = GridController::CalculateWorldPosition(Id()) + engine::Vector3{0.0f, 5.0f, 0.0f};
-        engine::SceneObject& icon = _parts.LandIcon.Instantiate(at, engine::Quaternion::Euler(0.0f, -45.0f, 0.0f));
+        const engine::Vector3 at =
+            GridController::CalculateWorldPosition(Id()) + engine::Vector3{0.0f, 5.0f, 0.0f};
+        engine::SceneObject& icon =
+            _parts.LandIcon.Instantiate(at, engine::Quaternion::Euler(0.0f, -45.0f, 0.0f));
         // The toss impulse needs the physics service; until then the icon stays where it was made.
         engine::Ref<engine::SceneObject> iconRef(icon);
         CoroutineController::DoAfterGivenTime(3.0f, [iconRef] {
@@ -349,14 +384,16 @@ void GridBehaviour::OpenGrid() {
 void GridBehaviour::DecreaseMoney() {
     CalorieController* calories = Calories();
     if (!calories) return;
-    if (calories->IsEnergyEmpty() || (_hasMoneyTweener && _moneyTweener.IsActive()) || _isDecreasingActivated) return;
+    if (calories->IsEnergyEmpty() || (_hasMoneyTweener && _moneyTweener.IsActive()) || _isDecreasingActivated)
+        return;
     const float energy = calories->Energy();
     if (RequiredMoney <= 1.0f || energy < 1.0f) {
         if (energy >= RequiredMoney) {
             calories->UseEnergy(RequiredMoney);
             RequiredMoney = 0.0f;
             if (GridController* controller = Controller()) controller->OpenGrid(Id());
-            ZantraVibration::ZanVibrationController::Vibrate(ZantraVibration::Models::VibrationIntensity::Normal);
+            ZantraVibration::ZanVibrationController::Vibrate(
+                ZantraVibration::Models::VibrationIntensity::Normal);
         }
         return;
     }
@@ -367,12 +404,11 @@ void GridBehaviour::DecreaseMoney() {
     _isDecreasingActivated = true;
     _moneyCounter = 0.0f;
     engine::Ref<GridBehaviour> self(this);
-    _moneyTweener = engine::Tweens::To(
-                        [self] { return self ? self->_moneyCounter : 0.0f; },
-                        [self](float v) {
-                            if (self) self->_moneyCounter = v;
-                        },
-                        price, duration)
+    _moneyTweener = engine::Tweens::To([self] { return self ? self->_moneyCounter : 0.0f; },
+                                       [self](float v) {
+                                           if (self) self->_moneyCounter = v;
+                                       },
+                                       price, duration)
                         .SetEase(engine::Ease::Linear)
                         .SetUpdate(engine::UpdateType::Fixed)
                         .SetTarget(*this)
@@ -473,13 +509,15 @@ void GridBehaviour::StartRewarded() {
     auto* ads = ZantraAds::ZanAdController::Instance();
     const std::uint64_t attempt = ++_attempt;
     if (ads && ads->IsRewardedVideoReady()) {
-        ZantraAds::ZanAdController::AdStarted().Subscribe(engine::Delegate<AdFormat>(this, &GridBehaviour::OnAdStarted));
+        ZantraAds::ZanAdController::AdStarted().Subscribe(
+            engine::Delegate<AdFormat>(this, &GridBehaviour::OnAdStarted));
         ZantraGM::ZanGmControllerBase::PauseStateChanged().Subscribe(
             engine::Delegate<bool>(this, &GridBehaviour::OnApplicationPaused));
         engine::Ref<GridBehaviour> self(this);
         CoroutineController::DoAfterGivenTime(_rewardedStartTimeout, [self, attempt] {
             // Only the attempt that set this check, and only while it is still waiting for its advert.
-            if (!self || self->_attempt != attempt || !self->_attemptRunning || self->_rewardedAdStarted) return;
+            if (!self || self->_attempt != attempt || !self->_attemptRunning || self->_rewardedAdStarted)
+                return;
             ZantraAds::ZanAdController::AdStarted().Unsubscribe(
                 engine::Delegate<AdFormat>(self.Get(), &GridBehaviour::OnAdStarted));
             ZantraGM::ZanGmControllerBase::PauseStateChanged().Unsubscribe(
@@ -495,7 +533,8 @@ void GridBehaviour::StartRewarded() {
 
 void GridBehaviour::OnAdStarted(AdFormat format) {
     if (format != AdFormat::RewardedVideo) return;
-    ZantraAds::ZanAdController::AdStarted().Unsubscribe(engine::Delegate<AdFormat>(this, &GridBehaviour::OnAdStarted));
+    ZantraAds::ZanAdController::AdStarted().Unsubscribe(
+        engine::Delegate<AdFormat>(this, &GridBehaviour::OnAdStarted));
     ZantraGM::ZanGmControllerBase::PauseStateChanged().Unsubscribe(
         engine::Delegate<bool>(this, &GridBehaviour::OnApplicationPaused));
     _rewardedAdStarted = true;
@@ -507,7 +546,8 @@ void GridBehaviour::OnApplicationPaused(bool paused) {
     _rewardedAdStarted = true;
     ZantraGM::ZanGmControllerBase::PauseStateChanged().Unsubscribe(
         engine::Delegate<bool>(this, &GridBehaviour::OnApplicationPaused));
-    ZantraAds::ZanAdController::AdStarted().Unsubscribe(engine::Delegate<AdFormat>(this, &GridBehaviour::OnAdStarted));
+    ZantraAds::ZanAdController::AdStarted().Unsubscribe(
+        engine::Delegate<AdFormat>(this, &GridBehaviour::OnAdStarted));
 }
 
 void GridBehaviour::OnAdRequestResult(AdFormat format, ZantraAds::AdNetworkResult result) {
@@ -559,7 +599,8 @@ void GridBehaviour::OnRewardedVideoFinished(const std::string& /*reason*/, Zantr
 }
 
 void GridBehaviour::EndAttemptSubscriptions() {
-    ZantraAds::ZanAdController::AdStarted().Unsubscribe(engine::Delegate<AdFormat>(this, &GridBehaviour::OnAdStarted));
+    ZantraAds::ZanAdController::AdStarted().Unsubscribe(
+        engine::Delegate<AdFormat>(this, &GridBehaviour::OnAdStarted));
     ZantraGM::ZanGmControllerBase::PauseStateChanged().Unsubscribe(
         engine::Delegate<bool>(this, &GridBehaviour::OnApplicationPaused));
     ZantraAds::ZanAdController::AdFinished().Unsubscribe(

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/controller/ZanAdController.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
@@ -12,7 +13,6 @@
 #include "engine/math/Vector3.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
-#include "ads/controller/ZanAdController.h"
 #include "game/core/plots/ColliderTypes.h"
 
 namespace game {
@@ -24,7 +24,7 @@ class GridController;
 // paid the plot manager opens it. The plot also carries its walls, its required plot and the plots it pulls
 // open with it.
 class GridBehaviour : public engine::Behaviour {
-public:
+  public:
     // What the scene sets on a plot.
     float RequiredMoney = 0.0f;
     float RequiredRewardedAmount = 0.0f;
@@ -100,7 +100,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     using AdFormat = ZantraAds::ZanAdController::AdFormat;
     using Parameters = ZantraAds::ZanAdController::Parameters;
 
@@ -123,7 +123,8 @@ private:
     void OnAdRequestResult(AdFormat format, ZantraAds::AdNetworkResult result);
     void OnAdFinished(AdFormat format, ZantraAds::AdUserResult result);
     void OnAdResulted(bool watched);
-    void OnRewardedVideoFinished(const std::string& reason, ZantraAds::AdUserResult result, const Parameters& parameters);
+    void OnRewardedVideoFinished(const std::string& reason, ZantraAds::AdUserResult result,
+                                 const Parameters& parameters);
     void EndAttemptSubscriptions();
     void EndAttempt();
 

@@ -61,9 +61,15 @@ GridBehaviour* GridDictionary::Find(int id) const {
     return it == index_.end() ? nullptr : entries_[it->second].second.Get();
 }
 
-bool GridController::IsGridsInitialized() { return Statics().isGridsInitialized; }
-engine::Event<>& GridController::OnGridsInitialized() { return Statics().onGridsInitialized; }
-engine::Event<GridBehaviour*>& GridController::GridOpened() { return Statics().gridOpened; }
+bool GridController::IsGridsInitialized() {
+    return Statics().isGridsInitialized;
+}
+engine::Event<>& GridController::OnGridsInitialized() {
+    return Statics().onGridsInitialized;
+}
+engine::Event<GridBehaviour*>& GridController::GridOpened() {
+    return Statics().gridOpened;
+}
 
 void GridController::Awake() {
     _remainingPricesSB.reserve(1600);
@@ -74,7 +80,9 @@ void GridController::Awake() {
     }
 }
 
-void GridController::OnDestroy() { CoroutineController::StopCoroutine(std::string(GridColliderRoutineKey)); }
+void GridController::OnDestroy() {
+    CoroutineController::StopCoroutine(std::string(GridColliderRoutineKey));
+}
 
 void GridController::Initialize() {
     engine::Ref<GridController> self(this);
@@ -145,7 +153,8 @@ void GridController::InitializeRewardedGrids() {
         auto id = ParseInt32(parts[0]);
         auto count = ParseInt32(parts[1]);
         if (!id || !count) {
-            engine::Log::Warning("Rewarded plot entry \"" + std::string(entry) + "\" is not id:count; skipped");
+            engine::Log::Warning("Rewarded plot entry \"" + std::string(entry) +
+                                 "\" is not id:count; skipped");
             continue;
         }
         GridBehaviour* grid = Grids.Find(*id);
@@ -157,7 +166,8 @@ void GridController::InitializeRewardedGrids() {
         } else {
             bool anyOpen = false;
             for (int n : grid->NeighborGridIds())
-                if (GridBehaviour* neighbour = Grids.Find(n); neighbour && neighbour->IsOpen()) anyOpen = true;
+                if (GridBehaviour* neighbour = Grids.Find(n); neighbour && neighbour->IsOpen())
+                    anyOpen = true;
             if (!anyOpen) {
                 grid->CloseAllElements();
                 continue;
@@ -335,8 +345,9 @@ void GridController::SaveGridRemainingPrices() {
         if (!grid) continue;
         if (grid->IsDecreasingActivated()) grid->RoundCalculationsOnExit();
         const double money = std::nearbyint(static_cast<double>(grid->RequiredMoney));
-        const long long whole = money > 2147483647.0 ? 2147483647LL : money < -2147483648.0 ? -2147483648LL
-                                                                                            : static_cast<long long>(money);
+        const long long whole = money > 2147483647.0    ? 2147483647LL
+                                : money < -2147483648.0 ? -2147483648LL
+                                                        : static_cast<long long>(money);
         _remainingPricesSB += std::to_string(entries[i].first) + ":" + std::to_string(whole);
         if (i + 1 != entries.size()) _remainingPricesSB += "/";
     }
@@ -404,7 +415,8 @@ void GridController::GridColliderTaskAsync() {
         if (!grid) continue;
         const auto& neighbours = grid->NeighborGridIds();
         for (int i = 0; i < static_cast<int>(neighbours.size()); ++i)
-            if (GridBehaviour* n = Grids.Find(neighbours[i]); n && n->IsOpen()) _resultingTuplesList.emplace_back(grid, i);
+            if (GridBehaviour* n = Grids.Find(neighbours[i]); n && n->IsOpen())
+                _resultingTuplesList.emplace_back(grid, i);
     }
 }
 

@@ -31,7 +31,7 @@ struct GridCellHash {
 
 // The plot table: plot id -> plot, iterated in the order the scene stored it.
 class GridDictionary {
-public:
+  public:
     void Add(int id, GridBehaviour* grid);
     void Clear();
     // The plot, or null when the id is not in the table or its plot is gone.
@@ -39,7 +39,7 @@ public:
     bool ContainsKey(int id) const { return index_.contains(id); }
     const std::vector<std::pair<int, engine::Ref<GridBehaviour>>>& Entries() const { return entries_; }
 
-private:
+  private:
     std::vector<std::pair<int, engine::Ref<GridBehaviour>>> entries_;
     std::unordered_map<int, std::size_t> index_;
 };
@@ -48,7 +48,7 @@ private:
 // stored prices with the remote price list, the openings (paid, rewarded or linked), the walls between open
 // plots, the path finder's walkability answers and the saved plot texts.
 class GridController : public engine::Behaviour {
-public:
+  public:
     static constexpr std::string_view GridColliderRoutineKey = "GridColliderRoutine";
     static constexpr std::string_view DefaultRewardedList = "5449:1";
 
@@ -94,7 +94,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     void SetUp();
     void InitializeGrids();
     void InitializeRewardedGrids();

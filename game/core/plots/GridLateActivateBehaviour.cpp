@@ -9,7 +9,7 @@ namespace game {
 namespace {
 using ZantraCoroutine::CoroutineController;
 constexpr float ShowDelay = 0.3f;
-}
+}  // namespace
 
 void GridLateActivateBehaviour::Awake() {
     engine::SceneObject* parent = Object().Parent();
@@ -74,7 +74,8 @@ void GridLateActivateBehaviour::ShowChildrenByGridStatus() {
 
 void GridLateActivateBehaviour::OnDestroy() {
     if (_subscribed && _parentGrid)
-        _parentGrid->GridPrepared().Unsubscribe(engine::Delegate<>(this, &GridLateActivateBehaviour::OnGridPrepared));
+        _parentGrid->GridPrepared().Unsubscribe(
+            engine::Delegate<>(this, &GridLateActivateBehaviour::OnGridPrepared));
     _subscribed = false;
 }
 

@@ -13,11 +13,11 @@ class GridBehaviour;
 // Sits on an object placed on a plot and keeps the object's children hidden until the plot has opened,
 // showing them once the plot's ground has grown in.
 class GridLateActivateBehaviour : public engine::Behaviour {
-public:
+  public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     void GameInitialized();
     void OnGridPrepared();
     void SetParentByGridStatus();

@@ -10,7 +10,7 @@ class GridBehaviour;
 // A plot's purchase trigger: the avatar walking in starts the energy drain or a rewarded advert attempt,
 // walking out stops the drain.
 class GridTriggerBehaviour : public engine::Behaviour {
-public:
+  public:
     void SetGrid(GridBehaviour* grid) { _grid = grid; }
 
     void Start() override;
@@ -18,7 +18,7 @@ public:
     void OnTriggerExit(engine::Collider& other) override;
     void OnDisable() override;
 
-private:
+  private:
     static bool IsPlayer(engine::Collider& other);
 
     engine::Ref<GridBehaviour> _grid;

@@ -45,7 +45,8 @@ std::optional<std::int32_t> ParseInt32(std::string_view text, bool* outOfRange) 
         }
     }
     if (negative) value = -value;
-    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
+    if (value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max()) {
         if (outOfRange) *outOfRange = true;
         return std::nullopt;
     }

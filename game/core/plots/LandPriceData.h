@@ -12,13 +12,13 @@ namespace game {
 // A plot price list: id -> price, kept in the order of first appearance (a repeated id overwrites the value
 // and keeps its place).
 class LandPriceData {
-public:
+  public:
     bool Contains(int id) const { return values_.contains(id); }
     int Get(int id) const { return values_.at(id); }
     void Set(int id, int price);
     const std::vector<int>& Ids() const { return order_; }
 
-private:
+  private:
     std::vector<int> order_;
     std::unordered_map<int, int> values_;
 };

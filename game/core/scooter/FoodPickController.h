@@ -8,7 +8,7 @@ namespace game {
 
 // Holds the scene point where picked food gathers; it has no behaviour of its own.
 class FoodPickController : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::Transform> PickerTransform;
 };
 

@@ -7,7 +7,7 @@ namespace game {
 // What the walking pad needs of the avatar's scooter component; the avatar's scooter behaviour
 // implements it.
 class IPlayerScooter : public engine::Behaviour {
-public:
+  public:
     // Whether the avatar has a scooter set at all.
     virtual bool HasScooter() const = 0;
     virtual bool IsRiding() const = 0;

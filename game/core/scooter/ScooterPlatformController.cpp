@@ -18,34 +18,43 @@ ScooterPlatformController::EventSources& ScooterPlatformController::Sources() {
     return sources;
 }
 
-void ScooterPlatformController::BindEventSources(const EventSources& sources) { Sources() = sources; }
+void ScooterPlatformController::BindEventSources(const EventSources& sources) {
+    Sources() = sources;
+}
 
 void ScooterPlatformController::Start() {
-    if (engine::SceneObject* vfx = PlatformVFX.Get()) _initialPlatformVFXScale = vfx->GetTransform().LocalScale();
+    if (engine::SceneObject* vfx = PlatformVFX.Get())
+        _initialPlatformVFXScale = vfx->GetTransform().LocalScale();
 }
 
 void ScooterPlatformController::OnEnable() {
     // The sources seen now are the ones to leave again, even if the binding changes meanwhile.
     _subscribed = Sources();
-    if (_subscribed.ScooterReset) _subscribed.ScooterReset->Subscribe(this, &ScooterPlatformController::EnablePlatformVFX);
+    if (_subscribed.ScooterReset)
+        _subscribed.ScooterReset->Subscribe(this, &ScooterPlatformController::EnablePlatformVFX);
     if (_subscribed.RideOffButtonClicked)
         _subscribed.RideOffButtonClicked->Subscribe(this, &ScooterPlatformController::EnablePlatformVFX);
     if (_subscribed.RideButtonClicked)
         _subscribed.RideButtonClicked->Subscribe(this, &ScooterPlatformController::DisablePlatformVFX);
-    if (_subscribed.ScooterTaken) _subscribed.ScooterTaken->Subscribe(this, &ScooterPlatformController::DisablePlatformVFX);
+    if (_subscribed.ScooterTaken)
+        _subscribed.ScooterTaken->Subscribe(this, &ScooterPlatformController::DisablePlatformVFX);
 }
 
 void ScooterPlatformController::OnDisable() {
-    if (_subscribed.ScooterReset) _subscribed.ScooterReset->Unsubscribe(this, &ScooterPlatformController::EnablePlatformVFX);
+    if (_subscribed.ScooterReset)
+        _subscribed.ScooterReset->Unsubscribe(this, &ScooterPlatformController::EnablePlatformVFX);
     if (_subscribed.RideOffButtonClicked)
         _subscribed.RideOffButtonClicked->Unsubscribe(this, &ScooterPlatformController::EnablePlatformVFX);
     if (_subscribed.RideButtonClicked)
         _subscribed.RideButtonClicked->Unsubscribe(this, &ScooterPlatformController::DisablePlatformVFX);
-    if (_subscribed.ScooterTaken) _subscribed.ScooterTaken->Unsubscribe(this, &ScooterPlatformController::DisablePlatformVFX);
+    if (_subscribed.ScooterTaken)
+        _subscribed.ScooterTaken->Unsubscribe(this, &ScooterPlatformController::DisablePlatformVFX);
     _subscribed = EventSources{};
 }
 
-void ScooterPlatformController::StopScaleTween(engine::SceneObject& vfx) { engine::Tweens::Kill(vfx.GetTransform()); }
+void ScooterPlatformController::StopScaleTween(engine::SceneObject& vfx) {
+    engine::Tweens::Kill(vfx.GetTransform());
+}
 
 void ScooterPlatformController::EnablePlatformVFX() {
     engine::Log::Info("Enable Platform VFX");

@@ -10,7 +10,7 @@ namespace game {
 
 // The glow on the scooter's stand: shown while the scooter stands there, hidden while the player has it.
 class ScooterPlatformController : public engine::Behaviour {
-public:
+  public:
     // The static events it follows: the scooter put back on its stand, and the HUD's ride, ride-off and
     // taken buttons. They belong to the scooter and the HUD; whoever builds those binds them here once.
     // An unbound source is simply not followed.
@@ -32,7 +32,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     static EventSources& Sources();
     // A grow and a shrink never run together: the newer one replaces the older, so a late shrink cannot
     // hide the glow that was just shown again.

@@ -9,7 +9,7 @@ namespace game {
 // Sits on a walking pad and puts up a blocking object while the avatar rides the scooter there, so the
 // pad is not used on the scooter.
 class WalkingPadScooterBlocker : public engine::Behaviour {
-public:
+  public:
     void ToggleBlocker(bool active);
 
     // Scene data.
@@ -19,7 +19,7 @@ public:
     // Again on every physics step, so dismounting inside lowers the blocker.
     void OnTriggerStay(engine::Collider& other) override { Check(other); }
 
-private:
+  private:
     void Check(engine::Collider& other);
 };
 

@@ -9,7 +9,7 @@ namespace game {
 // What a region needs of its barn; the world's barn building implements it (stock per kind, clamped to
 // its capacity and saved, its level and its sacks).
 class IBarn : public engine::Behaviour {
-public:
+  public:
     // Where hired workers start.
     virtual engine::Transform& AIStartTransform() = 0;
     virtual void CollectReward(WorkerCollectTypes type, int amount) = 0;

@@ -9,7 +9,7 @@ namespace game {
 // What the region's hiring needs of a regional AI worker; the world's worker behaviour implements it
 // (walking speed per level, its work cycle, its own journey reset).
 class IWorkerAI : public engine::Behaviour {
-public:
+  public:
     // The plots the worker may work on, in preference order.
     virtual const std::vector<int>& TargetGridIds() const = 0;
     // 0 while it has no plot.

@@ -19,7 +19,8 @@ void RegionalWorkerController::InitializeWorker(WorkerCollectTypes type) {
     OpenOrUpgradeWorker(type, GetWorkerLevel(type), true, false);
 }
 
-void RegionalWorkerController::OpenOrUpgradeWorker(WorkerCollectTypes type, int level, bool initialize, bool upgrade) {
+void RegionalWorkerController::OpenOrUpgradeWorker(WorkerCollectTypes type, int level, bool initialize,
+                                                   bool upgrade) {
     IWorkerAI* worker = WorkerOf(type);
     if (!worker) return;
     SaveReWorkerLevels(type, level);
@@ -50,27 +51,35 @@ void RegionalWorkerController::OpenOrUpgradeWorker(WorkerCollectTypes type, int 
     });
 }
 
-void RegionalWorkerController::UpgradeWorker(WorkerCollectTypes type) { UpgradeWorker(type, true); }
+void RegionalWorkerController::UpgradeWorker(WorkerCollectTypes type) {
+    UpgradeWorker(type, true);
+}
 
-void RegionalWorkerController::UpgradeWorkerWithAd(WorkerCollectTypes type) { UpgradeWorker(type, false); }
+void RegionalWorkerController::UpgradeWorkerWithAd(WorkerCollectTypes type) {
+    UpgradeWorker(type, false);
+}
 
 void RegionalWorkerController::UpgradeWorker(WorkerCollectTypes type, bool pay) {
     const int level = GetWorkerLevel(type);
     if (pay) {
         GameController* game = GameController::Instance();
         if (!game) {
-            engine::Log::Error("[RegionalWorkerController] No game controller to price the worker; nothing bought");
+            engine::Log::Error(
+                "[RegionalWorkerController] No game controller to price the worker; nothing bought");
             return;
         }
         PlayerData& player = PlayerData::Instance();
-        player.SetCoinAmount(player.CoinAmount() - game->EconomyController().GetWorkerUpgradePrice(level, false, false));
+        player.SetCoinAmount(player.CoinAmount() -
+                             game->EconomyController().GetWorkerUpgradePrice(level, false, false));
     }
     if (IWorkerAI* worker = WorkerOf(type)) worker->UpgradeWorker(level + 1);
     SaveReWorkerLevels(type, level + 1);
     OpenOrUpgradeWorker(type, level + 1, false, true);
 }
 
-void RegionalWorkerController::OpenWorkerOne() { OpenOrUpgradeWorker(WorkerCollectTypes::Burger, 1, false, false); }
+void RegionalWorkerController::OpenWorkerOne() {
+    OpenOrUpgradeWorker(WorkerCollectTypes::Burger, 1, false, false);
+}
 
 std::string RegionalWorkerController::LevelKey(WorkerCollectTypes type) const {
     const auto found = std::find(_workerTypes.begin(), _workerTypes.end(), type);
@@ -82,7 +91,8 @@ void RegionalWorkerController::SaveReWorkerLevels(WorkerCollectTypes collectType
     const std::string key = LevelKey(collectType);
     if (key.empty()) {
         engine::Log::Warning("[RegionalWorkerController] Region " + std::to_string(_regionId) +
-                             " does not list the worker kind " + std::to_string(static_cast<int>(collectType)));
+                             " does not list the worker kind " +
+                             std::to_string(static_cast<int>(collectType)));
         return;
     }
     engine::Prefs::SetInt(key, level);
@@ -111,8 +121,11 @@ int RegionalWorkerController::FindTargetForWorker(IWorkerAI& worker) const {
 }
 
 void RegionalWorkerController::CollectReward(WorkerCollectTypes type, int amount) {
-    if (IBarn* barn = Barn.Get()) barn->CollectReward(type, amount);
-    else engine::Log::Warning("[RegionalWorkerController] Region " + std::to_string(_regionId) + " has no barn; the harvest is lost");
+    if (IBarn* barn = Barn.Get())
+        barn->CollectReward(type, amount);
+    else
+        engine::Log::Warning("[RegionalWorkerController] Region " + std::to_string(_regionId) +
+                             " has no barn; the harvest is lost");
 }
 
 void RegionalWorkerController::ResetWorkersAndBarn() {

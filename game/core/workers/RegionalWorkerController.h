@@ -16,16 +16,18 @@ namespace game {
 class RegionalWorkerController;
 
 // The region's workers by kind; every listed kind has one.
-using WorkersDictionary = ZantraUtils::SerializableDictionary::SerializableDictionary<WorkerCollectTypes, engine::Ref<IWorkerAI>>;
+using WorkersDictionary =
+    ZantraUtils::SerializableDictionary::SerializableDictionary<WorkerCollectTypes, engine::Ref<IWorkerAI>>;
 // Region id to the region's controller; the game controller holds one.
-using WorkersControllers = ZantraUtils::SerializableDictionary::SerializableDictionary<int, engine::Ref<RegionalWorkerController>>;
+using WorkersControllers =
+    ZantraUtils::SerializableDictionary::SerializableDictionary<int, engine::Ref<RegionalWorkerController>>;
 
 // One map region's AI workers: hires and upgrades them by product kind, keeps their levels in the
 // preference store under "Region_" + region id + ":" + the kind's index in the region's kind list, sends a
 // newly active worker from the barn to an open plot, hands their harvest to the barn and clears it all at
 // the journey reset. The kind list's order is part of the stored keys, so a scene must keep it.
 class RegionalWorkerController : public engine::Behaviour {
-public:
+  public:
     // Whether the plot with this id is open; the plot manager answers it. Without one every plot counts
     // as closed, so no worker is sent out.
     using GridOpenLookup = std::function<bool(int gridId)>;
@@ -63,7 +65,7 @@ public:
     engine::Ref<IBarn> Barn;
     void SetGridOpenLookup(GridOpenLookup lookup) { _isGridOpen = std::move(lookup); }
 
-private:
+  private:
     IWorkerAI* WorkerOf(WorkerCollectTypes type) const;
     bool IsGridOpen(int gridId) const { return _isGridOpen && _isGridOpen(gridId); }
     void UpgradeWorker(WorkerCollectTypes type, bool pay);

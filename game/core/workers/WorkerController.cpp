@@ -20,17 +20,21 @@ void WorkerController::Initialize() {
         SendWorker2();
     }
     if (!_subscribed) {
-        WorkerStorageController::WorkerStorageUpgradeDone().Subscribe(this, &WorkerController::OnWorkerStorageUpgradeDone);
+        WorkerStorageController::WorkerStorageUpgradeDone().Subscribe(
+            this, &WorkerController::OnWorkerStorageUpgradeDone);
         GridBehaviour::GridOpened().Subscribe(this, &WorkerController::OnGridOpened);
         _subscribed = true;
     }
 }
 
-void WorkerController::OnDisable() { Unsubscribe(); }
+void WorkerController::OnDisable() {
+    Unsubscribe();
+}
 
 void WorkerController::Unsubscribe() {
     if (!_subscribed) return;
-    WorkerStorageController::WorkerStorageUpgradeDone().Unsubscribe(this, &WorkerController::OnWorkerStorageUpgradeDone);
+    WorkerStorageController::WorkerStorageUpgradeDone().Unsubscribe(
+        this, &WorkerController::OnWorkerStorageUpgradeDone);
     GridBehaviour::GridOpened().Unsubscribe(this, &WorkerController::OnGridOpened);
     _subscribed = false;
 }
@@ -43,7 +47,8 @@ IShuttleWorker* WorkerController::Place(const engine::Template& workerTemplate, 
     engine::SceneObject& copy = workerTemplate.Instantiate(GetTransform().Parent());
     IShuttleWorker* worker = copy.GetComponent<IShuttleWorker>();
     if (!worker) {
-        engine::Log::Warning("[WorkerController] The template " + workerTemplate.Name() + " holds no shuttle worker");
+        engine::Log::Warning("[WorkerController] The template " + workerTemplate.Name() +
+                             " holds no shuttle worker");
         return nullptr;
     }
     engine::Transform* point = at ? at : worker->InitialPoint();
@@ -58,7 +63,8 @@ void WorkerController::SendWorker1() {
 
 void WorkerController::SendWorker2() {
     IShuttleWorker* worker = _worker2.Get();
-    if (worker && Worker2InitPos) worker->MoveMultipleTarget(*Worker2InitPos, Worker2TargetsOne, Worker2TargetsTwo);
+    if (worker && Worker2InitPos)
+        worker->MoveMultipleTarget(*Worker2InitPos, Worker2TargetsOne, Worker2TargetsTwo);
 }
 
 void WorkerController::OnWorkerStorageUpgradeDone(UpgradeTypes type) {

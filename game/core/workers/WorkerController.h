@@ -12,7 +12,7 @@ namespace game {
 // Places the older fixed pair of shuttle workers (1 carries candies, 2 meat) for a player whose saved
 // levels have them, and opens or refreshes one when its upgrade is reported.
 class WorkerController : public ZantraUtils::SingletonBehaviour<WorkerController> {
-public:
+  public:
     void Initialize();
 
     // Scene data.
@@ -29,10 +29,10 @@ public:
 
     void OnDisable() override;
 
-protected:
+  protected:
     void OnAwake() override {}
 
-private:
+  private:
     void OnWorkerStorageUpgradeDone(UpgradeTypes type);
     void OnGridOpened(bool opened, bool whichWorker);
     // A copy of the template under this component's parent, at the given point or else at the worker's own

@@ -17,7 +17,9 @@ namespace game {
 namespace {
 using Tamvira::FloatingPoint::ScientificFloat;
 
-PlayerData& Player() { return PlayerData::Instance(); }
+PlayerData& Player() {
+    return PlayerData::Instance();
+}
 
 // A float known to be finite and non-negative, as a whole number; beyond the 64-bit range it saturates.
 std::int64_t Truncate(float value) {
@@ -43,11 +45,14 @@ engine::Event<UpgradeTypes>& WorkerStorageController::WorkerStorageUpgradeDone()
 
 EconomyController& WorkerStorageController::Economy() {
     GameController* controller = GameController::Instance();
-    if (!controller) throw std::logic_error("WorkerStorageController needs a GameController in the scene for its prices.");
+    if (!controller)
+        throw std::logic_error("WorkerStorageController needs a GameController in the scene for its prices.");
     return controller->EconomyController();
 }
 
-bool WorkerStorageController::CoinsCover(const ScientificFloatPtr& price) { return Player().CoinAmount() >= price; }
+bool WorkerStorageController::CoinsCover(const ScientificFloatPtr& price) {
+    return Player().CoinAmount() >= price;
+}
 
 void WorkerStorageController::Initialize() {
     PlayerData& player = Player();
@@ -62,40 +67,50 @@ void WorkerStorageController::Initialize() {
 bool WorkerStorageController::UpgradeCalorieCapacity() {
     if (!IsUpgradeAvailableForCalorieStorage()) return false;
     if (Player().CalorieStorageLevel() != 1)
-        Player().SetCoinAmount(Player().CoinAmount() - Economy().GetCalorieCapacityUpgradePrice(CalorieStorageLevel, false));
+        Player().SetCoinAmount(Player().CoinAmount() -
+                               Economy().GetCalorieCapacityUpgradePrice(CalorieStorageLevel, false));
     RaiseCalorieLevel();
     return true;
 }
 
-void WorkerStorageController::UpgradeCalorieCapacityWithAd() { RaiseCalorieLevel(); }
+void WorkerStorageController::UpgradeCalorieCapacityWithAd() {
+    RaiseCalorieLevel();
+}
 
 void WorkerStorageController::RaiseCalorieLevel() {
     PlayerData& player = Player();
     player.SetCalorieStorageLevel(player.CalorieStorageLevel() + 1);
     CalorieStorageLevel = player.CalorieStorageLevel();
     const int capacity = Economy().GetCalorieCapacity(CalorieStorageLevel, false);
-    if (CalorieController* calories = CalorieController::Instance()) calories->CalorieCapacity(capacity);
-    else player.SetCalorieCapacity(capacity);
+    if (CalorieController* calories = CalorieController::Instance())
+        calories->CalorieCapacity(capacity);
+    else
+        player.SetCalorieCapacity(capacity);
     WorkerStorageUpgradeDone().Raise(UpgradeTypes::CalorieStorage);
 }
 
 bool WorkerStorageController::UpgradeEnergyCapacity() {
     if (!IsUpgradeAvailableForEnergyStorage()) return false;
     if (Player().EnergyStorageLevel() != 1)
-        Player().SetCoinAmount(Player().CoinAmount() - Economy().GetEnergyCapacityUpgradePrice(EnergyStorageLevel, false));
+        Player().SetCoinAmount(Player().CoinAmount() -
+                               Economy().GetEnergyCapacityUpgradePrice(EnergyStorageLevel, false));
     RaiseEnergyLevel();
     return true;
 }
 
-void WorkerStorageController::UpgradeEnergyCapacityWithAd() { RaiseEnergyLevel(); }
+void WorkerStorageController::UpgradeEnergyCapacityWithAd() {
+    RaiseEnergyLevel();
+}
 
 void WorkerStorageController::RaiseEnergyLevel() {
     PlayerData& player = Player();
     player.SetEnergyStorageLevel(player.EnergyStorageLevel() + 1);
     EnergyStorageLevel = player.EnergyStorageLevel();
     const std::int64_t capacity = Economy().GetEnergyCapacity(EnergyStorageLevel);
-    if (CalorieController* calories = CalorieController::Instance()) calories->EnergyCapacity(capacity);
-    else player.SetEnergyCapacity(capacity);
+    if (CalorieController* calories = CalorieController::Instance())
+        calories->EnergyCapacity(capacity);
+    else
+        player.SetEnergyCapacity(capacity);
     WorkerStorageUpgradeDone().Raise(UpgradeTypes::EnergyStorage);
 }
 
@@ -131,7 +146,9 @@ bool WorkerStorageController::IsUpgradeAvailableForWorker2() {
     return CoinsCover(price);
 }
 
-bool WorkerStorageController::IsUpgradeAvailableForWorker3() { return IsUpgradeAvailableForWorker2(); }
+bool WorkerStorageController::IsUpgradeAvailableForWorker3() {
+    return IsUpgradeAvailableForWorker2();
+}
 
 float WorkerStorageController::StorageWorkerUpgrade(int level) {
     return Economy().GetWorkerCapacity(level + 1) - Economy().GetWorkerCapacity(level);
@@ -145,23 +162,27 @@ int WorkerStorageController::GetMeatOrCandyStorageCapacity(int level) {
 
 void WorkerStorageController::AddCandyToStorage(float amount) {
     const float capacity = static_cast<float>(GetMeatOrCandyStorageCapacity(SweetStorageLevel));
-    Player().SetStoredCandyAmount(std::clamp(Player().StoredCandyAmount() + amount, 0.0f, std::max(capacity, 0.0f)));
+    Player().SetStoredCandyAmount(
+        std::clamp(Player().StoredCandyAmount() + amount, 0.0f, std::max(capacity, 0.0f)));
 }
 
 void WorkerStorageController::AddMeatToStorage(float amount) {
     const float capacity = static_cast<float>(GetMeatOrCandyStorageCapacity(MeatStorageLevel));
-    Player().SetStoredMeatAmount(std::clamp(Player().StoredMeatAmount() + amount, 0.0f, std::max(capacity, 0.0f)));
+    Player().SetStoredMeatAmount(
+        std::clamp(Player().StoredMeatAmount() + amount, 0.0f, std::max(capacity, 0.0f)));
 }
 
 void WorkerStorageController::SellAllCandies() {
     PlayerData& player = Player();
-    player.SetCoinAmount(player.CoinAmount() + player.StoredCandyAmount() * static_cast<float>(_initialRewardMeatOrCandy));
+    player.SetCoinAmount(player.CoinAmount() +
+                         player.StoredCandyAmount() * static_cast<float>(_initialRewardMeatOrCandy));
     player.SetStoredCandyAmount(0.0f);
 }
 
 void WorkerStorageController::SellAllMeats() {
     PlayerData& player = Player();
-    player.SetCoinAmount(player.CoinAmount() + player.StoredMeatAmount() * static_cast<float>(_initialRewardMeatOrCandy));
+    player.SetCoinAmount(player.CoinAmount() +
+                         player.StoredMeatAmount() * static_cast<float>(_initialRewardMeatOrCandy));
     player.SetStoredMeatAmount(0.0f);
 }
 
@@ -175,7 +196,8 @@ int WorkerStorageController::BarnCurveLevel(int level) {
 }
 
 WorkerStorageController::ScientificFloatPtr WorkerStorageController::GetBarnUpgradePrice(int level) {
-    ScientificFloatPtr price = Tamvira::FloatingPoint::detail::Convert(GameConfig::Instance().BarnCapacityIncreaseInitialPrice.Value());
+    ScientificFloatPtr price = Tamvira::FloatingPoint::detail::Convert(
+        GameConfig::Instance().BarnCapacityIncreaseInitialPrice.Value());
     for (int l = 2; l <= BarnCurveLevel(level); ++l) price = price + price * 0.4f + 1;
     return price;
 }

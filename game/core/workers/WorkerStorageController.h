@@ -16,7 +16,7 @@ class EconomyController;
 // storages of the older shuttle workers with their sale. The levels live in PlayerData; the copies here
 // are taken by Initialize and refreshed after each change made here.
 class WorkerStorageController : public ZantraUtils::SingletonBehaviour<WorkerStorageController> {
-public:
+  public:
     using ScientificFloatPtr = Tamvira::FloatingPoint::ScientificFloatPtr;
 
     // Raised after a capacity upgrade, with EnergyStorage or CalorieStorage.
@@ -71,10 +71,10 @@ public:
     int InitialRewardMeatOrCandy() const { return _initialRewardMeatOrCandy; }
     void SetInitialRewardMeatOrCandy(int value) { _initialRewardMeatOrCandy = value; }
 
-protected:
+  protected:
     void OnAwake() override {}
 
-private:
+  private:
     static game::EconomyController& Economy();
     static bool CoinsCover(const ScientificFloatPtr& price);
     static int BarnCurveLevel(int level);

@@ -34,6 +34,8 @@ void ParseValueText(std::string_view text, std::string& value);
 
 // The value types that text converts to.
 template <class T>
-concept ReadsFromText = requires(std::string_view text, T& value) { ParseValueText(text, value); };
+concept ReadsFromText = requires(std::string_view text, T& value) {
+    ParseValueText(text, value);
+};
 
 }  // namespace ZantraGM::YolStats::detail

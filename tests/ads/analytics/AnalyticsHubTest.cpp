@@ -1,13 +1,13 @@
 #include <limits>
 #include <memory>
-#include <stdexcept>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "ads/analytics/ZanAnalyticsController.h"
 #include "ads/controller/ZanAdController.h"
 #include "ads/engine/ZanAd.h"
-#include "ads/analytics/ZanAnalyticsController.h"
 #include "backend/core/ZanGm.h"
 #include "backend/identity/ZanGmConfig.h"
 #include "engine/core/Engine.h"
@@ -21,15 +21,15 @@
 namespace {
 using ZantraAds::ZanAd;
 using ZantraAds::ZanAdController;
-using ZantraAds::ZanImpressionData;
 using ZantraAds::ZanAnalyticsController;
+using ZantraAds::ZanImpressionData;
 using AdFormat = ZantraUtils::Models::AdFormat;
 using AdNetworkResult = ZantraAds::AdNetworkResult;
 using AdUserResult = ZantraAds::AdUserResult;
 using Json = engine::Json;
 
 class AnalyticsHubTest : public testsupport::EngineTest {
-protected:
+  protected:
     // Frames of a quarter second: binary-exact, so the clock meets 15 s exactly.
     static constexpr double kStep = 0.25;
 
@@ -99,7 +99,7 @@ TEST_F(AnalyticsHubTest, PauseAndFocusLossDispatchButResumeAndFocusGainDoNot) {
 // The service calls back into the hub while a drain runs: an unforced dispatch is ignored, the quit's
 // forced one empties the queue in order.
 class ReentrantAnalytics : public platform::DefaultEngineAnalytics {
-public:
+  public:
     void CustomEvent(const std::string& name, const engine::Json& parameters) override {
         DefaultEngineAnalytics::CustomEvent(name, parameters);
         if (done_) return;
@@ -111,7 +111,7 @@ public:
     }
     bool queuedAfterUnforced = false;
 
-private:
+  private:
     bool done_ = false;
 };
 
@@ -132,7 +132,8 @@ TEST_F(AnalyticsHubTest, QuitDuringADispatchStillDrainsTheQueue) {
 
 TEST_F(AnalyticsHubTest, PacketsDropNullValuesAndNeverLetValueToSumOverrideAParameter) {
     StartHub();
-    ZanAnalyticsController::Report("nulls", std::nullopt, Json{{"kept", 1}, {"gone", nullptr}, {"text", "t"}});
+    ZanAnalyticsController::Report("nulls", std::nullopt,
+                                   Json{{"kept", 1}, {"gone", nullptr}, {"text", "t"}});
     ZanAnalyticsController::Report("both", 2.5f, Json{{"valueToSum", "mine"}});
     ZanAnalyticsController::Report("value", 2.5f);
     ZanAnalyticsController::Report("none");
@@ -152,29 +153,37 @@ TEST_F(AnalyticsHubTest, AdvertEventsMapToTheConnectorsEvents) {
         std::vector<std::string> sent;
     };
     const Case cases[] = {
-        {"interstitial attempt", [] { ZanAdController::InterstitialStartAttempted().Raise(); }, {"InterstitialAttempt"}},
+        {"interstitial attempt",
+         [] { ZanAdController::InterstitialStartAttempted().Raise(); },
+         {"InterstitialAttempt"}},
         {"rewarded attempt", [] { ZanAdController::RewardedStartAttempted().Raise(); }, {}},
-        {"rewarded shown", [] { ZanAdController::AdStarted().Raise(AdFormat::RewardedVideo); }, {"RewardedShow"}},
-        {"interstitial shown", [] { ZanAdController::AdStarted().Raise(AdFormat::Interstitial); }, {"InterstitialShow"}},
+        {"rewarded shown",
+         [] { ZanAdController::AdStarted().Raise(AdFormat::RewardedVideo); },
+         {"RewardedShow"}},
+        {"interstitial shown",
+         [] { ZanAdController::AdStarted().Raise(AdFormat::Interstitial); },
+         {"InterstitialShow"}},
         {"banner shown", [] { ZanAdController::AdStarted().Raise(AdFormat::Banner); }, {}},
-        {"banner fill", [] { ZanAdController::AdRequestResult().Raise(AdFormat::Banner, AdNetworkResult::Fill); },
+        {"banner fill",
+         [] { ZanAdController::AdRequestResult().Raise(AdFormat::Banner, AdNetworkResult::Fill); },
          {"BannerWatched"}},
         {"banner no fill",
-         [] { ZanAdController::AdRequestResult().Raise(AdFormat::Banner, AdNetworkResult::NoFill); }, {}},
+         [] { ZanAdController::AdRequestResult().Raise(AdFormat::Banner, AdNetworkResult::NoFill); },
+         {}},
         {"interstitial fill",
-         [] { ZanAdController::AdRequestResult().Raise(AdFormat::Interstitial, AdNetworkResult::Fill); }, {}},
+         [] { ZanAdController::AdRequestResult().Raise(AdFormat::Interstitial, AdNetworkResult::Fill); },
+         {}},
         {"rewarded without reason",
-         [] { ZanAdController::RewardedVideoFinished().Raise(std::string(), AdUserResult::Watched, Json()); }, {}},
+         [] { ZanAdController::RewardedVideoFinished().Raise(std::string(), AdUserResult::Watched, Json()); },
+         {}},
         {"impression without ad unit",
          [] {
-             ZanAd::ImpressionTracked().Raise(
-                 ZanImpressionData("", "Net", 0.01, "USD", "INTER", "DE", "p"));
+             ZanAd::ImpressionTracked().Raise(ZanImpressionData("", "Net", 0.01, "USD", "INTER", "DE", "p"));
          },
          {}},
         {"impression without currency",
          [] {
-             ZanAd::ImpressionTracked().Raise(
-                 ZanImpressionData("unit", "Net", 0.01, "", "INTER", "DE", "p"));
+             ZanAd::ImpressionTracked().Raise(ZanImpressionData("unit", "Net", 0.01, "", "INTER", "DE", "p"));
          },
          {}},
     };
@@ -185,14 +194,17 @@ TEST_F(AnalyticsHubTest, AdvertEventsMapToTheConnectorsEvents) {
         for (const auto& e : Drain()) names.push_back(e.Name);
         EXPECT_EQ(names, c.sent);
     }
-    EXPECT_EQ(engine::Log::Count(engine::LogType::Error, "[OnImpressionTrackedEvent]: ImpressionData is invalid."), 2u);
+    EXPECT_EQ(
+        engine::Log::Count(engine::LogType::Error, "[OnImpressionTrackedEvent]: ImpressionData is invalid."),
+        2u);
 }
 
 TEST_F(AnalyticsHubTest, RewardedDetailsCarryTheGivenParametersReasonAndResultNumber) {
     StartHub();
     ZanAdController::RewardedVideoFinished().Raise(std::string("doubleReward"), AdUserResult::Watched,
-                                                    Json{{"plot", 305}, {"skip", nullptr}});
-    ZanAdController::RewardedVideoFinished().Raise(std::string("freeStart"), AdUserResult::NotAvailable, Json());
+                                                   Json{{"plot", 305}, {"skip", nullptr}});
+    ZanAdController::RewardedVideoFinished().Raise(std::string("freeStart"), AdUserResult::NotAvailable,
+                                                   Json());
     const auto sent = Drain();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].Name, "RewardedVideoDetails");
@@ -202,8 +214,7 @@ TEST_F(AnalyticsHubTest, RewardedDetailsCarryTheGivenParametersReasonAndResultNu
 
 TEST_F(AnalyticsHubTest, ImpressionRevenueIsScaledInFloatArithmetic) {
     StartHub();
-    ZanAd::ImpressionTracked().Raise(
-        ZanImpressionData("unit-1", "NetA", 0.0025, "USD", "BANNER", "DE", "p"));
+    ZanAd::ImpressionTracked().Raise(ZanImpressionData("unit-1", "NetA", 0.0025, "USD", "BANNER", "DE", "p"));
     ZanAd::ImpressionTracked().Raise(
         ZanImpressionData("Fullscreen", "NetA", 0.00123456789, "EUR", "INTER", "DE", "p"));
     const auto sent = Drain();
@@ -216,16 +227,20 @@ TEST_F(AnalyticsHubTest, ImpressionRevenueIsScaledInFloatArithmetic) {
     EXPECT_EQ(sent[1].Parameters["currency_type"], "EUR");
     const float expected = static_cast<float>(0.00123456789) * 10000.0f;
     EXPECT_EQ(sent[1].Parameters["valueToSum"].get<double>(), static_cast<double>(expected));
-    EXPECT_NE(static_cast<double>(expected), 0.00123456789 * 10000.0) << "the value is the float product, not the double one";
+    EXPECT_NE(static_cast<double>(expected), 0.00123456789 * 10000.0)
+        << "the value is the float product, not the double one";
 }
 
 TEST_F(AnalyticsHubTest, RevenueAFloatCannotHoldIsLoggedAndDropped) {
     StartHub();
-    for (double revenue : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 1e300})
+    for (double revenue :
+         {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 1e300})
         ZanAd::ImpressionTracked().Raise(
             ZanImpressionData("unit", "Net", revenue, "USD", "INTER", "DE", "p"));
     EXPECT_TRUE(Drain().empty());
-    EXPECT_EQ(engine::Log::Count(engine::LogType::Error, "ImpressionData is invalid. Exception message Revenue"), 3u);
+    EXPECT_EQ(
+        engine::Log::Count(engine::LogType::Error, "ImpressionData is invalid. Exception message Revenue"),
+        3u);
 }
 
 TEST_F(AnalyticsHubTest, FirstLevelCompletedIsReportedOncePerInstall) {
@@ -255,7 +270,8 @@ TEST_F(AnalyticsHubTest, FirstOpenOnTheFirstSessionOnceTheBackendIsReady) {
     StartHub();
     EXPECT_TRUE(Drain().empty()) << "waits for the handshake";
     ZantraGM::ZanGm::SetPlayerId(77);
-    ZantraGM::ZanGm::Initialized().Raise(ZantraGM::ZanGm::Parameters::object(), ZantraGM::ZanGm::GameSettings());
+    ZantraGM::ZanGm::Initialized().Raise(ZantraGM::ZanGm::Parameters::object(),
+                                         ZantraGM::ZanGm::GameSettings());
     const auto sent = Drain();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].Name, "FirstOpen");
@@ -323,11 +339,11 @@ TEST_F(AnalyticsHubTest, ReportsBeforeTheHubsFirstFrameAreLostAndTheDestroyedHub
 
 // A connector whose set-up throws still queues what the hub hands it, but follows no advert events.
 class FailingConnector : public ZantraAds::ZanAnalyticsConnectorBase {
-public:
+  public:
     std::string ConnectorName() const override { return "Failing"; }
     std::vector<std::string> sent;
 
-protected:
+  protected:
     void OnInitialized() override { throw std::runtime_error("no SDK"); }
     void Report(const ZantraAds::ZantraAnalyticsPacket& packet) override { sent.push_back(packet.EventName); }
     void ReportInterstitialAttempted() override { CacheEvent("attempt", std::nullopt, nullptr); }
@@ -340,8 +356,9 @@ protected:
 TEST_F(AnalyticsHubTest, AConnectorThatFailsToInitializeKeepsQueueingWithoutAdvertEvents) {
     FailingConnector connector;
     connector.Initialize();
-    EXPECT_EQ(engine::Log::Count(engine::LogType::Error,
-                                 "[ZanAnalyticsConnectorBase] : Failed to initialize Failing connector, reason: no SDK"),
+    EXPECT_EQ(engine::Log::Count(
+                  engine::LogType::Error,
+                  "[ZanAnalyticsConnectorBase] : Failed to initialize Failing connector, reason: no SDK"),
               1u);
     EXPECT_FALSE(connector.IsFollowingAdvertEvents());
     ZanAdController::InterstitialStartAttempted().Raise();

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "ads/attribution/ZanGMAppsFlyerController.h"
 #include "ads/controller/ZanAdController.h"
 #include "ads/engine/ZanAd.h"
-#include "ads/attribution/ZanGMAppsFlyerController.h"
 #include "backend/client/ZanGmControllerBase.h"
 #include "backend/core/ZanGm.h"
 #include "backend/identity/ZanGmConfig.h"
@@ -16,14 +16,14 @@
 #include "engine/prefs/Prefs.h"
 #include "platform/attribution/AttributionSdk.h"
 #include "platform/http/HttpClient.h"
-#include "tests/support/backend/BackendAnswers.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/backend/BackendAnswers.h"
 
 namespace {
 using ZantraAds::ZanAd;
 using ZantraAds::ZanAdController;
-using ZantraAds::ZanImpressionData;
 using ZantraAds::ZanGMAppsFlyerController;
+using ZantraAds::ZanImpressionData;
 using ZantraGM::ZanGmConfig;
 using AdFormat = ZantraUtils::Models::AdFormat;
 using AdNetworkResult = ZantraAds::AdNetworkResult;
@@ -32,7 +32,7 @@ using Values = platform::AttributionEventValues;
 using Json = engine::Json;
 
 class AttributionAdapterTest : public testsupport::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::Application::SetIdentifier("com.example.game");
@@ -42,14 +42,16 @@ protected:
     platform::DefaultAttributionSdk& sdk() { return platform::DefaultAttributionSdk::Instance(); }
 
     ZanGMAppsFlyerController& StartController() {
-        auto& controller = engine::SceneObject::Create("Attribution").AddComponent<ZanGMAppsFlyerController>();
+        auto& controller =
+            engine::SceneObject::Create("Attribution").AddComponent<ZanGMAppsFlyerController>();
         RunFrames(1);
         return controller;
     }
 
     static void Handshake() {
         ZantraGM::ZanGm::SetPlayerId(5);
-        ZantraGM::ZanGm::Initialized().Raise(ZantraGM::ZanGm::Parameters::object(), ZantraGM::ZanGm::GameSettings());
+        ZantraGM::ZanGm::Initialized().Raise(ZantraGM::ZanGm::Parameters::object(),
+                                             ZantraGM::ZanGm::GameSettings());
     }
 
     std::vector<std::string> EventNames() {
@@ -78,7 +80,8 @@ TEST_F(AttributionAdapterTest, TheSdkIsSetUpInOrderOnTheFirstFrame) {
 TEST_F(AttributionAdapterTest, AnEmptyApplicationIdentifierSkipsTheInitialisationButStillStarts) {
     engine::Application::SetIdentifier("");
     StartController();
-    EXPECT_EQ(sdk().Calls(), (std::vector<std::string>{"SetIsDebug(false)", "SetCustomerUserId", "StartSdk"}));
+    EXPECT_EQ(sdk().Calls(),
+              (std::vector<std::string>{"SetIsDebug(false)", "SetCustomerUserId", "StartSdk"}));
 }
 
 struct ConversionCase {
@@ -96,11 +99,14 @@ TEST_F(AttributionAdapterTest, ConversionDataIsTrimmedStoredOnFirstLaunchAndSets
          R"({"af_status":"Non-organic","media_source":"net","is_first_launch":true,"click_time":"x","ts":"1",)"
          R"("af_message":"m","install_time":"t","iscache":false,"campaign":"c"})",
          true, "Non-organic", true, true},
-        {"first launch, organic", R"({"af_status":"Organic","is_first_launch":true})", true, "Organic", false, true},
+        {"first launch, organic", R"({"af_status":"Organic","is_first_launch":true})", true, "Organic", false,
+         true},
         {"no status", R"({"is_first_launch":true,"media_source":"net"})", true, "", true, false},
-        {"later launch", R"({"af_status":"Non-organic","is_first_launch":false})", false, "Non-organic", true, true},
+        {"later launch", R"({"af_status":"Non-organic","is_first_launch":false})", false, "Non-organic", true,
+         true},
         {"flag missing", R"({"af_status":"Organic"})", false, "Organic", false, true},
-        {"flag as text", R"({"af_status":"Organic","is_first_launch":"true"})", false, "Organic", false, true},
+        {"flag as text", R"({"af_status":"Organic","is_first_launch":"true"})", false, "Organic", false,
+         true},
         {"status not a text", R"({"af_status":3,"is_first_launch":true})", true, "", true, false},
     };
     sdk().ScriptInstallId("install-9");
@@ -188,25 +194,38 @@ TEST_F(AttributionAdapterTest, AdvertEventsMapToAttributionEvents) {
         std::vector<std::string> events;
     };
     const Case cases[] = {
-        {"interstitial attempt", [] { ZanAdController::InterstitialStartAttempted().Raise(); }, {"InterstitialAttempt"}},
+        {"interstitial attempt",
+         [] { ZanAdController::InterstitialStartAttempted().Raise(); },
+         {"InterstitialAttempt"}},
         {"rewarded attempt", [] { ZanAdController::RewardedStartAttempted().Raise(); }, {"RewardedAttempt"}},
-        {"rewarded shown", [] { ZanAdController::AdStarted().Raise(AdFormat::RewardedVideo); }, {"RewardedShow"}},
-        {"interstitial shown", [] { ZanAdController::AdStarted().Raise(AdFormat::Interstitial); }, {"InterstitialShow"}},
+        {"rewarded shown",
+         [] { ZanAdController::AdStarted().Raise(AdFormat::RewardedVideo); },
+         {"RewardedShow"}},
+        {"interstitial shown",
+         [] { ZanAdController::AdStarted().Raise(AdFormat::Interstitial); },
+         {"InterstitialShow"}},
         {"banner shown", [] { ZanAdController::AdStarted().Raise(AdFormat::Banner); }, {}},
-        {"banner fill", [] { ZanAdController::AdRequestResult().Raise(AdFormat::Banner, AdNetworkResult::Fill); },
+        {"banner fill",
+         [] { ZanAdController::AdRequestResult().Raise(AdFormat::Banner, AdNetworkResult::Fill); },
          {"BannerWatched"}},
-        {"banner fail", [] { ZanAdController::AdRequestResult().Raise(AdFormat::Banner, AdNetworkResult::Fail); }, {}},
+        {"banner fail",
+         [] { ZanAdController::AdRequestResult().Raise(AdFormat::Banner, AdNetworkResult::Fail); },
+         {}},
         {"rewarded fill",
-         [] { ZanAdController::AdRequestResult().Raise(AdFormat::RewardedVideo, AdNetworkResult::Fill); }, {}},
+         [] { ZanAdController::AdRequestResult().Raise(AdFormat::RewardedVideo, AdNetworkResult::Fill); },
+         {}},
         {"rewarded not available",
          [] { ZanAdController::AdFinished().Raise(AdFormat::RewardedVideo, AdUserResult::NotAvailable); },
          {"RewardedNotReady"}},
-        {"rewarded aborted", [] { ZanAdController::AdFinished().Raise(AdFormat::RewardedVideo, AdUserResult::Aborted); },
+        {"rewarded aborted",
+         [] { ZanAdController::AdFinished().Raise(AdFormat::RewardedVideo, AdUserResult::Aborted); },
          {}},
         {"interstitial not available",
-         [] { ZanAdController::AdFinished().Raise(AdFormat::Interstitial, AdUserResult::NotAvailable); }, {}},
+         [] { ZanAdController::AdFinished().Raise(AdFormat::Interstitial, AdUserResult::NotAvailable); },
+         {}},
         {"rewarded without reason",
-         [] { ZanAdController::RewardedVideoFinished().Raise(std::string(), AdUserResult::Watched, Json()); }, {}},
+         [] { ZanAdController::RewardedVideoFinished().Raise(std::string(), AdUserResult::Watched, Json()); },
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -254,7 +273,8 @@ TEST_F(AttributionAdapterTest, ImpressionsBecomeAdRevenueWithTheirValuesAsTexts)
                                         {"ad_network", "NetworkA"},
                                         {"revenue", "0.0025"},
                                         {"currency", "USD"}}));
-    EXPECT_EQ(sdk().AdRevenues()[1].Additional[5], (std::pair<std::string, std::string>{"revenue", "1.5E-07"}));
+    EXPECT_EQ(sdk().AdRevenues()[1].Additional[5],
+              (std::pair<std::string, std::string>{"revenue", "1.5E-07"}));
 }
 
 TEST_F(AttributionAdapterTest, FirstSessionReportsTheReferralSourceOnceTheBackendIsReady) {
@@ -263,7 +283,8 @@ TEST_F(AttributionAdapterTest, FirstSessionReportsTheReferralSourceOnceTheBacken
         std::optional<std::string> source;
         std::string expected;
     };
-    const Case cases[] = {{"no source", std::nullopt, "Organic"}, {"empty", "", "Organic"}, {"stored", "net", "net"}};
+    const Case cases[] = {
+        {"no source", std::nullopt, "Organic"}, {"empty", "", "Organic"}, {"stored", "net", "net"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Prefs::DeleteAll();

@@ -15,7 +15,7 @@ using adtest::AdEngineTest;
 using F = ZantraUtils::Models::AdFormat;
 
 class ZanAdControllerTest : public AdEngineTest {
-protected:
+  protected:
     // The advert object with the engine and the facade; runs the first frame (the facade's start), then
     // lets the handshake through so that the engine starts and loads.
     ZanAdController& MakeAds(bool handshake = true) {
@@ -34,15 +34,17 @@ protected:
 
     void WatchFacade() {
         auto add = [this](std::string text) { facadeEvents.push_back(std::move(text)); };
-        ZanAdController::InterstitialCantBeWatched() += engine::Delegate<>::Wrap([add] { add("CantBeWatched"); });
-        ZanAdController::AdStarted() +=
-            engine::Delegate<F>::Wrap([add](F f) { add(std::string("AdStarted(") + adtest::FormatName(f) + ")"); });
+        ZanAdController::InterstitialCantBeWatched() +=
+            engine::Delegate<>::Wrap([add] { add("CantBeWatched"); });
+        ZanAdController::AdStarted() += engine::Delegate<F>::Wrap(
+            [add](F f) { add(std::string("AdStarted(") + adtest::FormatName(f) + ")"); });
         ZanAdController::AdFinished() += engine::Delegate<F, AdUserResult>::Wrap([add](F f, AdUserResult r) {
             add(std::string("AdFinished(") + adtest::FormatName(f) + "," + adtest::ResultName(r) + ")");
         });
-        ZanAdController::DisableForcedAdTimerFinished() += engine::Delegate<>::Wrap([add] { add("TimerFinished"); });
-        ZanAdController::IsForcedAdsActiveChanged() +=
-            engine::Delegate<bool>::Wrap([add](bool v) { add(std::string("ForcedAds(") + (v ? "true" : "false") + ")"); });
+        ZanAdController::DisableForcedAdTimerFinished() +=
+            engine::Delegate<>::Wrap([add] { add("TimerFinished"); });
+        ZanAdController::IsForcedAdsActiveChanged() += engine::Delegate<bool>::Wrap(
+            [add](bool v) { add(std::string("ForcedAds(") + (v ? "true" : "false") + ")"); });
     }
 
     std::vector<std::string> TakeFacade() {
@@ -51,7 +53,9 @@ protected:
         return out;
     }
 
-    static void ServerSettings(const std::string& json) { ZantraGM::ZanGmRemoteSettings::Shared()->ReceiveSettingsText(json); }
+    static void ServerSettings(const std::string& json) {
+        ZantraGM::ZanGmRemoteSettings::Shared()->ReceiveSettingsText(json);
+    }
 
     // Shows the loaded interstitial through the facade and closes it (or fails its display).
     void WatchInterstitial(bool displays = true) {
@@ -152,7 +156,8 @@ TEST_F(ZanAdControllerTest, ALaterRunTakesALateRegularCooldownTheSameWay) {
     EXPECT_NEAR(Remaining(), 45.0, 0.1);
 }
 
-TEST_F(ZanAdControllerTest, AFirstSessionValueArrivingAfterAWatchedInterstitialLeavesTheRegularCooldownAlone) {
+TEST_F(ZanAdControllerTest,
+       AFirstSessionValueArrivingAfterAWatchedInterstitialLeavesTheRegularCooldownAlone) {
     ZanAdController& ads = MakeAds();
     ads.RemoveInterstitialCooldown();
     WatchInterstitial();
@@ -172,7 +177,8 @@ TEST_F(ZanAdControllerTest, OnlyAWatchedInterstitialRestartsTheCooldownAndCounts
     // The pacing is done before listeners hear of the end; the session report hears after them.
     std::vector<std::string> order;
     ZanAdController::AdFinished() += engine::Delegate<F, AdUserResult>::Wrap([&](F, AdUserResult) {
-        order.push_back(std::string("relay, in cooldown: ") + (ads.IsInterstitialInCooldown() ? "yes" : "no"));
+        order.push_back(std::string("relay, in cooldown: ") +
+                        (ads.IsInterstitialInCooldown() ? "yes" : "no"));
         order.push_back("report calls so far: " + std::to_string(reporting->calls.size()));
     });
 
@@ -188,8 +194,10 @@ TEST_F(ZanAdControllerTest, OnlyAWatchedInterstitialRestartsTheCooldownAndCounts
     EXPECT_EQ(ads.ShownInterstitialCount(), 1);
     EXPECT_EQ(engine::Prefs::GetInt("gmShownInterstitialCount"), 1);
     EXPECT_EQ(order, (std::vector<std::string>{"relay, in cooldown: yes", "report calls so far: 2"}));
-    EXPECT_EQ(reporting->calls, (std::vector<std::string>{"Watched(Interstitial)", "AdStarted", "AdFinished"}));
-    EXPECT_EQ(TakeFacade(), (std::vector<std::string>{"AdStarted(Interstitial)", "AdFinished(Interstitial,Watched)"}));
+    EXPECT_EQ(reporting->calls,
+              (std::vector<std::string>{"Watched(Interstitial)", "AdStarted", "AdFinished"}));
+    EXPECT_EQ(TakeFacade(),
+              (std::vector<std::string>{"AdStarted(Interstitial)", "AdFinished(Interstitial,Watched)"}));
 }
 
 TEST_F(ZanAdControllerTest, EveryEngineEventIsRelayedStaticallyUntilTheFacadeIsGone) {
@@ -197,17 +205,23 @@ TEST_F(ZanAdControllerTest, EveryEngineEventIsRelayedStaticallyUntilTheFacadeIsG
     ZanAd& ad = Engine();
     std::vector<std::string> seen;
     auto add = [&](std::string text) { seen.push_back(std::move(text)); };
-    ZanAdController::AdRequestResult() += engine::Delegate<F, AdNetworkResult>::Wrap(
-        [&](F f, AdNetworkResult r) { add(std::string("Request ") + adtest::FormatName(f) + adtest::ResultName(r)); });
-    ZanAdController::RewardedVideoFinished() += engine::Delegate<const std::string&, AdUserResult, const engine::Json&>::Wrap(
-        [&](const std::string& reason, AdUserResult r, const engine::Json& p) {
-            add("Finished " + reason + adtest::ResultName(r) + p.dump());
+    ZanAdController::AdRequestResult() +=
+        engine::Delegate<F, AdNetworkResult>::Wrap([&](F f, AdNetworkResult r) {
+            add(std::string("Request ") + adtest::FormatName(f) + adtest::ResultName(r));
         });
-    ZanAdController::BannerVisibilityStateChanged() += engine::Delegate<bool>::Wrap([&](bool v) { add(v ? "Banner on" : "Banner off"); });
+    ZanAdController::RewardedVideoFinished() +=
+        engine::Delegate<const std::string&, AdUserResult, const engine::Json&>::Wrap(
+            [&](const std::string& reason, AdUserResult r, const engine::Json& p) {
+                add("Finished " + reason + adtest::ResultName(r) + p.dump());
+            });
+    ZanAdController::BannerVisibilityStateChanged() +=
+        engine::Delegate<bool>::Wrap([&](bool v) { add(v ? "Banner on" : "Banner off"); });
     ZanAdController::RewardedVideoWatchableStateChanged() +=
         engine::Delegate<bool>::Wrap([&](bool v) { add(v ? "Watchable" : "Not watchable"); });
-    ZanAdController::RewardedVideoStartRequestReceivedLocally() += engine::Delegate<>::Wrap([&] { add("Local request"); });
-    ZanAdController::InterstitialStartAttempted() += engine::Delegate<>::Wrap([&] { add("Interstitial attempt"); });
+    ZanAdController::RewardedVideoStartRequestReceivedLocally() +=
+        engine::Delegate<>::Wrap([&] { add("Local request"); });
+    ZanAdController::InterstitialStartAttempted() +=
+        engine::Delegate<>::Wrap([&] { add("Interstitial attempt"); });
     ZanAdController::StartedToWaitForRewardedVideo() += engine::Delegate<>::Wrap([&] { add("Wait"); });
     ZanAdController::StoppedToWaitForRewardedVideo() += engine::Delegate<>::Wrap([&] { add("Stop wait"); });
     ZanAdController::RewardedStartAttempted() += engine::Delegate<>::Wrap([&] { add("Rewarded attempt"); });
@@ -226,10 +240,11 @@ TEST_F(ZanAdControllerTest, EveryEngineEventIsRelayedStaticallyUntilTheFacadeIsG
         ad.RewardedAttempted().Raise();
     };
     raiseAll();
-    EXPECT_EQ(seen, (std::vector<std::string>{"Request BannerNoFill", "Finished plotAborted{\"a\":1}", "Banner on",
-                                              "Not watchable", "Local request", "Interstitial attempt", "Wait",
-                                              "Stop wait", "Rewarded attempt"}));
-    EXPECT_EQ(TakeFacade(), (std::vector<std::string>{"AdStarted(RewardedVideo)", "AdFinished(RewardedVideo,Aborted)"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "Request BannerNoFill", "Finished plotAborted{\"a\":1}", "Banner on", "Not watchable",
+                        "Local request", "Interstitial attempt", "Wait", "Stop wait", "Rewarded attempt"}));
+    EXPECT_EQ(TakeFacade(),
+              (std::vector<std::string>{"AdStarted(RewardedVideo)", "AdFinished(RewardedVideo,Aborted)"}));
     EXPECT_EQ(reporting->calls, (std::vector<std::string>{"AdStarted", "AdFinished"}));
 
     engine::SceneObject::Destroy(static_cast<engine::Component&>(*facade_));
@@ -319,7 +334,8 @@ TEST_F(ZanAdControllerTest, DisablingAdsDuringAPeriodExtendsItFromItsEnd) {
     const engine::DateTime start = engine::Time::UtcNow();
     ads.DisableForcedAdsFor(10);
     EXPECT_EQ(ads.AdsDisabledUntilDate(), start.AddMinutes(10));
-    EXPECT_EQ(engine::Prefs::GetString("gmAdsDisabledUntil"), InvariantDateText::Format(start.AddMinutes(10)));
+    EXPECT_EQ(engine::Prefs::GetString("gmAdsDisabledUntil"),
+              InvariantDateText::Format(start.AddMinutes(10)));
     EXPECT_FALSE(Engine().IsBannerVisible());
     EXPECT_FALSE(Engine().IsBannerActive());
     EXPECT_TRUE(Engine().IsRewardedVideoActive());

@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "ads/controller/ZanAdController.h"
-#include "ads/engine/ZanAd.h"
 #include "ads/consent/ZantraConsentProvider.h"
+#include "ads/controller/ZanAdController.h"
 #include "ads/crash/ZanCrashlyticsController.h"
 #include "ads/crash/ZanFirebaseController.h"
+#include "ads/engine/ZanAd.h"
 #include "backend/core/ZanGm.h"
 #include "engine/core/Log.h"
 #include "foundation/navigation/ContentManagerBase.h"
@@ -19,16 +19,16 @@ namespace {
 using platform::AnalyticsConsentStatus;
 using platform::AnalyticsConsentType;
 using platform::AnalyticsParameter;
+using ZantraAds::ConsentStatus;
 using ZantraAds::ZanAd;
 using ZantraAds::ZanAdController;
-using ZantraAds::ZanImpressionData;
-using ZantraAds::ConsentStatus;
 using ZantraAds::ZanCrashlyticsController;
 using ZantraAds::ZanFirebaseController;
+using ZantraAds::ZanImpressionData;
 using AdFormat = ZantraUtils::Models::AdFormat;
 
 class CrashReportingTest : public testsupport::EngineTest {
-protected:
+  protected:
     platform::DefaultCrashAnalytics& analytics() { return platform::DefaultCrashAnalytics::Instance(); }
     platform::DefaultCrashReporting& crash() { return platform::DefaultCrashReporting::Instance(); }
     platform::DefaultCrashReportingApp& app() { return platform::DefaultCrashReportingApp::Instance(); }
@@ -70,8 +70,8 @@ TEST_F(CrashReportingTest, TheStoredDecisionGrantsOrDeniesAllFourConsentTypesWit
         const std::size_t before = analytics().Calls().size();
         ZantraAds::ZantraConsentProvider::SetStatus(c.stored);
         ZanFirebaseController::Initialize();
-        const std::vector<std::string> calls(analytics().Calls().begin() + static_cast<std::ptrdiff_t>(before),
-                                             analytics().Calls().end());
+        const std::vector<std::string> calls(
+            analytics().Calls().begin() + static_cast<std::ptrdiff_t>(before), analytics().Calls().end());
         EXPECT_EQ(calls, (std::vector<std::string>{"SetAnalyticsCollectionEnabled(true)", "SetConsent"}));
         EXPECT_EQ(analytics().Consents().back(), AllConsent(c.expected));
     }
@@ -115,14 +115,14 @@ TEST_F(CrashReportingTest, AnUnavailableDependencyIsLoggedAndLeavesCrashReportin
     int waited = 0;
     ZanFirebaseController::DoAfterInitialized([&waited] { ++waited; });
     InitializeAndCheck();
-    EXPECT_EQ(engine::Log::Count(engine::LogType::Error, "Could not resolve all Firebase dependencies: UnavailableMissing"),
+    EXPECT_EQ(engine::Log::Count(engine::LogType::Error,
+                                 "Could not resolve all Firebase dependencies: UnavailableMissing"),
               1u);
     EXPECT_FALSE(ZanFirebaseController::IsFirebaseAssigned());
     EXPECT_FALSE(ZanCrashlyticsController::IsInitialized());
     EXPECT_EQ(waited, 0);
     EXPECT_FALSE(crash().CustomKey("environment"));
-    ZanAd::ImpressionTracked().Raise(
-        ZanImpressionData("unit", "Net", 0.01, "USD", "INTER", "DE", "p"));
+    ZanAd::ImpressionTracked().Raise(ZanImpressionData("unit", "Net", 0.01, "USD", "INTER", "DE", "p"));
     EXPECT_TRUE(analytics().Events().empty()) << "impressions are no longer logged";
     ShowScreen("MainMenuPanel");
     engine::Log::Info("after the failure");
@@ -153,19 +153,21 @@ TEST_F(CrashReportingTest, AdvertStartsAndLevelsAreLoggedWithoutParameters) {
     ZanFirebaseController::SendLevelReachedEvent(35);
     ZanFirebaseController::SendCustomEvent("custom");
     ZanFirebaseController::SendCustomEventWithParameter("withParam", "count", 7);
-    EXPECT_EQ(EventNames(), (std::vector<std::string>{"RewardedShow", "InterstitialShow", "level_reached_35", "custom",
-                                                       "withParam"}));
+    EXPECT_EQ(EventNames(), (std::vector<std::string>{"RewardedShow", "InterstitialShow", "level_reached_35",
+                                                      "custom", "withParam"}));
     for (std::size_t i = 0; i < 4; ++i) EXPECT_TRUE(analytics().Events()[i].Parameters.empty());
-    EXPECT_EQ(analytics().Events()[4].Parameters, (std::vector<AnalyticsParameter>{{"count", std::int64_t{7}}}));
+    EXPECT_EQ(analytics().Events()[4].Parameters,
+              (std::vector<AnalyticsParameter>{{"count", std::int64_t{7}}}));
 }
 
 TEST_F(CrashReportingTest, TheLastFiveScreensLiveInTheNavigationKeyOldestFirst) {
     ShowScreen("Before");
     InitializeAndCheck();
     for (const char* screen : {"A", "B", "C", "D", "E", "F"}) ShowScreen(screen);
-    EXPECT_EQ(crash().CustomKey("navigation"),
-              R"([{"Name":"B","Index":1},{"Name":"C","Index":2},{"Name":"D","Index":3},{"Name":"E","Index":4},)"
-              R"({"Name":"F","Index":5}])");
+    EXPECT_EQ(
+        crash().CustomKey("navigation"),
+        R"([{"Name":"B","Index":1},{"Name":"C","Index":2},{"Name":"D","Index":3},{"Name":"E","Index":4},)"
+        R"({"Name":"F","Index":5}])");
     EXPECT_EQ(ZanCrashlyticsController::NavigationScreens().size(), 5u);
 }
 
@@ -179,7 +181,8 @@ TEST_F(CrashReportingTest, LogLinesUserIdAndExceptionsReachTheCrashReporterOnlyO
     EXPECT_EQ(crash().Lines(), (std::vector<std::string>{"a warning", "an error"}));
     EXPECT_FALSE(crash().UserId()) << "waits for the handshake";
     ZantraGM::ZanGm::SetPlayerId(9876543210);
-    ZantraGM::ZanGm::Initialized().Raise(ZantraGM::ZanGm::Parameters::object(), ZantraGM::ZanGm::GameSettings());
+    ZantraGM::ZanGm::Initialized().Raise(ZantraGM::ZanGm::Parameters::object(),
+                                         ZantraGM::ZanGm::GameSettings());
     EXPECT_EQ(crash().UserId(), "9876543210");
     ZanCrashlyticsController::LogException(std::runtime_error("boom"));
     ASSERT_EQ(crash().Exceptions().size(), 1u);

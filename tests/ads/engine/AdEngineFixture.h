@@ -23,35 +23,47 @@ namespace adtest {
 
 inline const char* FormatName(ZantraUtils::Models::AdFormat format) {
     switch (format) {
-        case ZantraUtils::Models::AdFormat::None: return "None";
-        case ZantraUtils::Models::AdFormat::Banner: return "Banner";
-        case ZantraUtils::Models::AdFormat::Interstitial: return "Interstitial";
-        case ZantraUtils::Models::AdFormat::RewardedVideo: return "RewardedVideo";
-        case ZantraUtils::Models::AdFormat::Native: return "Native";
+        case ZantraUtils::Models::AdFormat::None:
+            return "None";
+        case ZantraUtils::Models::AdFormat::Banner:
+            return "Banner";
+        case ZantraUtils::Models::AdFormat::Interstitial:
+            return "Interstitial";
+        case ZantraUtils::Models::AdFormat::RewardedVideo:
+            return "RewardedVideo";
+        case ZantraUtils::Models::AdFormat::Native:
+            return "Native";
     }
     return "?";
 }
 inline const char* ResultName(ZantraAds::AdNetworkResult result) {
     switch (result) {
-        case ZantraAds::AdNetworkResult::Fill: return "Fill";
-        case ZantraAds::AdNetworkResult::NoFill: return "NoFill";
-        case ZantraAds::AdNetworkResult::Fail: return "Fail";
+        case ZantraAds::AdNetworkResult::Fill:
+            return "Fill";
+        case ZantraAds::AdNetworkResult::NoFill:
+            return "NoFill";
+        case ZantraAds::AdNetworkResult::Fail:
+            return "Fail";
     }
     return "?";
 }
 inline const char* ResultName(ZantraAds::AdUserResult result) {
     switch (result) {
-        case ZantraAds::AdUserResult::Watched: return "Watched";
-        case ZantraAds::AdUserResult::Aborted: return "Aborted";
-        case ZantraAds::AdUserResult::NotAvailable: return "NotAvailable";
-        case ZantraAds::AdUserResult::Error: return "Error";
+        case ZantraAds::AdUserResult::Watched:
+            return "Watched";
+        case ZantraAds::AdUserResult::Aborted:
+            return "Aborted";
+        case ZantraAds::AdUserResult::NotAvailable:
+            return "NotAvailable";
+        case ZantraAds::AdUserResult::Error:
+            return "Error";
     }
     return "?";
 }
 
 // Records what the advert service tells the backend's session report, in order.
 class RecordingReporting : public ZantraAds::ZanAdReporting {
-public:
+  public:
     void AdStarted() override { calls.push_back("AdStarted"); }
     void AdFinished() override { calls.push_back("AdFinished"); }
     void SaveAdWatched(ZantraUtils::Models::AdFormat format) override {
@@ -78,7 +90,7 @@ public:
 // One advert object on a test scene, the SDK stand-ins, the settings asset of the running application
 // (Android, ids "banner", "inter", "rewarded"), an online device and a backend that has not answered.
 class AdEngineTest : public testsupport::EngineTest {
-protected:
+  protected:
     static constexpr const char* kAppId = "com.zantra.tondera";
     static constexpr const char* kBanner = "banner";
     static constexpr const char* kInter = "inter";
@@ -97,7 +109,8 @@ protected:
         android.Platform = ZantraAds::ZantraAdPlatform::Android;
         app.Platforms.push_back(android);
         settings->Applications().push_back(app);
-        engine::Resources::Register<ZantraAds::ZantraAdSettings>("ZantraAdSettings", [this] { return settings; });
+        engine::Resources::Register<ZantraAds::ZantraAdSettings>("ZantraAdSettings",
+                                                                 [this] { return settings; });
         reporting = std::make_shared<RecordingReporting>();
         ZantraAds::ZanAdReporting::Install(reporting);
         Online(true);
@@ -149,21 +162,24 @@ protected:
         ad.AdRequestResult() += engine::Delegate<F, AdNetworkResult>::Wrap([add](F f, AdNetworkResult r) {
             add(std::string("AdRequestResult(") + FormatName(f) + "," + ResultName(r) + ")");
         });
-        ad.AdStarted() += engine::Delegate<F>::Wrap([add](F f) { add(std::string("AdStarted(") + FormatName(f) + ")"); });
+        ad.AdStarted() +=
+            engine::Delegate<F>::Wrap([add](F f) { add(std::string("AdStarted(") + FormatName(f) + ")"); });
         ad.AdFinished() += engine::Delegate<F, AdUserResult>::Wrap([add](F f, AdUserResult r) {
             add(std::string("AdFinished(") + FormatName(f) + "," + ResultName(r) + ")");
         });
-        ad.RewardedVideoFinished() += engine::Delegate<const std::string&, AdUserResult, const engine::Json&>::Wrap(
-            [add](const std::string& reason, AdUserResult r, const engine::Json& p) {
-                add("RewardedVideoFinished(" + reason + "," + ResultName(r) + "," + p.dump() + ")");
-            });
-        ad.BannerVisibilityStateChanged() +=
-            engine::Delegate<bool>::Wrap([add](bool v) { add(std::string("BannerVisible(") + (v ? "true" : "false") + ")"); });
-        ad.RewardedVideoWatchableStateChanged() +=
-            engine::Delegate<bool>::Wrap([add](bool v) { add(std::string("Watchable(") + (v ? "true" : "false") + ")"); });
+        ad.RewardedVideoFinished() +=
+            engine::Delegate<const std::string&, AdUserResult, const engine::Json&>::Wrap(
+                [add](const std::string& reason, AdUserResult r, const engine::Json& p) {
+                    add("RewardedVideoFinished(" + reason + "," + ResultName(r) + "," + p.dump() + ")");
+                });
+        ad.BannerVisibilityStateChanged() += engine::Delegate<bool>::Wrap(
+            [add](bool v) { add(std::string("BannerVisible(") + (v ? "true" : "false") + ")"); });
+        ad.RewardedVideoWatchableStateChanged() += engine::Delegate<bool>::Wrap(
+            [add](bool v) { add(std::string("Watchable(") + (v ? "true" : "false") + ")"); });
         ad.RewardedVideoStartRequestReceivedLocally() +=
             engine::Delegate<>::Wrap([add] { add("RewardedVideoStartRequestReceivedLocally"); });
-        ad.InterstitialStartAttempted() += engine::Delegate<>::Wrap([add] { add("InterstitialStartAttempted"); });
+        ad.InterstitialStartAttempted() +=
+            engine::Delegate<>::Wrap([add] { add("InterstitialStartAttempted"); });
         ad.RewardedAttempted() += engine::Delegate<>::Wrap([add] { add("RewardedAttempted"); });
         ad.StartedToWaitForRewardedVideo() += engine::Delegate<>::Wrap([add] { add("StartedToWait"); });
         ad.StoppedToWaitForRewardedVideo() += engine::Delegate<>::Wrap([add] { add("StoppedToWait"); });

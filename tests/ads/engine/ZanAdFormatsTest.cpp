@@ -13,7 +13,7 @@ using Outcome = platform::DefaultAdMediation::LoadOutcome;
 using F = ZantraUtils::Models::AdFormat;
 
 class ZanAdFormatsTest : public AdEngineTest {
-protected:
+  protected:
     std::vector<double> CallTimes(const std::string& method) {
         std::vector<double> out;
         for (const auto& call : sdk().CallsOf(method)) out.push_back(call.RealTime);
@@ -65,7 +65,9 @@ TEST_F(ZanAdFormatsTest, ALoadFailureIsNoFillOnlyForTheNoFillCodeAndFullscreenFo
         sdk().ScriptLoad(kRewarded, Outcome::Fail(c.code));
         StartedEngine();
         const std::vector<std::string> expected = {
-            "Status(1)", "Status(2)", "Status(3)",
+            "Status(1)",
+            "Status(2)",
+            "Status(3)",
             std::string("AdRequestResult(Banner,") + c.result + ")",
             std::string("AdRequestResult(Interstitial,") + c.result + ")",
             std::string("AdRequestResult(RewardedVideo,") + c.result + ")"};
@@ -103,7 +105,8 @@ TEST_F(ZanAdFormatsTest, ABannerStartWaitsForInitialisationAndALoadAndAnUnaskedL
     ad.ToggleBannerVisibility(false);
     EXPECT_FALSE(sdk().IsBannerShown(kBanner));
     sdk().Banner().Loaded.Raise(kBanner, platform::AdInfo{});
-    EXPECT_EQ(Take(), (std::vector<std::string>{"BannerVisible(false)", "BannerVisible(false)", "AdRequestResult(Banner,Fill)"}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"BannerVisible(false)", "BannerVisible(false)",
+                                                "AdRequestResult(Banner,Fill)"}));
 
     ad.ToggleBannerVisibility(true);
     EXPECT_TRUE(ad.IsBannerVisible());
@@ -152,8 +155,9 @@ TEST_F(ZanAdFormatsTest, AnInterstitialIsShownOneFixedStepAfterItsStartAndReload
     sdk().ScriptDisplayFailure(kInter, -23);
     EXPECT_TRUE(ad.StartInterstitialAd());
     RunFrames(5);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"InterstitialStartAttempted", "AdFinished(Interstitial,Error)",
-                                                "AdRequestResult(Interstitial,Fill)"}));
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"InterstitialStartAttempted", "AdFinished(Interstitial,Error)",
+                                        "AdRequestResult(Interstitial,Fill)"}));
     EXPECT_EQ(CallCount("LoadInterstitial"), 3u);
 
     ad.ToggleAds(false, false, false);
@@ -175,7 +179,8 @@ TEST_F(ZanAdFormatsTest, AReadyRewardedVideoFinishesAFifthOfASecondAfterItCloses
         ASSERT_TRUE(ad.IsRewardedVideoReady());
 
         ad.StartRewardedVideo("doubleCoins", engine::Json{{"plot", 7}});
-        EXPECT_EQ(Take(), (std::vector<std::string>{"RewardedAttempted", "RewardedVideoStartRequestReceivedLocally"}));
+        EXPECT_EQ(Take(), (std::vector<std::string>{"RewardedAttempted",
+                                                    "RewardedVideoStartRequestReceivedLocally"}));
         RunFrames(1);
         EXPECT_EQ(Take(), std::vector<std::string>{"AdStarted(RewardedVideo)"});
         EXPECT_EQ(reporting->calls, std::vector<std::string>{"Watched(RewardedVideo)"});
@@ -190,8 +195,8 @@ TEST_F(ZanAdFormatsTest, AReadyRewardedVideoFinishesAFifthOfASecondAfterItCloses
         EXPECT_EQ(Take(), reload);
         RunFor(0.04);
         EXPECT_EQ(Take(), (std::vector<std::string>{std::string("AdFinished(RewardedVideo,") + c.result + ")",
-                                                    std::string("RewardedVideoFinished(doubleCoins,") + c.result +
-                                                        ",{\"plot\":7})"}));
+                                                    std::string("RewardedVideoFinished(doubleCoins,") +
+                                                        c.result + ",{\"plot\":7})"}));
 
         // The reward is not carried over to the next video.
         ad.StartRewardedVideo("again");
@@ -247,7 +252,8 @@ TEST_F(ZanAdFormatsTest, ARewardedVideoThatLoadsDuringTheWaitIsShownAndFinishesU
     ASSERT_TRUE(sdk().GrantReward(kRewarded));
     ASSERT_TRUE(sdk().CloseAd(kRewarded));
     RunFor(0.25);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"AdRequestResult(RewardedVideo,Fill)", "AdFinished(RewardedVideo,Watched)",
+    EXPECT_EQ(Take(), (std::vector<std::string>{"AdRequestResult(RewardedVideo,Fill)",
+                                                "AdFinished(RewardedVideo,Watched)",
                                                 "RewardedVideoFinished(second,Watched,null)"}));
     // The wait's time-out has nothing left to end.
     RunFor(5.0);
@@ -295,8 +301,9 @@ TEST_F(ZanAdFormatsTest, ARewardedDisplayFailureEndsWithErrorAndLoadsAgain) {
     sdk().ScriptDisplayFailure(kRewarded, -23);
     ad.StartRewardedVideo("plot");
     RunFrames(2);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"RewardedAttempted", "RewardedVideoStartRequestReceivedLocally",
-                                                "AdFinished(RewardedVideo,Error)", "AdRequestResult(RewardedVideo,Fill)"}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{
+                          "RewardedAttempted", "RewardedVideoStartRequestReceivedLocally",
+                          "AdFinished(RewardedVideo,Error)", "AdRequestResult(RewardedVideo,Fill)"}));
     EXPECT_EQ(CallCount("LoadRewardedAd"), 2u);
     RunFor(1.0);
     EXPECT_TRUE(Take().empty());
@@ -322,20 +329,48 @@ TEST_F(ZanAdFormatsTest, PaidImpressionsReachTheAdaptersAsReportedAndTheBackendS
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::vector<Case> cases = {
-        {"banner", Type::Banner, {"u1", "BANNER", "Google Ad Manager", "home", 0.0015, {}}, "GoogleAdManager",
-         {"Watched(Banner)", "Impression", "Estimate(Banner)"}, "GoogleAdManager", 15.0},
-        {"leader counts as banner", Type::Banner, {"u1", "LEADER", "Net", "", 0.001, {}}, "Net",
-         {"Watched(Banner)", "Impression", "Estimate(None)"}, "Net", 10.0},
-        {"bidding that loaded", Type::Rewarded,
-         {"u2", "REWARDED", "Big Net", "p", 0.02, {{Load::FailedToLoad, true}, {Load::Loaded, true}}}, "BigNet",
-         {"Impression", "Estimate(RewardedVideo)"}, "BigNetAdvancedBidding", 200.0},
-        {"bidding that did not load", Type::Rewarded,
-         {"u2", "REWARDED", "Net", "p", 0.02, {{Load::FailedToLoad, true}, {Load::Loaded, false}}}, "Net",
-         {"Impression", "Estimate(RewardedVideo)"}, "Net", 200.0},
-        {"negative revenue", Type::Rewarded, {"u2", "REWARDED", "Net", "p", -1.0, {}}, "Net",
-         {"Impression", "Estimate(RewardedVideo)"}, "Net", 0.0},
-        {"no number", Type::Rewarded, {"u2", "REWARDED", "Net", "p", nan, {}}, "Net",
-         {"Impression", "Estimate(RewardedVideo)"}, "Net", 0.0},
+        {"banner",
+         Type::Banner,
+         {"u1", "BANNER", "Google Ad Manager", "home", 0.0015, {}},
+         "GoogleAdManager",
+         {"Watched(Banner)", "Impression", "Estimate(Banner)"},
+         "GoogleAdManager",
+         15.0},
+        {"leader counts as banner",
+         Type::Banner,
+         {"u1", "LEADER", "Net", "", 0.001, {}},
+         "Net",
+         {"Watched(Banner)", "Impression", "Estimate(None)"},
+         "Net",
+         10.0},
+        {"bidding that loaded",
+         Type::Rewarded,
+         {"u2", "REWARDED", "Big Net", "p", 0.02, {{Load::FailedToLoad, true}, {Load::Loaded, true}}},
+         "BigNet",
+         {"Impression", "Estimate(RewardedVideo)"},
+         "BigNetAdvancedBidding",
+         200.0},
+        {"bidding that did not load",
+         Type::Rewarded,
+         {"u2", "REWARDED", "Net", "p", 0.02, {{Load::FailedToLoad, true}, {Load::Loaded, false}}},
+         "Net",
+         {"Impression", "Estimate(RewardedVideo)"},
+         "Net",
+         200.0},
+        {"negative revenue",
+         Type::Rewarded,
+         {"u2", "REWARDED", "Net", "p", -1.0, {}},
+         "Net",
+         {"Impression", "Estimate(RewardedVideo)"},
+         "Net",
+         0.0},
+        {"no number",
+         Type::Rewarded,
+         {"u2", "REWARDED", "Net", "p", nan, {}},
+         "Net",
+         {"Impression", "Estimate(RewardedVideo)"},
+         "Net",
+         0.0},
         {"no ad unit", Type::Banner, {"", "BANNER", "Net", "p", 0.5, {}}, "Net", {}, "", 0.0},
         {"no network", Type::Banner, {"u1", "BANNER", "   ", "p", 0.5, {}}, "", {"Watched(Banner)"}, "", 0.0},
     };

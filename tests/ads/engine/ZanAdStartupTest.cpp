@@ -16,7 +16,7 @@ using platform::ConsentInformationStatus;
 using Status = ZantraAds::InitializationStatus;
 
 class ZanAdStartupTest : public AdEngineTest {
-protected:
+  protected:
     std::size_t CallCount(const std::string& method) { return sdk().CallsOf(method).size(); }
 };
 
@@ -70,7 +70,8 @@ TEST_F(ZanAdStartupTest, TheSdkStartsOnTheMainThreadUnderThePlayerIdWithEveryUni
     ASSERT_EQ(options.size(), 1u);
     EXPECT_TRUE(options[0].Options.empty());
 
-    EXPECT_EQ(sdk().BannerPositionOf(kBanner), std::optional<platform::BannerPosition>(platform::BannerPosition::BottomCenter));
+    EXPECT_EQ(sdk().BannerPositionOf(kBanner),
+              std::optional<platform::BannerPosition>(platform::BannerPosition::BottomCenter));
     const auto background = sdk().BannerBackgroundOf(kBanner);
     ASSERT_TRUE(background);
     EXPECT_EQ(*background, engine::Color(1.0f, 1.0f, 1.0f, 1.0f));
@@ -111,17 +112,21 @@ TEST_F(ZanAdStartupTest, ConsentIsDecidedFromTheSdkTheStoredDecisionAndTheRegion
     const std::vector<Case> cases = {
         {"stored rejection is kept", NotRequired, Rejected, "DE", false, false, true, false, Rejected},
         {"stored consent is kept", Obtained, Consented, "", false, false, true, true, Consented},
-        {"US without automatic consent", NotRequired, Unknown, "US", false, false, true, std::nullopt, Unknown},
+        {"US without automatic consent", NotRequired, Unknown, "US", false, false, true, std::nullopt,
+         Unknown},
         {"US with automatic consent", NotRequired, Unknown, "US", false, true, true, true, Consented},
         {"another region consents", NotRequired, Unknown, "FR", false, false, true, true, Consented},
         {"no region, European auto consent", NotRequired, Unknown, "", true, false, false, true, Consented},
-        {"no region, Californian auto consent online", NotRequired, Unknown, "", false, true, true, true, Consented},
-        {"no region, Californian auto consent offline", NotRequired, Unknown, "", false, true, false, std::nullopt, Unknown},
-        {"no region, no automatic consent", NotRequired, Unknown, "", false, false, true, std::nullopt, Unknown},
-        {"required, no region: stored decision not used", ConsentInformationStatus::Required, Consented, "", false,
-         false, true, std::nullopt, Consented},
-        {"required, no region, European auto consent", ConsentInformationStatus::Unknown, Unknown, "", true, false, true,
-         true, Consented},
+        {"no region, Californian auto consent online", NotRequired, Unknown, "", false, true, true, true,
+         Consented},
+        {"no region, Californian auto consent offline", NotRequired, Unknown, "", false, true, false,
+         std::nullopt, Unknown},
+        {"no region, no automatic consent", NotRequired, Unknown, "", false, false, true, std::nullopt,
+         Unknown},
+        {"required, no region: stored decision not used", ConsentInformationStatus::Required, Consented, "",
+         false, false, true, std::nullopt, Consented},
+        {"required, no region, European auto consent", ConsentInformationStatus::Unknown, Unknown, "", true,
+         false, true, true, Consented},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -233,8 +238,9 @@ TEST_F(ZanAdStartupTest, AFailedSdkStartStillCountsAsInitialisedAndLoads) {
     RunFrames(2);
     EXPECT_EQ(ad.Status(), Status::Initialized);
     EXPECT_TRUE(queued);
-    EXPECT_EQ(engine::Log::Count(engine::LogType::Error,
-                                 "[ZanAd] [MaxSdkCallbacksOnOnSdkInitializedEvent]: Max Sdk initialization failed!"),
+    EXPECT_EQ(engine::Log::Count(
+                  engine::LogType::Error,
+                  "[ZanAd] [MaxSdkCallbacksOnOnSdkInitializedEvent]: Max Sdk initialization failed!"),
               1u);
     EXPECT_EQ(CallCount("LoadBanner"), 1u);
     EXPECT_EQ(CallCount("LoadInterstitial"), 1u);
@@ -247,7 +253,8 @@ TEST_F(ZanAdStartupTest, RepeatedStartsBeforeTheSdkAnswersKeepOneSubscriptionEac
     ZanAd& ad = MakeEngine();
     ad.ToggleAds(true, true, true);
     Handshake({{"countryCode", "US"}});  // undecided
-    const std::size_t connectionListeners = ZantraUtils::InternetConnectionController::StatusChanged().Count();
+    const std::size_t connectionListeners =
+        ZantraUtils::InternetConnectionController::StatusChanged().Count();
 
     ad.SetConsent(true, true);
     ad.SetConsent(true, true);
@@ -325,11 +332,13 @@ TEST_F(ZanAdStartupTest, WithoutAdUnitsTheSetUpOnlyLogs) {
         engine::Application::SetPlatform(c.platform);
         ZanAd& ad = StartedEngine();
         EXPECT_FALSE(ad.GetAdUnit());
-        EXPECT_EQ(engine::Log::Count(engine::LogType::Error, "Undefined environment for ad keys. Please check ZantraSettings."),
-                  c.undefinedEnvironment);
         EXPECT_EQ(engine::Log::Count(engine::LogType::Error,
-                                     "Ad settings is not configured correctly. Make sure you have set the ad unit ids in "
-                                     "the ZantraSettings."),
+                                     "Undefined environment for ad keys. Please check ZantraSettings."),
+                  c.undefinedEnvironment);
+        EXPECT_EQ(engine::Log::Count(
+                      engine::LogType::Error,
+                      "Ad settings is not configured correctly. Make sure you have set the ad unit ids in "
+                      "the ZantraSettings."),
                   1u);
         EXPECT_EQ(ad.Status(), Status::Initialized);
         EXPECT_EQ(CallCount("LoadBanner") + CallCount("LoadInterstitial") + CallCount("LoadRewardedAd"), 0u);
@@ -356,7 +365,8 @@ TEST_F(ZanAdStartupTest, ActionsQueuedBeforeInitialisationRunOnceWhenItComes) {
 }
 
 TEST_F(ZanAdStartupTest, AMissingSettingsAssetFailsTheWaking) {
-    engine::Resources::Register<ZantraAdSettings>("ZantraAdSettings", [] { return std::shared_ptr<ZantraAdSettings>(); });
+    engine::Resources::Register<ZantraAdSettings>("ZantraAdSettings",
+                                                  [] { return std::shared_ptr<ZantraAdSettings>(); });
     auto& holder = engine::SceneObject::Create("Ads");
     holder.SetActive(false);
     holder.AddComponent<ZanAd>();

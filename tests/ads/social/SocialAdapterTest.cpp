@@ -14,7 +14,7 @@ using ZantraGM::IDFAAuthorizationStatus;
 using ZantraGM::ZanGmIDFAController;
 
 class SocialAdapterTest : public testsupport::EngineTest {
-protected:
+  protected:
     platform::DefaultSocialSdk& sdk() { return platform::DefaultSocialSdk::Instance(); }
     const std::vector<std::string> kGoOn = {"SetDataProcessingOptions", "SetAdvertiserTrackingEnabled(true)",
                                             "ActivateApp"};
@@ -41,7 +41,8 @@ TEST_F(SocialAdapterTest, AFailedInitialisationIsLoggedAndNothingFollows) {
     ZanFacebookController::Initialize();
     RunFrames(3);
     EXPECT_EQ(sdk().Calls(), std::vector<std::string>{"Init"});
-    EXPECT_EQ(engine::Log::Count(engine::LogType::Error, "[ZanFacebookController] : Failed to Initialize the Facebook SDK"),
+    EXPECT_EQ(engine::Log::Count(engine::LogType::Error,
+                                 "[ZanFacebookController] : Failed to Initialize the Facebook SDK"),
               1u);
 }
 
@@ -62,8 +63,9 @@ TEST_F(SocialAdapterTest, TheStatusHandlerSetsTrackingFromTheStatusActivatesAndR
         IDFAAuthorizationStatus status;
         bool tracking;
     };
-    for (const Case c : {Case{IDFAAuthorizationStatus::Authorized, true}, Case{IDFAAuthorizationStatus::Denied, false},
-                         Case{IDFAAuthorizationStatus::Restricted, false}}) {
+    for (const Case c :
+         {Case{IDFAAuthorizationStatus::Authorized, true}, Case{IDFAAuthorizationStatus::Denied, false},
+          Case{IDFAAuthorizationStatus::Restricted, false}}) {
         SCOPED_TRACE(static_cast<int>(c.status));
         auto& changed = ZanGmIDFAController::AuthorizationStatusChanged();
         changed.Subscribe(&ZanFacebookController::OnAuthorizationStatusChanged);

@@ -16,7 +16,7 @@ using Lines = std::vector<std::string>;
 using Outcome = platform::DefaultAdMediation::LoadOutcome;
 
 class AdUiControllerTest : public AdUiTest {
-protected:
+  protected:
     void Opens(const std::vector<std::string>& expected) {
         Lines opened;
         for (const std::string& line : trace->Lines())
@@ -104,7 +104,8 @@ TEST_F(AdUiControllerTest, AWaitThatRunsOutWhileTheOverlayBeforeItClosesStillTel
     facade->StartRewarded("coins");
     RunFrames(2);
     // Raised as the engine does when its wait runs out.
-    ZanAdController::AdFinished().Raise(ZantraUtils::Models::AdFormat::RewardedVideo, AdUserResult::NotAvailable);
+    ZanAdController::AdFinished().Raise(ZantraUtils::Models::AdFormat::RewardedVideo,
+                                        AdUserResult::NotAvailable);
     RunFor(1.0);
     EXPECT_EQ(scene->ActiveOverlay(), "AdsNotReadyOverlay");
 }

@@ -18,7 +18,7 @@ namespace aduitest {
 // The facade with a switch in front of its rewarded start: the reasons asked for are kept, and with
 // Forward off the request stops here, so that a ready video never starts showing.
 class ScriptedAdController : public ZantraAds::ZanAdController {
-public:
+  public:
     void StartRewarded(const std::string& reason, const Parameters& parameters = Parameters()) override {
         Reasons.push_back(reason);
         if (Forward) ZanAdController::StartRewarded(reason, parameters);
@@ -30,7 +30,7 @@ public:
 // The advert screens' scene, the advert engine and facade started through every gate (online, handshake,
 // SDK answered), and the two interface controllers listening.
 class AdUiTest : public adtest::AdEngineTest {
-protected:
+  protected:
     static constexpr double kAnimation = 0.35;  // longer than any view animation
 
     void SetUp() override {
@@ -62,7 +62,9 @@ protected:
     }
 
     // The connectivity flag as the watch would set it.
-    static void Connected(bool connected) { ZantraUtils::InternetConnectionController::SetHasConnection(connected); }
+    static void Connected(bool connected) {
+        ZantraUtils::InternetConnectionController::SetHasConnection(connected);
+    }
 
     testsupport::ads::AdUiScene* scene = nullptr;
     ScriptedAdController* facade = nullptr;

@@ -72,8 +72,8 @@ TEST_F(OverlayViewsTest, AClickOnALinkOfTheConsentTextOpensItsAddressAndAClickBe
 }
 
 TEST_F(OverlayViewsTest, TextLinksAreReadFromTheirTags) {
-    const auto links = engine::TextUtilities::GetLinks(
-        "<b>a</b><link=\"x\">bc</link>d<link=y>é</link><link='z'>open");
+    const auto links =
+        engine::TextUtilities::GetLinks("<b>a</b><link=\"x\">bc</link>d<link=y>é</link><link='z'>open");
     ASSERT_EQ(links.size(), 3u);
     EXPECT_EQ(links[0].LinkId, "x");
     EXPECT_EQ(links[0].LinkText, "bc");

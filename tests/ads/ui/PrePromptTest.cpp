@@ -28,7 +28,7 @@ using Values = platform::AttributionEventValues;
 constexpr const char* kCountKey = "attOverlayTotalShowCountKey";
 
 class PrePromptTest : public AdUiTest {
-protected:
+  protected:
     void SetUp() override {
         AdUiTest::SetUp();
         engine::Prefs::SetInt("gmIsFirstTime", 0);

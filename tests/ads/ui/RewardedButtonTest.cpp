@@ -24,7 +24,8 @@ struct Caller {
             results.push_back(earned);
             button->AdResulted.Unsubscribe(callback);
         });
-        RewardedButtonExtensions::Start(*button, reason, callback, [this](bool connected) { connections.push_back(connected); });
+        RewardedButtonExtensions::Start(*button, reason, callback,
+                                        [this](bool connected) { connections.push_back(connected); });
     }
     RewardedButtonBehaviour* button;
     engine::Delegate<bool> callback;
@@ -33,7 +34,7 @@ struct Caller {
 };
 
 class RewardedButtonTest : public AdUiTest {
-protected:
+  protected:
     void SetUp() override {
         AdUiTest::SetUp();
         engine::SceneObject& o = engine::SceneObject::Create("RewardButton");
@@ -41,7 +42,8 @@ protected:
         button = &o.AddComponent<RewardedButtonBehaviour>();
         button->SetRewardedButton(uiButton);
         button->SetReason("upgrade");
-        button->AdResulted.Subscribe(engine::Delegate<bool>::Wrap([this](bool earned) { raised.push_back(earned); }));
+        button->AdResulted.Subscribe(
+            engine::Delegate<bool>::Wrap([this](bool earned) { raised.push_back(earned); }));
         RewardedButtonBehaviour::AdStarted().Subscribe(
             engine::Delegate<F>::Wrap([this](F format) { adStarts.push_back(format); }));
     }
@@ -162,7 +164,8 @@ TEST_F(RewardedButtonTest, AReadyVideoThatDoesNotStartInTimeEndsTheAttemptAsAbor
         const char* settings;  // null: the default of 5 s
         double timeout;
     };
-    for (const Case& c : {Case{"default", nullptr, 5.0}, Case{"remote", R"({"rewardedStartTimeout":2})", 2.0}}) {
+    for (const Case& c :
+         {Case{"default", nullptr, 5.0}, Case{"remote", R"({"rewardedStartTimeout":2})", 2.0}}) {
         SCOPED_TRACE(c.name);
         engine::Engine::ResetProcessState();
         SetUp();

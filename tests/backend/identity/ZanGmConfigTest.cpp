@@ -23,7 +23,7 @@ using ZantraGM::ZanGmConfig;
 constexpr const char* kSecret = "component-secret-key";
 
 class ZanGmConfigTest : public testsupport::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         platform::DefaultAndroidBridge::Instance().SetSecureSetting("android_id", "a1b2c3d4e5f60718");
@@ -34,7 +34,9 @@ protected:
         engine::Application::SetVersion("1.18");
     }
 
-    static platform::DefaultAdvertisingIdClient& AdIds() { return platform::DefaultAdvertisingIdClient::Instance(); }
+    static platform::DefaultAdvertisingIdClient& AdIds() {
+        return platform::DefaultAdvertisingIdClient::Instance();
+    }
 
     // Log entries that carry the text anywhere.
     static std::size_t LogLinesWith(const std::string& text) {
@@ -208,14 +210,15 @@ TEST_F(ZanGmConfigTest, VersionTextsThatAreNotPlainDecimalNumbers) {
         const char* version;
         float expected;
         bool warns;
-    } cases[] = {{"1.18", 1.18f, false}, {"2", 2.0f, false}, {"1.0.0", 1.0f, true},
+    } cases[] = {{"1.18", 1.18f, false},     {"2", 2.0f, false},   {"1.0.0", 1.0f, true},
                  {"2.5.1-beta", 2.5f, true}, {"v1.2", 0.0f, true}, {"", 0.0f, true}};
     for (const auto& c : cases) {
         engine::Application::SetVersion(c.version);
         engine::Log::ClearEntries();
         ZanGmConfig config(1, kSecret);
         EXPECT_FLOAT_EQ(config.ClientVersion(), c.expected) << c.version;
-        EXPECT_EQ(engine::Log::Count(engine::LogType::Warning, "is not a plain decimal number"), c.warns ? 1u : 0u)
+        EXPECT_EQ(engine::Log::Count(engine::LogType::Warning, "is not a plain decimal number"),
+                  c.warns ? 1u : 0u)
             << c.version;
     }
 }
@@ -227,7 +230,8 @@ TEST_F(ZanGmConfigTest, FlagEntriesReadTrueOnlyForOne) {
         void (*set)(bool);
     };
     const Flag flags[] = {
-        {"gmAdvertisingIdUpdated", &ZanGmConfig::IsAdvertisingIdUpdated, &ZanGmConfig::SetIsAdvertisingIdUpdated},
+        {"gmAdvertisingIdUpdated", &ZanGmConfig::IsAdvertisingIdUpdated,
+         &ZanGmConfig::SetIsAdvertisingIdUpdated},
         {"gmIsPushTokenSent", &ZanGmConfig::IsPushTokenSent, &ZanGmConfig::SetIsPushTokenSent},
         {"gmIsAttributionUpdated", &ZanGmConfig::IsAttributionUpdated, &ZanGmConfig::SetIsAttributionUpdated},
         {"testDevice", &ZanGmConfig::IsTestDevice, &ZanGmConfig::SetIsTestDevice},

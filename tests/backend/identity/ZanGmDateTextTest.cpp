@@ -26,8 +26,9 @@ TEST(ZanGmDateTextTest, ReadsItsOwnTextsAndLenientVariants) {
         ASSERT_TRUE(read.has_value()) << c.text;
         EXPECT_EQ(*read, c.expected) << c.text;
     }
-    for (const char* bad : {"", "March 2024", "05 Mar", "05 Marc 2024", "29 February 2023", "00 May 2024",
-                            "05 March 24", "05 March 2024 10:00", "2024-03-05", "123 March 2024", "05March 2024"}) {
+    for (const char* bad :
+         {"", "March 2024", "05 Mar", "05 Marc 2024", "29 February 2023", "00 May 2024", "05 March 24",
+          "05 March 2024 10:00", "2024-03-05", "123 March 2024", "05March 2024"}) {
         EXPECT_FALSE(ZanGmDateText::Parse(bad).has_value()) << bad;
     }
 }

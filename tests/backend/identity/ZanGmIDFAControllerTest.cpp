@@ -18,7 +18,7 @@ using ZantraGM::ZanGmIDFAController;
 using ZantraGM::ZanGmRemoteSettings;
 
 class ZanGmIDFAControllerTest : public testsupport::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         // Every event of the controller, recorded, so that a test sees anything raised.
@@ -27,13 +27,16 @@ protected:
         ZanGmIDFAController::IDFANativeUiAuthorizationInitiated().Subscribe(nativeHandler_);
     }
 
-    static void ReceiveServerSettings(const char* json) { ZanGmRemoteSettings::Shared()->ReceiveSettingsText(json); }
+    static void ReceiveServerSettings(const char* json) {
+        ZanGmRemoteSettings::Shared()->ReceiveSettingsText(json);
+    }
 
     int statusRaised_ = 0;
     int nativeRaised_ = 0;
     std::vector<std::pair<bool, bool>> customRaised_;
     engine::Event<IDFAAuthorizationStatus>::Handler statusHandler_ =
-        engine::Event<IDFAAuthorizationStatus>::Handler::Wrap([this](IDFAAuthorizationStatus) { ++statusRaised_; });
+        engine::Event<IDFAAuthorizationStatus>::Handler::Wrap(
+            [this](IDFAAuthorizationStatus) { ++statusRaised_; });
     engine::Event<bool, bool>::Handler customHandler_ = engine::Event<bool, bool>::Handler::Wrap(
         [this](bool atStart, bool isInitial) { customRaised_.emplace_back(atStart, isInitial); });
     engine::Event<bool, bool, int>::Handler nativeHandler_ =

@@ -23,7 +23,7 @@ ZanGmPlayerProperty Property(int id, std::string key, std::optional<std::string>
 }
 
 class ZanGmPlayerPropertiesTest : public testsupport::EngineTest {
-protected:
+  protected:
     ZanGmPlayerPropertiesTest()
         : properties_([this](int id, const std::string& value) { sent_.emplace_back(id, value); }) {}
 
@@ -68,7 +68,8 @@ TEST_F(ZanGmPlayerPropertiesTest, HandshakeListsAreReadOnlyWhenBothAreArrays) {
     EXPECT_EQ(lists->current, std::vector<ZanGmPlayerProperty>{Property(2, "b", "hi", "string")});
     EXPECT_EQ(engine::Log::Count(engine::LogType::Error, "[ZanGmPlayerProperties]"), 2u);
 
-    for (const char* text : {R"({"available":[]})", R"({"available":[],"current":{}})", R"({"current":[],"available":null})"})
+    for (const char* text :
+         {R"({"available":[]})", R"({"available":[],"current":{}})", R"({"current":[],"available":null})"})
         EXPECT_FALSE(properties_.ReadPropertyLists(text).has_value()) << text;
     for (const char* text : {"", "not json", "[]", R"({"available":[)"})
         EXPECT_THROW((void)properties_.ReadPropertyLists(text), engine::JsonFormError) << text;
@@ -140,7 +141,8 @@ TEST_F(ZanGmPlayerPropertiesTest, WritesAreCheckedAgainstTheDataType) {
         properties_.CopyFrom({}, {Property(31, "p", "old", c.dataType)});
         sent_.clear();
         engine::Log::ClearEntries();
-        EXPECT_EQ(properties_.TrySetPlayerProperty("p", c.value), c.accepted) << c.dataType << " " << c.storedOrError;
+        EXPECT_EQ(properties_.TrySetPlayerProperty("p", c.value), c.accepted)
+            << c.dataType << " " << c.storedOrError;
         std::optional<std::string> stored;
         properties_.TryGetPlayerProperty("p", stored);
         if (c.accepted) {

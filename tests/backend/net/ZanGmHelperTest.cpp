@@ -13,7 +13,7 @@ namespace {
 using ZantraGM::ZanGmHelper;
 
 class ZanGmHelperTest : public testsupport::EngineTest {
-protected:
+  protected:
     std::vector<std::string> Errors() {
         std::vector<std::string> lines;
         for (const auto& e : engine::Log::Entries())
@@ -74,8 +74,8 @@ TEST_F(ZanGmHelperTest, TheAnswerCheckAcceptsOnlyReturnCodeZeroAndLogsItsExactLi
 
 TEST_F(ZanGmHelperTest, AcceptedAnswersKeepEveryMemberAndLongMemberTextsAreCutInTheLog) {
     engine::Json result;
-    ASSERT_TRUE(ZanGmHelper::TryGetServerResult(R"({"ServerReturnCode":0,"playerId":9007199254740993,"token":"t"})",
-                                                result));
+    ASSERT_TRUE(ZanGmHelper::TryGetServerResult(
+        R"({"ServerReturnCode":0,"playerId":9007199254740993,"token":"t"})", result));
     EXPECT_EQ(result["playerId"].get<std::int64_t>(), 9007199254740993);
     EXPECT_EQ(result["token"], "t");
 
@@ -83,8 +83,9 @@ TEST_F(ZanGmHelperTest, AcceptedAnswersKeepEveryMemberAndLongMemberTextsAreCutIn
     EXPECT_FALSE(ZanGmHelper::TryGetServerResult(R"({"ServerReturnCode":")" + longText + "\"}", result));
     const auto errors = Errors();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "[ZanGmHelper] : Server Error! ServerReturnCode: -1 result[\"ServerReturnCode\"] = " +
-                             std::string(ZanGmHelper::MaxLoggedTextBytes, 'x') + "...");
+    EXPECT_EQ(errors[0],
+              "[ZanGmHelper] : Server Error! ServerReturnCode: -1 result[\"ServerReturnCode\"] = " +
+                  std::string(ZanGmHelper::MaxLoggedTextBytes, 'x') + "...");
 }
 
 TEST_F(ZanGmHelperTest, ValueTextsFollowTheClientsReaders) {

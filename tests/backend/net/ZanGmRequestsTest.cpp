@@ -29,7 +29,8 @@ TEST_F(ZanGmRequestsTest, TheCommonFormCarriesVersionKeyAndGameFirst) {
 
     HttpForm afterHandshake = ZanGmRequests::CreateRequest("tok+en/=", 42);
     afterHandshake.AddField("playerId", std::int64_t{9007199254740993});
-    EXPECT_EQ(afterHandshake.Encode(), "clientApiVersion=1.3&secretKey=tok%2Ben%2F%3D&gameId=42&playerId=9007199254740993");
+    EXPECT_EQ(afterHandshake.Encode(),
+              "clientApiVersion=1.3&secretKey=tok%2Ben%2F%3D&gameId=42&playerId=9007199254740993");
     // Each call makes a new form.
     EXPECT_EQ(ZanGmRequests::CreateRequest("k", 1).Fields().size(), 3u);
 }
@@ -80,7 +81,7 @@ TEST_F(ZanGmRequestsTest, EachTrackerPathCarriesItsTransportSettings) {
 
 // A sender as the client's parts write one: post, await without blocking, then judge the answer.
 class Sender : public engine::Behaviour {
-public:
+  public:
     int awaitedInFrame = -1;
     bool accepted = false;
     long responseCode = 0;
@@ -97,8 +98,8 @@ public:
 
 TEST_F(ZanGmRequestsTest, ASenderAwaitsItsScriptedAnswerAndChecksIt) {
     auto& client = platform::DefaultHttpClient::Instance();
-    client.Script("/tracker/initialize",
-                  platform::HttpResponse::Answer(200, testsupport::backend::ServerAnswer(0, {{"playerId", 77}})));
+    client.Script("/tracker/initialize", platform::HttpResponse::Answer(
+                                             200, testsupport::backend::ServerAnswer(0, {{"playerId", 77}})));
     auto& sender = engine::SceneObject::Create("Sender").AddComponent<Sender>();
     HttpForm form = ZanGmRequests::CreateRequest("k", 3);
     form.AddField("platform", 2);
@@ -130,7 +131,8 @@ TEST_F(ZanGmRequestsTest, AnEnvelopeFieldCrossesTheWireIntact) {
     const std::string payload = R"({"impressionDataList":[{"k":"42_1000","d":30,"i":"{}","r":"","c":0}]})";
     HttpForm form = ZanGmRequests::CreateRequest("token-with+/=", 3);
     form.AddField("sessionData", ZantraGM::ZanGmSecurity::Encrypt(payload, key));
-    auto request = ZanGmRequests::CreatePost(server.BaseUrl() + "/tracker", ZanGmRequests::UpdateSessionData, form);
+    auto request =
+        ZanGmRequests::CreatePost(server.BaseUrl() + "/tracker", ZanGmRequests::UpdateSessionData, form);
     request->Send();
     ASSERT_TRUE(testsupport::backend::PumpFramesUntil([&] { return request->IsDone(); }));
     EXPECT_EQ(request->ResponseCode(), 200);

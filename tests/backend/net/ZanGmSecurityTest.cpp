@@ -21,23 +21,26 @@ using ZantraGM::EnvelopeError;
 using ZantraGM::LZ4Utility;
 using ZantraGM::ZanGmSecurity;
 
-std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> Bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
 
 const std::vector<std::uint8_t> kKey = Bytes("tNd7Rq2ktoken-12");
 const std::vector<std::uint8_t> kOtherKey = Bytes("tNd7Rq2ktoken-13");
 
 std::string Base64(const std::vector<std::uint8_t>& bytes) {
     std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    out.resize(static_cast<std::size_t>(
-        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), static_cast<int>(bytes.size()))));
+    out.resize(static_cast<std::size_t>(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                                        bytes.data(), static_cast<int>(bytes.size()))));
     return out;
 }
 
 // AES-128-CBC with PKCS#7 done here, independently of the envelope's own code, to build and open
 // envelopes around chosen inner texts.
-std::vector<std::uint8_t> Aes(bool encrypt, const std::vector<std::uint8_t>& in, const std::vector<std::uint8_t>& key,
-                              std::string_view ivText) {
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+std::vector<std::uint8_t> Aes(bool encrypt, const std::vector<std::uint8_t>& in,
+                              const std::vector<std::uint8_t>& key, std::string_view ivText) {
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
+                                                                        &EVP_CIPHER_CTX_free);
     const auto* iv = reinterpret_cast<const unsigned char*>(ivText.data());
     EXPECT_EQ(EVP_CipherInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, key.data(), iv, encrypt ? 1 : 0), 1);
     std::vector<std::uint8_t> out(in.size() + 32);
@@ -147,9 +150,13 @@ TEST_F(ZanGmSecurityTest, DamagedEnvelopesAreErrors) {
         {"empty", ""},
         {"shorter than the IV", "AAAAAAAAAAAAAAA"},
         {"IV only", iv},
-        {"IV not ASCII", "\xC3\xA9" "AAAAAAAAAAAAAA" + Seal("3#MGFiYw==").substr(16)},
+        {"IV not ASCII",
+         "\xC3\xA9"
+         "AAAAAAAAAAAAAA" +
+             Seal("3#MGFiYw==").substr(16)},
         {"cipher not base64", iv + "not base64!!"},
-        {"cipher length not a multiple of 4", iv + "QUJD" "QQ"},
+        {"cipher length not a multiple of 4", iv + "QUJD"
+                                                   "QQ"},
         {"padding inside", iv + "QQ==QUJD"},
         {"cipher not whole blocks", iv + Base64(Bytes("0123456789"))},
         {"no #", Seal("3MGFiYw==")},
@@ -162,9 +169,11 @@ TEST_F(ZanGmSecurityTest, DamagedEnvelopesAreErrors) {
         {"length shorter than the block", Seal("2#MGFiYw==")},
         {"damaged block", Seal("3#8P///w==")},
     };
-    for (const auto& c : cases) EXPECT_THROW(ZanGmSecurity::Decrypt(c.envelope, kKey), EnvelopeError) << c.name;
+    for (const auto& c : cases)
+        EXPECT_THROW(ZanGmSecurity::Decrypt(c.envelope, kKey), EnvelopeError) << c.name;
     // The decoder itself fails on the damaged block and on the block longer than its stated length.
-    EXPECT_EQ(engine::Log::Count(engine::LogType::Warning, "LZ4 Decompress function did not decompress."), 2u);
+    EXPECT_EQ(engine::Log::Count(engine::LogType::Warning, "LZ4 Decompress function did not decompress."),
+              2u);
 }
 
 TEST_F(ZanGmSecurityTest, SizesFromOutsideAreBoundedBeforeUse) {
@@ -188,7 +197,8 @@ TEST_F(ZanGmSecurityTest, SizesFromOutsideAreBoundedBeforeUse) {
     EXPECT_GT(ZanGmSecurity::MaxEnvelopeLength(), static_cast<std::size_t>(LZ4Utility::MaxPayloadBytes));
     const std::string huge(ZanGmSecurity::MaxEnvelopeLength() + 4, 'A');
     EXPECT_THROW(ZanGmSecurity::Decrypt(huge, kKey), EnvelopeError);
-    EXPECT_THROW(LZ4Utility::CompressString(std::string(LZ4Utility::MaxPayloadBytes + 1, 'x')), EnvelopeError);
+    EXPECT_THROW(LZ4Utility::CompressString(std::string(LZ4Utility::MaxPayloadBytes + 1, 'x')),
+                 EnvelopeError);
 }
 
 }  // namespace

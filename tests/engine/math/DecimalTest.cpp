@@ -10,7 +10,9 @@ using engine::Decimal;
 
 namespace {
 
-std::string Text(const Decimal& d) { return d.ToString(engine::Culture::Invariant()); }
+std::string Text(const Decimal& d) {
+    return d.ToString(engine::Culture::Invariant());
+}
 
 TEST(DecimalTest, ConversionsFromFloatingPointKeepTheSourcePrecision) {
     EXPECT_EQ(Text(Decimal::FromFloat(1234.5678f)), "1234.568");
@@ -29,8 +31,10 @@ TEST(DecimalTest, ConversionsFromFloatingPointKeepTheSourcePrecision) {
 TEST(DecimalTest, ConversionsFromIntegersAreExactAndBackCutTowardZero) {
     EXPECT_EQ(Text(Decimal(std::numeric_limits<std::uint64_t>::max())), "18446744073709551615");
     EXPECT_EQ(Text(Decimal(std::numeric_limits<std::int64_t>::min())), "-9223372036854775808");
-    EXPECT_EQ(Decimal(std::numeric_limits<std::int64_t>::min()).ToInt64(), std::numeric_limits<std::int64_t>::min());
-    EXPECT_EQ(Decimal(std::numeric_limits<std::uint64_t>::max()).ToUInt64(), std::numeric_limits<std::uint64_t>::max());
+    EXPECT_EQ(Decimal(std::numeric_limits<std::int64_t>::min()).ToInt64(),
+              std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(Decimal(std::numeric_limits<std::uint64_t>::max()).ToUInt64(),
+              std::numeric_limits<std::uint64_t>::max());
     EXPECT_EQ(Decimal(-2147483648).ToInt32(), std::numeric_limits<std::int32_t>::min());
     EXPECT_EQ(Decimal(-25, 1).ToInt32(), -2);
     EXPECT_EQ(Decimal(-5, 1).ToUInt64(), 0u);

@@ -21,7 +21,7 @@ static_assert(engine::MovableBody<engine::Rigidbody>);
 
 // Writes every physics callback it gets as "<kind>:<other object's name>".
 class Recorder : public engine::Behaviour {
-public:
+  public:
     std::vector<std::string>* Log = nullptr;
     void OnTriggerEnter(engine::Collider& o) override { Log->push_back("enter:" + o.Object().Name()); }
     void OnTriggerStay(engine::Collider& o) override { Log->push_back("stay:" + o.Object().Name()); }
@@ -32,7 +32,7 @@ public:
 };
 
 class PhysicsTest : public testsupport::EngineTest {
-protected:
+  protected:
     engine::SceneObject& Make(const std::string& name, Vector3 at) {
         engine::SceneObject& o = engine::SceneObject::Create(name);
         o.GetTransform().SetPosition(at);

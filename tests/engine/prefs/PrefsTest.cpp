@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 using engine::PrefsStore;
 
 class PrefsTest : public testsupport::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         dir = fs::temp_directory_path() / ("tondera-prefs-" + std::to_string(::getpid()) + "-" +
@@ -47,7 +47,9 @@ void WriteEveryType(PrefsStore& s) {
     s.SetFloat("float", 0.1f);
     s.SetFloat("floatNegativeZero", -0.0f);
     s.SetFloat("floatNaN", std::numeric_limits<float>::quiet_NaN());
-    s.SetString("text", std::string("gr\xC3\xBC\xC3\x9F" "e, 'quoted'; DROP TABLE prefs; --\0tail", 41));
+    s.SetString("text", std::string("gr\xC3\xBC\xC3\x9F"
+                                    "e, 'quoted'; DROP TABLE prefs; --\0tail",
+                                    41));
     s.SetString("emptyText", "");
     s.SetBool("bool", true);
     s.SetInt64("int64", std::numeric_limits<std::int64_t>::min());
@@ -62,7 +64,9 @@ void ExpectEveryType(const PrefsStore& s) {
     EXPECT_EQ(std::bit_cast<std::uint32_t>(s.GetFloat("float")), std::bit_cast<std::uint32_t>(0.1f));
     EXPECT_TRUE(std::signbit(s.GetFloat("floatNegativeZero", 1.0f)));
     EXPECT_TRUE(std::isnan(s.GetFloat("floatNaN")));
-    EXPECT_EQ(s.GetString("text"), std::string("gr\xC3\xBC\xC3\x9F" "e, 'quoted'; DROP TABLE prefs; --\0tail", 41));
+    EXPECT_EQ(s.GetString("text"), std::string("gr\xC3\xBC\xC3\x9F"
+                                               "e, 'quoted'; DROP TABLE prefs; --\0tail",
+                                               41));
     EXPECT_TRUE(s.HasKey("emptyText"));
     EXPECT_EQ(s.GetString("emptyText", "default"), "");
     EXPECT_EQ(s.GetBool("bool"), true);
@@ -213,12 +217,14 @@ TEST_F(PrefsTest, KilledDuringALoopOfSavesTheFileReadsAndHoldsTheLastCompletedSa
             for (std::int64_t gen = 1;; ++gen) {
                 s.SetInt64("gen", gen);
                 for (int k = 0; k < kKeys; ++k) {
-                    s.SetString("text" + std::to_string(k), std::string(64, static_cast<char>('a' + gen % 26)) +
-                                                                std::to_string(gen));
+                    s.SetString("text" + std::to_string(k),
+                                std::string(64, static_cast<char>('a' + gen % 26)) + std::to_string(gen));
                     s.SetDouble("double" + std::to_string(k), static_cast<double>(gen) + k / 1000.0);
                 }
-                if (gen % 3 == 0) s.DeleteKey("sometimes");
-                else s.SetUInt64("sometimes", static_cast<std::uint64_t>(gen));
+                if (gen % 3 == 0)
+                    s.DeleteKey("sometimes");
+                else
+                    s.SetUInt64("sometimes", static_cast<std::uint64_t>(gen));
                 s.Save();
                 if (::write(fds[1], &gen, sizeof gen) != static_cast<ssize_t>(sizeof gen)) ::_exit(1);
             }
@@ -226,8 +232,10 @@ TEST_F(PrefsTest, KilledDuringALoopOfSavesTheFileReadsAndHoldsTheLastCompletedSa
         ::close(fds[1]);
         std::int64_t last = 0, got = 0;
         const std::int64_t killAfter = 3 + round * 4;
-        while (last < killAfter && ::read(fds[0], &got, sizeof got) == static_cast<ssize_t>(sizeof got)) last = got;
-        ::usleep(static_cast<useconds_t>(round * round * 600));  // land the kill at different points of a save
+        while (last < killAfter && ::read(fds[0], &got, sizeof got) == static_cast<ssize_t>(sizeof got))
+            last = got;
+        ::usleep(
+            static_cast<useconds_t>(round * round * 600));  // land the kill at different points of a save
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
@@ -251,7 +259,8 @@ TEST_F(PrefsTest, KilledDuringALoopOfSavesTheFileReadsAndHoldsTheLastCompletedSa
         for (int k = 0; k < kKeys; ++k) {
             ASSERT_EQ(reopened.GetString("text" + std::to_string(k)),
                       std::string(64, static_cast<char>('a' + gen % 26)) + std::to_string(gen));
-            ASSERT_EQ(reopened.GetDouble("double" + std::to_string(k)), static_cast<double>(gen) + k / 1000.0);
+            ASSERT_EQ(reopened.GetDouble("double" + std::to_string(k)),
+                      static_cast<double>(gen) + k / 1000.0);
         }
         EXPECT_EQ(reopened.HasKey("sometimes"), gen % 3 != 0);
         if (gen % 3 != 0) {

@@ -24,10 +24,12 @@ std::vector<std::string>& Trace() {
     static std::vector<std::string> lines;
     return lines;
 }
-void Mark(const std::string& text) { Trace().push_back(std::to_string(engine::Time::FrameCount()) + ":" + text); }
+void Mark(const std::string& text) {
+    Trace().push_back(std::to_string(engine::Time::FrameCount()) + ":" + text);
+}
 
 class Host : public engine::Behaviour {
-public:
+  public:
     bool traceCallbacks = false;
     void Update() override {
         if (traceCallbacks) Mark("Update");
@@ -98,7 +100,7 @@ public:
 };
 
 class Derived : public Host {
-public:
+  public:
     Routine Own() { co_return; }
 };
 
@@ -107,13 +109,15 @@ struct Generic : engine::Behaviour {
     Routine Run() { co_return; }
 };
 
-Routine FreeRoutine() { co_return; }
+Routine FreeRoutine() {
+    co_return;
+}
 struct Statics {
     static Routine Static() { co_return; }
 };
 
 class RoutineTest : public testsupport::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         Trace().clear();
@@ -198,11 +202,11 @@ TEST_F(RoutineTest, EndOfFrameAndPhysicsWaitsResumeInTheirPhases) {
     Trace().clear();
     Routines::Start(*host, host->EndOfFrame(2));
     Routines::Start(*host, host->Physics(2));
-    RunFrames(2, 0.25);  // frame 2 runs a fixed step (time 0.5), frame 3 none
-    RunFrames(1, 0.25);  // frame 4 runs one
+    RunFrames(2, 0.25);                // frame 2 runs a fixed step (time 0.5), frame 3 none
+    RunFrames(1, 0.25);                // frame 4 runs one
     EXPECT_THAT(Trace(), ElementsAre(  // between frames: both start waiting
                              "2:FixedUpdate", "2:physics", "2:Update", "2:LateUpdate", "2:eof",  //
-                             "3:Update", "3:LateUpdate", "3:eof",                                 //
+                             "3:Update", "3:LateUpdate", "3:eof",                                //
                              "4:FixedUpdate", "4:physics", "4:Update", "4:LateUpdate"));
 }
 
@@ -222,7 +226,8 @@ TEST_F(RoutineTest, RoutinesStepInStartOrderAndAFailingStepIsLoggedWithoutStoppi
     Routines::Start(*host, host->Throws());
     Routines::Start(*host, host->Frames(1));
     RunFrames(1);
-    EXPECT_THAT(Trace(), ElementsAre("1:begin", "1:throws begin", "1:begin", "2:step", "2:end", "2:step", "2:end"));
+    EXPECT_THAT(Trace(),
+                ElementsAre("1:begin", "1:throws begin", "1:begin", "2:step", "2:end", "2:step", "2:end"));
     EXPECT_EQ(engine::Log::Count(engine::LogType::Exception, "step failed"), 1u);
     EXPECT_EQ(Routines::RunningCount(), 0u);
 }

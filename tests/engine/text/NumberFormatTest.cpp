@@ -44,9 +44,12 @@ TEST(NumberFormatTest, ExponentialRoundsIntegersFromTheirDigitsHalfAwayFromZero)
     EXPECT_EQ(NumberFormat::Exponential(1234.5678, 6, inv), "1.234568E+003");
     EXPECT_EQ(NumberFormat::Exponential(0.00015, 6, inv), "1.500000E-004");
     EXPECT_EQ(NumberFormat::Exponential(0.0, 6, inv), "0.000000E+000");
-    EXPECT_EQ(NumberFormat::Exponential(DecimalDigits::FromInteger(12345665, false), 6, inv), "1.234567E+007");
-    EXPECT_EQ(NumberFormat::Exponential(DecimalDigits::FromInteger(12345678, true), 6, inv), "-1.234568E+007");
-    EXPECT_EQ(NumberFormat::Exponential(DecimalDigits::FromInteger(9999999950ULL, false), 6, inv), "1.000000E+010");
+    EXPECT_EQ(NumberFormat::Exponential(DecimalDigits::FromInteger(12345665, false), 6, inv),
+              "1.234567E+007");
+    EXPECT_EQ(NumberFormat::Exponential(DecimalDigits::FromInteger(12345678, true), 6, inv),
+              "-1.234568E+007");
+    EXPECT_EQ(NumberFormat::Exponential(DecimalDigits::FromInteger(9999999950ULL, false), 6, inv),
+              "1.000000E+010");
     EXPECT_EQ(NumberFormat::Exponential(2.5, 6, Comma()), "2,500000E+000");
 }
 
@@ -54,10 +57,19 @@ TEST(NumberFormatTest, GroupedRoundsHalfAwayFromZeroAndGroupsByThree) {
     struct Case {
         double value;
         const char* text;
-    } cases[] = {{999, "999"},       {12.6, "13"},  {-12, "-12"},          {2.5, "3"},
-                 {-2.5, "-3"},       {0, "0"},      {-0.4, "0"},           {1234567.5, "1,234,568"},
-                 {1000, "1,000"},    {0.5, "1"},    {-999999.5, "-1,000,000"}};
-    for (const auto& c : cases) EXPECT_EQ(NumberFormat::Grouped(c.value, 0, Culture::Invariant()), c.text) << c.value;
+    } cases[] = {{999, "999"},
+                 {12.6, "13"},
+                 {-12, "-12"},
+                 {2.5, "3"},
+                 {-2.5, "-3"},
+                 {0, "0"},
+                 {-0.4, "0"},
+                 {1234567.5, "1,234,568"},
+                 {1000, "1,000"},
+                 {0.5, "1"},
+                 {-999999.5, "-1,000,000"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(NumberFormat::Grouped(c.value, 0, Culture::Invariant()), c.text) << c.value;
     EXPECT_EQ(NumberFormat::Grouped(1234567.0, 0, Comma()), "1.234.567");
     EXPECT_EQ(NumberFormat::Grouped(1234.5, 2, Culture::Invariant()), "1,234.50");
 }
@@ -67,10 +79,11 @@ TEST(NumberFormatTest, OptionalDecimalsDropsTrailingZerosAndTheBareSeparator) {
         double value;
         int places;
         const char* text;
-    } cases[] = {{12.345, 2, "12.35"}, {1.5, 2, "1.5"},    {1.0, 2, "1"},      {0.001, 2, "0"},  {-1.5, 2, "-1.5"},
-                 {999.999, 2, "1000"}, {1000, 2, "1000"},  {12.35, 1, "12.4"}, {12.34, 1, "12.3"}, {7.5, 0, "8"},
-                 {-0.004, 2, "0"}};
-    for (const auto& c : cases) EXPECT_EQ(NumberFormat::OptionalDecimals(c.value, c.places, Culture::Invariant()), c.text) << c.value;
+    } cases[] = {{12.345, 2, "12.35"}, {1.5, 2, "1.5"},      {1.0, 2, "1"},     {0.001, 2, "0"},
+                 {-1.5, 2, "-1.5"},    {999.999, 2, "1000"}, {1000, 2, "1000"}, {12.35, 1, "12.4"},
+                 {12.34, 1, "12.3"},   {7.5, 0, "8"},        {-0.004, 2, "0"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(NumberFormat::OptionalDecimals(c.value, c.places, Culture::Invariant()), c.text) << c.value;
     EXPECT_EQ(NumberFormat::OptionalDecimals(12.345, 2, Comma()), "12,35");
 }
 
@@ -82,8 +95,10 @@ TEST(NumberFormatTest, IntegerParsingAcceptsSignAndWhiteSpaceOnly) {
     EXPECT_EQ(NumberFormat::ParseInt32("007", inv), 7);
     EXPECT_EQ(NumberFormat::ParseInt32("-2147483648", inv), std::numeric_limits<int>::min());
     EXPECT_EQ(NumberFormat::ParseInt64("9223372036854775807", inv), std::numeric_limits<std::int64_t>::max());
-    EXPECT_EQ(NumberFormat::ParseInt64("-9223372036854775808", inv), std::numeric_limits<std::int64_t>::min());
-    EXPECT_EQ(NumberFormat::ParseUInt64("18446744073709551615", inv), std::numeric_limits<std::uint64_t>::max());
+    EXPECT_EQ(NumberFormat::ParseInt64("-9223372036854775808", inv),
+              std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(NumberFormat::ParseUInt64("18446744073709551615", inv),
+              std::numeric_limits<std::uint64_t>::max());
     EXPECT_THROW(NumberFormat::ParseInt32("2147483648", inv), engine::OverflowError);
     EXPECT_THROW(NumberFormat::ParseInt64("99999999999999999999999", inv), engine::OverflowError);
     EXPECT_THROW(NumberFormat::ParseUInt64("-1", inv), engine::OverflowError);
@@ -96,8 +111,8 @@ TEST(NumberFormatTest, FloatParsingAcceptsGroupsDecimalsAndExponents) {
     struct Case {
         const char* text;
         double value;
-    } cases[] = {{"1.5", 1.5},     {" -2.5e3 ", -2500}, {"1,234.5", 1234.5}, {".5", 0.5},     {"5.", 5},
-                 {"+1E-2", 0.01},  {"1,,2", 12},        {"1e-400", 0},        {"00012", 12},   {"-0", 0}};
+    } cases[] = {{"1.5", 1.5},    {" -2.5e3 ", -2500}, {"1,234.5", 1234.5}, {".5", 0.5},   {"5.", 5},
+                 {"+1E-2", 0.01}, {"1,,2", 12},        {"1e-400", 0},       {"00012", 12}, {"-0", 0}};
     for (const auto& c : cases) EXPECT_EQ(NumberFormat::ParseDouble(c.text, inv), c.value) << c.text;
     EXPECT_EQ(NumberFormat::ParseFloat("1.2345", inv), 1.2345f);
     EXPECT_EQ(NumberFormat::ParseFloat("3.4028235e38", inv), std::numeric_limits<float>::max());

@@ -66,6 +66,8 @@ TEST(EaseTest, BackOvershootIsAdjustable) {
     EXPECT_NEAR(peak, 1.1f, 0.001f);
 }
 
-TEST(EaseTest, DefaultIsOutQuad) { EXPECT_EQ(engine::kDefaultEase, Ease::OutQuad); }
+TEST(EaseTest, DefaultIsOutQuad) {
+    EXPECT_EQ(engine::kDefaultEase, Ease::OutQuad);
+}
 
 }  // namespace

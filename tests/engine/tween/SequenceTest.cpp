@@ -15,7 +15,7 @@ using engine::Tween;
 using engine::Tweens;
 
 class SequenceTest : public testsupport::EngineTest {
-protected:
+  protected:
     std::vector<std::string> calls;
 
     Tween Linear(float& v, float end, float duration, const char* name) {
@@ -55,7 +55,8 @@ TEST_F(SequenceTest, AppendJoinInsertCallbackAndInterval) {
             EXPECT_TRUE(s.IsActive());  // the interval is still to run
         }
     }
-    EXPECT_EQ(calls, (std::vector<std::string>{"a done", "b done", "d done", "c done", "callback", "sequence done"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"a done", "b done", "d done", "c done", "callback",
+                                               "sequence done"}));
     EXPECT_FALSE(s.IsActive());
     EXPECT_EQ(Tweens::ActiveCount(), 0u);
 }

@@ -19,7 +19,7 @@ using engine::UpdateType;
 using engine::Vector3;
 
 class TweenTest : public testsupport::EngineTest {
-protected:
+  protected:
     float value = 0.0f;
     std::vector<std::string> calls;
 
@@ -33,7 +33,9 @@ protected:
             .OnComplete([this] { calls.push_back("complete"); })
             .OnKill([this] { calls.push_back("kill"); });
     }
-    int Count(const std::string& what) const { return static_cast<int>(std::count(calls.begin(), calls.end(), what)); }
+    int Count(const std::string& what) const {
+        return static_cast<int>(std::count(calls.begin(), calls.end(), what));
+    }
 };
 
 // A linear 0 -> 1 tween over 0.5 s, frames of 0.1 s (five fixed steps each), at time scale 1 and 0.
@@ -48,9 +50,12 @@ TEST_F(TweenTest, TimingTable) {
     const std::vector<float> plays{0.2f, 0.4f, 0.6f, 0.8f, 1.0f, 1.0f, 1.0f};
     const std::vector<float> frozen(7, 0.0f);
     const TimingRow rows[] = {
-        {"scaled x1", UpdateType::Scaled, 1.0f, plays},     {"unscaled x1", UpdateType::Unscaled, 1.0f, plays},
-        {"fixed x1", UpdateType::Fixed, 1.0f, plays},       {"scaled x0", UpdateType::Scaled, 0.0f, frozen},
-        {"unscaled x0", UpdateType::Unscaled, 0.0f, plays}, {"fixed x0", UpdateType::Fixed, 0.0f, frozen},
+        {"scaled x1", UpdateType::Scaled, 1.0f, plays},
+        {"unscaled x1", UpdateType::Unscaled, 1.0f, plays},
+        {"fixed x1", UpdateType::Fixed, 1.0f, plays},
+        {"scaled x0", UpdateType::Scaled, 0.0f, frozen},
+        {"unscaled x0", UpdateType::Unscaled, 0.0f, plays},
+        {"fixed x0", UpdateType::Fixed, 0.0f, frozen},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -261,7 +266,9 @@ TEST_F(TweenTest, BodyMoveOnTheFixedStepAndRotations) {
     // Shake: (0,0,5) -> (0,0,-5) in 0.1 s, three yoyo loops, ending on the far side.
     auto& coin = engine::SceneObject::Create("coin");
     coin.GetTransform().SetLocalEulerAngles({0, 0, 5});
-    Tweens::LocalRotate(coin.GetTransform(), {0, 0, -5}, 0.1f).SetLoops(3, LoopType::Yoyo).SetEase(Ease::Linear);
+    Tweens::LocalRotate(coin.GetTransform(), {0, 0, -5}, 0.1f)
+        .SetLoops(3, LoopType::Yoyo)
+        .SetEase(Ease::Linear);
     RunFrames(1, 0.05);
     EXPECT_NEAR(coin.GetTransform().LocalEulerAngles().z, 0.0f, 1e-3f);
     RunFrames(1, 0.05);

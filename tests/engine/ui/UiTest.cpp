@@ -28,7 +28,7 @@ using engine::Vector2;
 using engine::Vector3;
 
 class UiTest : public testsupport::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::Screen::SetResolution(1000, 2000);
@@ -36,7 +36,8 @@ protected:
 
     static RectTransform& Rt(SceneObject& o) { return static_cast<RectTransform&>(o.GetTransform()); }
 
-    static SceneObject& Element(const std::string& name, SceneObject* parent, Vector2 size, Vector2 anchored = {}) {
+    static SceneObject& Element(const std::string& name, SceneObject* parent, Vector2 size,
+                                Vector2 anchored = {}) {
         auto& o = SceneObject::CreateWith<RectTransform>(name, parent ? &parent->GetTransform() : nullptr);
         Rt(o).SetSizeDelta(size);
         Rt(o).SetAnchoredPosition(anchored);
@@ -47,7 +48,8 @@ protected:
         o.AddComponent<Canvas>().SetSortingOrder(order);
         return o;
     }
-    static Image& MakeImage(const std::string& name, SceneObject& parent, Vector2 size, Vector2 anchored = {}) {
+    static Image& MakeImage(const std::string& name, SceneObject& parent, Vector2 size,
+                            Vector2 anchored = {}) {
         return Element(name, &parent, size, anchored).AddComponent<Image>();
     }
     static std::vector<std::string> Hits(Vector2 p) {
@@ -168,8 +170,8 @@ TEST_F(UiTest, HitTestOrderAndExclusions) {
     auto& low = MakeCanvas("low", 0);
     auto& high = MakeCanvas("high", 5);
     MakeImage("back", low, {1000, 2000});
-    MakeImage("front", low, {200, 200});                       // drawn after "back", so above it
-    MakeImage("popup", high, {400, 400});                      // higher canvas order: topmost
+    MakeImage("front", low, {200, 200});   // drawn after "back", so above it
+    MakeImage("popup", high, {400, 400});  // higher canvas order: topmost
     MakeImage("noRaycast", high, {600, 600}).SetRaycastTarget(false);
     MakeImage("off", high, {600, 600}).SetEnabled(false);
     auto& hiddenParent = Element("hiddenParent", &high, {600, 600});
@@ -207,7 +209,8 @@ TEST_F(UiTest, ClickAtAPointReachesTheButtonUnderIt) {
     auto& buttonObject = Element("button", &canvas, {200, 100}, {0, -300});
     buttonObject.AddComponent<Image>();
     auto& button = buttonObject.AddComponent<Button>();
-    MakeImage("label", buttonObject, {150, 50});  // a child graphic is hit first; the click climbs to the button
+    MakeImage("label", buttonObject,
+              {150, 50});  // a child graphic is hit first; the click climbs to the button
     int clicks = 0;
     button.OnClick().AddListener(engine::Delegate<>::Wrap([&] {
         ++clicks;
@@ -234,7 +237,7 @@ TEST_F(UiTest, WorldToScreenOfKnownPoints) {
         Vector3 world, screen;
     };
     const Row rows[] = {
-        {{0, 0, 10}, {500, 250, 10}}, {{20, 10, 10}, {1000, 500, 10}},   {{-20, -10, 10}, {0, 0, 10}},
+        {{0, 0, 10}, {500, 250, 10}},  {{20, 10, 10}, {1000, 500, 10}}, {{-20, -10, 10}, {0, 0, 10}},
         {{10, 0, 10}, {750, 250, 10}}, {{0, 5, 5}, {500, 500, 5}},
     };
     for (const auto& r : rows) {

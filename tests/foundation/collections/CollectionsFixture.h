@@ -12,7 +12,7 @@ namespace collectionstest {
 
 // A minimal observable model with one stored field.
 class Model : public ZantraUtils::IObservableModel {
-public:
+  public:
     int Value = 0;
     static auto JsonFields() { return std::make_tuple(engine::Field("Value", &Model::Value)); }
 
@@ -20,7 +20,7 @@ public:
     void Touch() { changed_.Raise(); }
     std::size_t Listeners() const { return changed_.Count(); }
 
-private:
+  private:
     engine::Event<> changed_;
 };
 

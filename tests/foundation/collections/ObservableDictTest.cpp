@@ -70,7 +70,8 @@ TEST(ObservableDictTest, EnumerationFollowsSlotOrderAndFailsAfterAChange) {
     EXPECT_EQ(keys, (std::vector<std::string>{"a", "d", "c"}));
     EXPECT_EQ(d.Values().Count(), 3u);
     EXPECT_THROW(
-        for (const auto& kv : d) {
+        for (const auto& kv
+             : d) {
             if (kv.first == "a") d.Set("e", 5);
         },
         std::logic_error);

@@ -61,7 +61,8 @@ TEST(ObservableListTest, ErrorsLeaveTheContentAsItWas) {
 
     list.Add("b");
     EXPECT_THROW(
-        for (const auto& s : list) {
+        for (const auto& s
+             : list) {
             if (s == "a") list.Add("c");
         },
         std::logic_error);
@@ -146,16 +147,19 @@ TEST(ObservableListTest, JsonFormHoldsTheElementsInOrder) {
     ObservableList<int> ints;
     for (int v : {3, 0, 12}) ints.Add(v);
     EXPECT_EQ(engine::JsonUtility::ToJson(ints), R"({"_list":[3,0,12]})");
-    EXPECT_EQ(engine::JsonUtility::ToJson(*engine::JsonUtility::FromJsonShared<ObservableList<int>>("{}")), R"({"_list":[]})");
+    EXPECT_EQ(engine::JsonUtility::ToJson(*engine::JsonUtility::FromJsonShared<ObservableList<int>>("{}")),
+              R"({"_list":[]})");
 
     ObservableList<float> floats;
     floats.Add(0.1f);
     floats.Add(-2.5f);
-    auto back = engine::JsonUtility::FromJsonShared<ObservableList<float>>(engine::JsonUtility::ToJson(floats));
+    auto back =
+        engine::JsonUtility::FromJsonShared<ObservableList<float>>(engine::JsonUtility::ToJson(floats));
     ASSERT_EQ(back->Count(), 2u);
     EXPECT_EQ((*back)[0], 0.1f);
     EXPECT_EQ((*back)[1], -2.5f);
-    EXPECT_THROW(engine::JsonUtility::FromJsonShared<ObservableList<int>>(R"({"_list":[1,"a"]})"), engine::JsonFormError);
+    EXPECT_THROW(engine::JsonUtility::FromJsonShared<ObservableList<int>>(R"({"_list":[1,"a"]})"),
+                 engine::JsonFormError);
 }
 
 TEST(ObservableListTest, ReadingIntoAListRaisesNothingAndLetsGoOfTheOldModels) {

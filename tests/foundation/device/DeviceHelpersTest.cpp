@@ -47,7 +47,8 @@ TEST_F(DeviceHelpersTest, UnixTimeIsAUtcDateInMillisecondsOrSeconds) {
     const std::int64_t last = 253'402'300'799'999;
     EXPECT_EQ(DateTimeExtensions::FromUnixTimestamp(last), DateTime(9999, 12, 31, 23, 59, 59, 999));
     EXPECT_THROW(DateTimeExtensions::FromUnixTimestamp(last + 1), std::out_of_range);
-    EXPECT_THROW(DateTimeExtensions::FromUnixTimestamp(std::numeric_limits<std::int64_t>::max()), std::out_of_range);
+    EXPECT_THROW(DateTimeExtensions::FromUnixTimestamp(std::numeric_limits<std::int64_t>::max()),
+                 std::out_of_range);
 }
 
 TEST_F(DeviceHelpersTest, AdFormatFromTextInAnyLetterCase) {
@@ -95,7 +96,8 @@ TEST_F(DeviceHelpersTest, DeviceIdPrefersTheStoredTextAndReadsItAfreshEachTime) 
     engine::Prefs::SetString("gmDeviceId", "changed");
     EXPECT_EQ(DeviceUtility::DeviceUniqueId(), "changed");
     EXPECT_EQ(DeviceUtility::GetDeviceUniqueId(), "a1b2c3d4e5f60718");
-    EXPECT_EQ(bridge.SecureSettingReads(), (std::vector<std::string>{"android_id", "android_id", "android_id"}));
+    EXPECT_EQ(bridge.SecureSettingReads(),
+              (std::vector<std::string>{"android_id", "android_id", "android_id"}));
 }
 
 TEST_F(DeviceHelpersTest, DeviceFactsComeFromThePlatform) {

@@ -12,7 +12,7 @@ using ZantraCoroutine::CoroutineController;
 using ZantraUtils::InternetConnectionController;
 
 class InternetConnectionControllerTest : public testsupport::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         statusHandler = engine::Delegate<bool>::Wrap([this](bool v) { events.push_back(v); });
@@ -41,7 +41,8 @@ TEST_F(InternetConnectionControllerTest, OnlineAtStartRaisesInsideTheFirstInitia
     const auto reads = platform::DefaultReachability::Instance().ReadCount();
     InternetConnectionController::Initialize();
     EXPECT_EQ(platform::DefaultReachability::Instance().ReadCount(), reads);
-    EXPECT_TRUE(CoroutineController::IsCoroutineRunning("InternetConnectionControllerCheckConnectionRoutine"));
+    EXPECT_TRUE(
+        CoroutineController::IsCoroutineRunning("InternetConnectionControllerCheckConnectionRoutine"));
 }
 
 TEST_F(InternetConnectionControllerTest, OfflineAtStartWaitsForAPollStepEverySecondOfRealTime) {
@@ -87,7 +88,8 @@ TEST_F(InternetConnectionControllerTest, QueuedActionsRunOnceInQueueOrderWithinO
     InternetConnectionController::Initialize();
     std::vector<std::string> order;
     InternetConnectionController::DoAfterConnectionAvailable([&] { order.push_back("first"); });
-    auto listener = engine::Delegate<bool>::Wrap([&](bool v) { order.push_back(v ? "listener:true" : "listener:false"); });
+    auto listener = engine::Delegate<bool>::Wrap(
+        [&](bool v) { order.push_back(v ? "listener:true" : "listener:false"); });
     InternetConnectionController::StatusChanged() += listener;
     InternetConnectionController::DoAfterConnectionAvailable([&] { order.push_back("second"); });
 
@@ -111,14 +113,15 @@ TEST_F(InternetConnectionControllerTest, PollOutlivesASchedulerResetAndATimeScal
     CoroutineController::Reset();
     engine::Time::SetTimeScale(0.0f);
     ListenToStatus();
-    EXPECT_FALSE(CoroutineController::IsCoroutineRunning("InternetConnectionControllerCheckConnectionRoutine"));
+    EXPECT_FALSE(
+        CoroutineController::IsCoroutineRunning("InternetConnectionControllerCheckConnectionRoutine"));
     Network(NetworkReachability::LocalNetwork);
     RunFor(1.1, 0.1);
     EXPECT_EQ(events, std::vector<bool>{true});
 }
 
 class PingGoogleTest : public InternetConnectionControllerTest {
-protected:
+  protected:
     void SetUp() override {
         InternetConnectionControllerTest::SetUp();
         InternetConnectionController::SetPingAddress("127.0.0.1");
@@ -145,9 +148,12 @@ TEST_F(PingGoogleTest, ATimeEqualToTheTimeOutIsSuccessAndOneMoreIsFailure) {
         {50, 50, true}, {51, 50, false}, {0, 0, true},     {1, 0, false},
     };
     for (const Case& c : cases) {
-        if (c.reply < 0) Ping().ScriptFailure();
-        else Ping().ScriptReply(c.reply);
-        EXPECT_EQ(PingOnce(c.pingTimeOverride), c.expected) << "reply " << c.reply << " override " << c.pingTimeOverride;
+        if (c.reply < 0)
+            Ping().ScriptFailure();
+        else
+            Ping().ScriptReply(c.reply);
+        EXPECT_EQ(PingOnce(c.pingTimeOverride), c.expected)
+            << "reply " << c.reply << " override " << c.pingTimeOverride;
         EXPECT_FALSE(CoroutineController::Coroutines().contains("PingRoutine"));
         EXPECT_FALSE(CoroutineController::Coroutines().contains("PingSkipTimer"));
     }

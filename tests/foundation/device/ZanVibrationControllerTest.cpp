@@ -9,7 +9,7 @@ using ZantraVibration::ZanVibrationController;
 using ZantraVibration::Models::VibrationIntensity;
 
 class ZanVibrationControllerTest : public testsupport::EngineTest {
-protected:
+  protected:
     platform::DefaultAndroidBridge& Bridge() { return platform::DefaultAndroidBridge::Instance(); }
 };
 
@@ -49,16 +49,16 @@ TEST_F(ZanVibrationControllerTest, IntensitiesMapToTheAndroidConstants) {
 }
 
 TEST_F(ZanVibrationControllerTest, FeedbackIsSpacedByAHundredMillisecondsAcrossIntensities) {
-    ZanVibrationController::Vibrate(VibrationIntensity::Soft);   // t = 0: performed
+    ZanVibrationController::Vibrate(VibrationIntensity::Soft);  // t = 0: performed
     RunFrames(1, 0.099);
-    ZanVibrationController::Vibrate(VibrationIntensity::Hard);   // 99 ms: dropped
-    ZanVibrationController::Vibrate();                           // plain vibration: neither limited nor counted
+    ZanVibrationController::Vibrate(VibrationIntensity::Hard);  // 99 ms: dropped
+    ZanVibrationController::Vibrate();  // plain vibration: neither limited nor counted
     RunFrames(1, 0.001);
-    ZanVibrationController::Vibrate(VibrationIntensity::Hard);   // 100 ms: performed
+    ZanVibrationController::Vibrate(VibrationIntensity::Hard);  // 100 ms: performed
     RunFrames(1, 0.05);
-    ZanVibrationController::Feedback(7);                         // 150 ms: dropped
+    ZanVibrationController::Feedback(7);  // 150 ms: dropped
     RunFrames(1, 0.05);
-    ZanVibrationController::Feedback(7);                         // 200 ms: performed
+    ZanVibrationController::Feedback(7);  // 200 ms: performed
     EXPECT_EQ(Bridge().HapticFeedbacks(), (std::vector<int>{0, 1, 7}));
     EXPECT_EQ(Bridge().VibrateCount(), 1u);
 }

@@ -10,7 +10,7 @@ using engine::Gradient;
 using Game::Scripts::Extensions::ColorExtensions;
 
 class ColorGradientTest : public testsupport::EngineTest {
-protected:
+  protected:
     engine::Text& MakeText() { return engine::SceneObject::Create("Label").AddComponent<engine::Text>(); }
 };
 
@@ -60,7 +60,8 @@ TEST_F(ColorGradientTest, APositiveFirstKeyTweensFromTheTextsOwnColourAndTheLast
 
 TEST_F(ColorGradientTest, KillingByTargetStopsTheWalk) {
     auto& text = MakeText();
-    auto sequence = ColorExtensions::DOGradientColor(text, Gradient({{Color::Red(), 0.0f}, {Color::Blue(), 1.0f}}), 1.0f);
+    auto sequence =
+        ColorExtensions::DOGradientColor(text, Gradient({{Color::Red(), 0.0f}, {Color::Blue(), 1.0f}}), 1.0f);
     RunFrames(1, 0.0);
     RunFor(0.5, 0.25);
     EXPECT_EQ(engine::Tweens::Kill(text), 1);

@@ -23,10 +23,10 @@ TEST_F(GameHelpersTest, BitmaskContainsWhenAnyBitIsShared) {
         Parts flags, flag;
         bool expected;
     };
-    for (const Case& c : {Case{Parts::Head, Parts::None, false}, Case{Parts::None, Parts::None, false},
-                          Case{Parts::Limbs, Parts::Arms, true}, Case{Parts::Arms, Parts::Limbs, true},
-                          Case{Parts::Head, Parts::Limbs, false},
-                          Case{static_cast<Parts>(-1), Parts::Legs, true}})
+    for (const Case& c :
+         {Case{Parts::Head, Parts::None, false}, Case{Parts::None, Parts::None, false},
+          Case{Parts::Limbs, Parts::Arms, true}, Case{Parts::Arms, Parts::Limbs, true},
+          Case{Parts::Head, Parts::Limbs, false}, Case{static_cast<Parts>(-1), Parts::Legs, true}})
         EXPECT_EQ(BitmaskFlagExtensions::Contains(c.flags, c.flag), c.expected)
             << static_cast<int>(c.flags) << " & " << static_cast<int>(c.flag);
 }
@@ -135,7 +135,8 @@ TEST_F(GameHelpersTest, IndexOfComparesIdentityNotEquality) {
 }
 
 TEST_F(GameHelpersTest, AlphaReplacesOnlyTheAlpha) {
-    EXPECT_EQ(ColorExtensions::Alpha({0.1f, 0.2f, 0.3f, 1.0f}, 0.25f), (engine::Color{0.1f, 0.2f, 0.3f, 0.25f}));
+    EXPECT_EQ(ColorExtensions::Alpha({0.1f, 0.2f, 0.3f, 1.0f}, 0.25f),
+              (engine::Color{0.1f, 0.2f, 0.3f, 0.25f}));
 }
 
 }  // namespace

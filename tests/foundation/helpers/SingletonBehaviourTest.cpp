@@ -9,11 +9,11 @@
 namespace Game {
 
 class Controller : public ZantraUtils::SingletonBehaviour<Controller> {
-public:
+  public:
     int awakened = 0;
     Controller* seenInside = nullptr;
 
-protected:
+  protected:
     void OnAwake() override {
         ++awakened;
         seenInside = Instance();  // cached before OnAwake runs: no second lookup
@@ -32,10 +32,11 @@ namespace {
 using Game::Controller;
 
 class SingletonBehaviourTest : public testsupport::EngineTest {
-protected:
+  protected:
     static std::size_t MissingWarnings() {
-        return engine::Log::Count(engine::LogType::Warning,
-                                  "An instance of Game.Controller is needed in the scene, but there is none.");
+        return engine::Log::Count(
+            engine::LogType::Warning,
+            "An instance of Game.Controller is needed in the scene, but there is none.");
     }
 };
 

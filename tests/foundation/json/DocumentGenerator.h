@@ -15,7 +15,7 @@ using foundation::json::Json;
 // astral characters, and numbers of every size (small, negative, fractional, 64-bit tick counts, values
 // past 2^53 and past the signed range).
 class DocumentGenerator {
-public:
+  public:
     struct Settings {
         // Leave out characters outside the Basic Multilingual Plane (for peers that cannot encode a
         // surrogate pair cut in two).
@@ -41,7 +41,7 @@ public:
     std::size_t Below(std::size_t n) { return n == 0 ? 0 : static_cast<std::size_t>(_rng() % n); }
     bool Chance(int percent) { return static_cast<int>(_rng() % 100) < percent; }
 
-private:
+  private:
     std::string Key();
     Json MutateValue(const Json& value, int depth);
 

@@ -30,7 +30,8 @@ TEST(InteropTest, DeltasApplyBothWaysOverGeneratedDocuments) {
         const Json left = gen.Document();
         const Json right = gen.Mutate(left);
         const auto ours = jdp.Diff(left, right);
-        requests.push_back({{"op", "json"}, {"left", left}, {"right", right}, {"ours", ours ? *ours : Json(nullptr)}});
+        requests.push_back(
+            {{"op", "json"}, {"left", left}, {"right", right}, {"ours", ours ? *ours : Json(nullptr)}});
     }
     const auto answers = jsontest::RunPeer(requests);
 
@@ -41,7 +42,8 @@ TEST(InteropTest, DeltasApplyBothWaysOverGeneratedDocuments) {
         const Json& answer = answers[i];
         ASSERT_FALSE(answer.contains("error")) << "case " << i << Describe(request, answer);
         // The peer applied our delta.
-        EXPECT_TRUE(JsonDiffPatch::Equal(answer["patched"], request["right"])) << "case " << i << Describe(request, answer);
+        EXPECT_TRUE(JsonDiffPatch::Equal(answer["patched"], request["right"]))
+            << "case " << i << Describe(request, answer);
         // We apply the peer's.
         const Json& theirs = answer["peer"];
         if (theirs.is_null()) {
@@ -51,8 +53,10 @@ TEST(InteropTest, DeltasApplyBothWaysOverGeneratedDocuments) {
         ++peerDeltas;
         peerTextPatches += theirs.dump().find(",0,2]") != std::string::npos ? 1 : 0;
         Json patched;
-        ASSERT_NO_THROW(patched = jdp.Patch(request["left"], theirs)) << "case " << i << Describe(request, answer);
-        EXPECT_TRUE(JsonDiffPatch::Equal(patched, request["right"])) << "case " << i << Describe(request, answer);
+        ASSERT_NO_THROW(patched = jdp.Patch(request["left"], theirs))
+            << "case " << i << Describe(request, answer);
+        EXPECT_TRUE(JsonDiffPatch::Equal(patched, request["right"]))
+            << "case " << i << Describe(request, answer);
     }
     // The run covered what it is for.
     EXPECT_GT(peerDeltas, 350);
@@ -67,16 +71,22 @@ TEST(InteropTest, TextPatchesApplyBothWays) {
     for (int i = 0; i < 250; ++i) {
         const std::string before = bmp.Text(0, i % 4 == 0 ? 500 : 120);
         const std::string after = bmp.Chance(10) ? bmp.Text(0, 150) : bmp.EditText(before);
-        requests.push_back(
-            {{"op", "text"}, {"before", before}, {"after", after}, {"ours", TextPatch::Make(before, after)}, {"make", true}});
+        requests.push_back({{"op", "text"},
+                            {"before", before},
+                            {"after", after},
+                            {"ours", TextPatch::Make(before, after)},
+                            {"make", true}});
     }
     // With astral characters, our patches must still read correctly there.
     jsontest::DocumentGenerator astral(0xA57A);
     for (int i = 0; i < 150; ++i) {
         const std::string before = astral.Text(0, 200);
         const std::string after = astral.EditText(before);
-        requests.push_back(
-            {{"op", "text"}, {"before", before}, {"after", after}, {"ours", TextPatch::Make(before, after)}, {"make", false}});
+        requests.push_back({{"op", "text"},
+                            {"before", before},
+                            {"after", after},
+                            {"ours", TextPatch::Make(before, after)},
+                            {"make", false}});
     }
     const auto answers = jsontest::RunPeer(requests);
     for (std::size_t i = 0; i < requests.size(); ++i) {
@@ -86,7 +96,8 @@ TEST(InteropTest, TextPatchesApplyBothWays) {
         EXPECT_EQ(answer["applied"], request["after"]) << "case " << i << Describe(request, answer);
         if (request["make"].get<bool>()) {
             const std::string theirs = answer["peer"].get<std::string>();
-            EXPECT_EQ(TextPatch::Apply(request["before"].get<std::string>(), theirs), request["after"].get<std::string>())
+            EXPECT_EQ(TextPatch::Apply(request["before"].get<std::string>(), theirs),
+                      request["after"].get<std::string>())
                 << "case " << i << Describe(request, answer);
         }
     }

@@ -17,7 +17,9 @@ using foundation::json::JsonDeltaError;
 using foundation::json::JsonDiffPatch;
 using foundation::json::TextPatch;
 
-Json J(const char* text) { return Json::parse(text); }
+Json J(const char* text) {
+    return Json::parse(text);
+}
 
 struct LayoutCase {
     const char* Name;
@@ -36,20 +38,23 @@ TEST(JsonDiffPatchTest, WritesTheDeltaLayout) {
         {"removed", R"({"a":1,"b":"x"})", R"({"a":1})", R"({"b":["x",0,0]})"},
         {"type change", R"({"a":[1]})", R"({"a":{"0":1}})", R"({"a":[[1],{"0":1}]})"},
         {"null to value", R"({"a":null})", R"({"a":0})", R"({"a":[null,0]})"},
-        {"nested", R"({"o":{"p":{"q":1,"r":2}}})", R"({"o":{"p":{"q":1,"r":3}}})", R"({"o":{"p":{"r":[2,3]}}})"},
+        {"nested", R"({"o":{"p":{"q":1,"r":2}}})", R"({"o":{"p":{"q":1,"r":3}}})",
+         R"({"o":{"p":{"r":[2,3]}}})"},
         {"root replaced", R"([1])", R"("x")", R"([[1],"x"])"},
         {"array append", R"([1,2])", R"([1,2,3,4])", R"({"_t":"a","2":[3],"3":[4]})"},
         {"array insert at head", R"([1,2])", R"([0,1,2])", R"({"_t":"a","0":[0]})"},
         {"array removal", R"([1,2,3,4])", R"([1,4])", R"({"_t":"a","_1":[2,0,0],"_2":[3,0,0]})"},
         {"array replace in middle", R"([1,2,3])", R"([1,9,3])", R"({"_t":"a","_1":[2,0,0],"1":[9]})"},
-        {"move is removal plus insertion", R"([1,2,3,4])", R"([2,3,4,1])", R"({"_t":"a","_0":[1,0,0],"3":[1]})"},
+        {"move is removal plus insertion", R"([1,2,3,4])", R"([2,3,4,1])",
+         R"({"_t":"a","_0":[1,0,0],"3":[1]})"},
         {"lcs keeps the common run", R"([5,1,2,3,6])", R"([7,1,2,3,8,9])",
          R"({"_t":"a","_0":[5,0,0],"_4":[6,0,0],"0":[7],"4":[8],"5":[9]})"},
         {"kept record changed inside", R"([{"id":1,"v":1},{"id":2,"v":1},{"id":3,"v":1}])",
          R"([{"id":1,"v":1},{"id":2,"v":5},{"id":3,"v":1}])", R"({"_t":"a","1":{"v":[1,5]}})"},
-        {"kept list changed inside", R"([[1],[2,3],[4]])", R"([[1],[2,3,9],[4]])", R"({"_t":"a","1":{"_t":"a","2":[9]}})"},
-        {"equal records match where they moved", R"([{"k":1},{"k":2},{"k":3}])", R"([{"k":2},{"k":3},{"k":1}])",
-         R"({"_t":"a","_0":[{"k":1},0,0],"2":[{"k":1}]})"},
+        {"kept list changed inside", R"([[1],[2,3],[4]])", R"([[1],[2,3,9],[4]])",
+         R"({"_t":"a","1":{"_t":"a","2":[9]}})"},
+        {"equal records match where they moved", R"([{"k":1},{"k":2},{"k":3}])",
+         R"([{"k":2},{"k":3},{"k":1}])", R"({"_t":"a","_0":[{"k":1},0,0],"2":[{"k":1}]})"},
         {"short texts are replaced", R"({"s":"a b"})", R"({"s":"a c"})", R"({"s":["a b","a c"]})"},
     };
     const JsonDiffPatch jdp;
@@ -72,7 +77,8 @@ TEST(JsonDiffPatchTest, TextsLongerThanFiftyUnitsOnEitherSideBecomeTextPatches) 
     EXPECT_EQ(jdp.Diff(Json(fifty), Json(std::string(49, 'x') + "y"))->dump(),
               Json::array({fifty, std::string(49, 'x') + "y"}).dump());
     // One side at 51 is enough, in either direction.
-    for (const auto& [a, b] : std::vector<std::pair<std::string, std::string>>{{"short", fifty + "z"}, {fifty + "z", "short"}}) {
+    for (const auto& [a, b] :
+         std::vector<std::pair<std::string, std::string>>{{"short", fifty + "z"}, {fifty + "z", "short"}}) {
         const auto delta = jdp.Diff(Json(a), Json(b));
         ASSERT_TRUE(delta && delta->is_array() && delta->size() == 3);
         EXPECT_EQ((*delta)[1], 0);
@@ -103,10 +109,11 @@ TEST(JsonDiffPatchTest, SixtyFourBitIntegersStayExact) {
     ASSERT_TRUE(delta.has_value());
     // Through the stored text and back, as the session queue keeps it.
     const Json stored = Json::parse(delta->dump());
-    EXPECT_EQ(stored.dump(),
-              R"({"LastQuit":[638512345678901234,638512345678901235],)"
-              R"("Max":[18446744073709551615,18446744073709551614],)"
-              R"("Min":[-9223372036854775808,-9223372036854775807],"Edge":[9007199254740993,9.007199254740992e+15]})");
+    EXPECT_EQ(
+        stored.dump(),
+        R"({"LastQuit":[638512345678901234,638512345678901235],)"
+        R"("Max":[18446744073709551615,18446744073709551614],)"
+        R"("Min":[-9223372036854775808,-9223372036854775807],"Edge":[9007199254740993,9.007199254740992e+15]})");
     const Json patched = jdp.Patch(left, stored);
     EXPECT_EQ(patched["LastQuit"].get<std::int64_t>(), ticks + 1);
     EXPECT_EQ(patched["Max"].get<std::uint64_t>(), std::numeric_limits<std::uint64_t>::max() - 1);
@@ -117,7 +124,8 @@ TEST(JsonDiffPatchTest, EqualityIsExactAcrossNumberKinds) {
     EXPECT_TRUE(JsonDiffPatch::Equal(Json(5), Json(5.0)));
     EXPECT_TRUE(JsonDiffPatch::Equal(Json(std::uint64_t{7}), Json(std::int64_t{7})));
     EXPECT_TRUE(JsonDiffPatch::Equal(Json(0), Json(-0.0)));
-    EXPECT_FALSE(JsonDiffPatch::Equal(Json(std::int64_t{-1}), Json(std::numeric_limits<std::uint64_t>::max())));
+    EXPECT_FALSE(
+        JsonDiffPatch::Equal(Json(std::int64_t{-1}), Json(std::numeric_limits<std::uint64_t>::max())));
     EXPECT_FALSE(JsonDiffPatch::Equal(Json(9007199254740993LL), Json(9007199254740992.0)));
     EXPECT_FALSE(JsonDiffPatch::Equal(Json(1e300), Json(std::numeric_limits<std::int64_t>::max())));
     EXPECT_FALSE(JsonDiffPatch::Equal(Json(5.5), Json(5)));

@@ -42,8 +42,10 @@ struct ScratchDir {
 std::vector<foundation::json::Json> RunPeer(const std::vector<foundation::json::Json>& requests) {
     const fs::path peerDir = TONDERA_PEER_DIR;
     const fs::path script = peerDir / "delta-peer.mjs";
-    if (!fs::exists(peerDir / "node_modules" / "jsondiffpatch") || !fs::exists(peerDir / "node_modules" / "diff-match-patch")) {
-        throw std::runtime_error("the reference peer is not installed in " + peerDir.string() + " (run scripts/setup)");
+    if (!fs::exists(peerDir / "node_modules" / "jsondiffpatch") ||
+        !fs::exists(peerDir / "node_modules" / "diff-match-patch")) {
+        throw std::runtime_error("the reference peer is not installed in " + peerDir.string() +
+                                 " (run scripts/setup)");
     }
     ScratchDir scratch;
     const fs::path input = scratch.Path / "requests.jsonl";

@@ -49,9 +49,9 @@ TEST_F(ZanLogTest, MessageIsWrittenOnlyWhenTheLoggersLevelIsAtOrBelowIt) {
         bool error;
     };
     const Case cases[] = {
-        {DebugLevels::None, true, true},       {DebugLevels::Debug, true, true},
-        {DebugLevels::Warning, true, true},    {DebugLevels::Exception, true, true},
-        {DebugLevels::Error, false, true},     {DebugLevels::Special, false, false},
+        {DebugLevels::None, true, true},    {DebugLevels::Debug, true, true},
+        {DebugLevels::Warning, true, true}, {DebugLevels::Exception, true, true},
+        {DebugLevels::Error, false, true},  {DebugLevels::Special, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.level));

@@ -20,7 +20,7 @@ std::string B(float prefix, int power, int places = 2) {
 }
 
 class NumberDisplayTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { engine::ProcessState::ResetAll(); }
 };
 
@@ -30,12 +30,29 @@ TEST_F(NumberDisplayTest, BeautifyTable) {
         int power;
         const char* text;
     } cases[] = {
-        {0.0f, 0, "0"},         {1.0f, 2, "100"},       {9.99f, 2, "999"},       {1.26f, 1, "13"},
-        {-1.2f, 1, "-12"},      {1.5f, 0, "2"},         {5.0f, -1, "1"},         {4.0f, -3, "0"},
-        {1.0f, 3, "1k"},        {1.5f, 3, "1.5k"},      {1.2345f, 4, "12.35k"},  {2.5f, 8, "250m"},
-        {1.0f, 9, "1b"},        {7.77f, 12, "7.77t"},   {2.25f, 15, "2.25aa"},   {-1.5f, 6, "-1.5m"},
-        {9.99999f, 5, "1000k"}, {1.0f, 17, "100aa"},    {1.0f, 18, "1ab"},       {1.0f, 95, "100ba"},
-        {9.999f, 3, "10k"},     {1.005f, 3, "1.01k"},   {3.3333333f, 10, "33.33b"},
+        {0.0f, 0, "0"},
+        {1.0f, 2, "100"},
+        {9.99f, 2, "999"},
+        {1.26f, 1, "13"},
+        {-1.2f, 1, "-12"},
+        {1.5f, 0, "2"},
+        {5.0f, -1, "1"},
+        {4.0f, -3, "0"},
+        {1.0f, 3, "1k"},
+        {1.5f, 3, "1.5k"},
+        {1.2345f, 4, "12.35k"},
+        {2.5f, 8, "250m"},
+        {1.0f, 9, "1b"},
+        {7.77f, 12, "7.77t"},
+        {2.25f, 15, "2.25aa"},
+        {-1.5f, 6, "-1.5m"},
+        {9.99999f, 5, "1000k"},
+        {1.0f, 17, "100aa"},
+        {1.0f, 18, "1ab"},
+        {1.0f, 95, "100ba"},
+        {9.999f, 3, "10k"},
+        {1.005f, 3, "1.01k"},
+        {3.3333333f, 10, "33.33b"},
     };
     for (const auto& c : cases) EXPECT_EQ(B(c.prefix, c.power), c.text) << c.prefix << "E" << c.power;
     EXPECT_EQ(B(1.2345f, 4, 0), "12k");
@@ -58,13 +75,13 @@ TEST_F(NumberDisplayTest, PresentationPostFixTable) {
     struct Case {
         int power;
         const char* suffix;
-    } cases[] = {{0, ""},      {2, ""},       {3, "k"},       {6, "m"},       {9, "b"},
-                 {12, "t"},    {14, "t"},     {15, "aa"},     {17, "aa"},     {18, "ab"},
-                 {92, "az"},   {93, "ba"},    {2040, "zz"},   {2042, "zz"},   {2043, "aaa"},
-                 {2046, "aab"}, {-3, ""},     {-300, ""}};
+    } cases[] = {{0, ""},      {2, ""},      {3, "k"},      {6, "m"},      {9, "b"},   {12, "t"},
+                 {14, "t"},    {15, "aa"},   {17, "aa"},    {18, "ab"},    {92, "az"}, {93, "ba"},
+                 {2040, "zz"}, {2042, "zz"}, {2043, "aaa"}, {2046, "aab"}, {-3, ""},   {-300, ""}};
     for (const auto& c : cases) EXPECT_EQ(Extensions::PresentationPostFix(c.power), c.suffix) << c.power;
     // the largest power still gets letters only
-    for (char ch : Extensions::PresentationPostFix(std::numeric_limits<int>::max())) EXPECT_TRUE(ch >= 'a' && ch <= 'z');
+    for (char ch : Extensions::PresentationPostFix(std::numeric_limits<int>::max()))
+        EXPECT_TRUE(ch >= 'a' && ch <= 'z');
 }
 
 TEST_F(NumberDisplayTest, KiloFormatTable) {

@@ -18,7 +18,9 @@ using Tamvira::FloatingPoint::ScientificFloatPtr;
 
 namespace {
 
-ScientificFloatPtr S(float prefix, int power) { return std::make_shared<ScientificFloat>(prefix, power); }
+ScientificFloatPtr S(float prefix, int power) {
+    return std::make_shared<ScientificFloat>(prefix, power);
+}
 
 // A value as loaded from storage: fields set directly, not normalised.
 ScientificFloatPtr Loaded(float prefix, int power) {
@@ -46,12 +48,20 @@ TEST(ScientificFloatTest, ConstructorNormalisesIntoOneToTen) {
         float wantPrefix;
         int wantPower;
     } cases[] = {
-        {1234.5f, 2, 1.2345f, 5}, {-25.0f, 0, -2.5f, 1}, {1.0f, 0, 1.0f, 0},     {9.99f, -3, 9.99f, -3},
-        {0.1f, 4, 1.0f, 3},       {0.01f, 0, 1.0f, -2},  {-0.001f, 0, -1.0f, -3}, {3.0e38f, 0, 3.0f, 38},
+        {1234.5f, 2, 1.2345f, 5},
+        {-25.0f, 0, -2.5f, 1},
+        {1.0f, 0, 1.0f, 0},
+        {9.99f, -3, 9.99f, -3},
+        {0.1f, 4, 1.0f, 3},
+        {0.01f, 0, 1.0f, -2},
+        {-0.001f, 0, -1.0f, -3},
+        {3.0e38f, 0, 3.0f, 38},
         // just below a power of ten, where the single-precision logarithm already reads the power itself
-        {99999.99f, 0, 9.999999f, 4}, {99.99999f, 1, 9.999999f, 2},
+        {99999.99f, 0, 9.999999f, 4},
+        {99.99999f, 1, 9.999999f, 2},
         // zero has one form whatever the power
-        {0.0f, 5, 0.0f, 0}, {-0.0f, -2, 0.0f, 0},
+        {0.0f, 5, 0.0f, 0},
+        {-0.0f, -2, 0.0f, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.prefix);
@@ -122,9 +132,11 @@ TEST(ScientificFloatTest, MultiplicationAndDivision) {
     ExpectValue(ScientificFloat::Zero() / ScientificFloat::Zero(), 0.0f, 0);
     EXPECT_THROW(S(1.0f, 0) / ScientificFloat::Zero(), engine::DivideByZeroError);
     // powers wrap as 32-bit values do
-    ExpectValue(S(2.0f, std::numeric_limits<int>::max()) * S(5.0f, 1), 1.0f, std::numeric_limits<int>::min() + 1);
+    ExpectValue(S(2.0f, std::numeric_limits<int>::max()) * S(5.0f, 1), 1.0f,
+                std::numeric_limits<int>::min() + 1);
     // the top power keeps its place when divided by a value below one
-    ExpectValue(S(1.0f, std::numeric_limits<int>::max()) / S(1.0f, -1), 1.0f, std::numeric_limits<int>::max());
+    ExpectValue(S(1.0f, std::numeric_limits<int>::max()) / S(1.0f, -1), 1.0f,
+                std::numeric_limits<int>::max());
 }
 
 TEST(ScientificFloatTest, AbsentOperandsAreErrorsExceptForEquality) {
@@ -148,11 +160,11 @@ TEST(ScientificFloatTest, OrderComparesThePowerFirstAndEqualityIgnoresThePowerOf
         ScientificFloatPtr a, b;
         bool less, greater, equal;
     } cases[] = {
-        {zero, S(5.0f, -1), false, true, false},          // zero above 0.5
-        {S(-5.0f, 1), S(5.0f, 0), false, true, false},    // -50 above 5
+        {zero, S(5.0f, -1), false, true, false},        // zero above 0.5
+        {S(-5.0f, 1), S(5.0f, 0), false, true, false},  // -50 above 5
         {S(-5.0f, 0), S(5.0f, 0), true, false, false},
-        {S(1.0f, 3), S(1.0f, 3), false, false, true},     // two objects, one value
-        {zero, Loaded(0.0f, 7), true, false, true},       // prefix 0 with a power: still zero
+        {S(1.0f, 3), S(1.0f, 3), false, false, true},  // two objects, one value
+        {zero, Loaded(0.0f, 7), true, false, true},    // prefix 0 with a power: still zero
         {S(2.0f, 3), S(1.5f, 3), false, true, false},
     };
     for (const auto& c : cases) {
@@ -179,9 +191,9 @@ TEST(ScientificFloatTest, RoundAndFloorChangeTheObjectInPlace) {
     Extensions::Round(v);  // nothing left to round: no event
     EXPECT_EQ(c.Count, 1);
 
-    ExpectValue(Extensions::Round(S(1.5f, 0), 3), 2.0f, 0);   // halves to even
+    ExpectValue(Extensions::Round(S(1.5f, 0), 3), 2.0f, 0);  // halves to even
     ExpectValue(Extensions::Round(S(2.5f, 0), 3), 2.0f, 0);
-    ExpectValue(Extensions::Round(S(1.25f, 1), 3), 1.2f, 1);  // 12.5 -> 12
+    ExpectValue(Extensions::Round(S(1.25f, 1), 3), 1.2f, 1);     // 12.5 -> 12
     ExpectValue(Extensions::Round(S(9.9996f, 5), 3), 10.0f, 5);  // not renormalised
     ExpectValue(Extensions::Round(S(1.2345f, -2), 3), 1.23f, -2);
     ExpectValue(Extensions::Round(S(1.2345f, 6), 50), 1.2345f, 6);  // more places than a float holds
@@ -225,7 +237,8 @@ TEST(ScientificFloatTest, ConversionsOutOfTheTypeStopAtTheirLimits) {
     EXPECT_EQ(static_cast<std::uint64_t>(*S(1.5f, 3)), 1500u);
     EXPECT_EQ(static_cast<std::uint64_t>(*S(9.0f, 18)), 9000000000000000000u);
     EXPECT_EQ(static_cast<std::uint64_t>(*S(2.0f, 19)), std::numeric_limits<std::uint64_t>::max());
-    EXPECT_EQ(static_cast<std::uint64_t>(*ScientificFloat::MaxValue()), std::numeric_limits<std::uint64_t>::max());
+    EXPECT_EQ(static_cast<std::uint64_t>(*ScientificFloat::MaxValue()),
+              std::numeric_limits<std::uint64_t>::max());
     EXPECT_EQ(static_cast<std::uint64_t>(*S(-1.5f, 3)), 0u);
     EXPECT_EQ(static_cast<std::uint64_t>(*S(9.99f, -1)), 0u);
     EXPECT_EQ(static_cast<std::int32_t>(*S(2.147483f, 9)), 2147483110);
@@ -291,7 +304,8 @@ TEST(ScientificFloatTest, SettersRaiseOnlyOnAChange) {
 TEST(ScientificFloatTest, StoredFormReadsBackAndRejectsWhatIsNotANumber) {
     auto v = S(1.5f, 3);
     EXPECT_EQ(engine::JsonUtility::ToJson(*v), R"({"_prefix":1.5,"_power":3})");
-    for (auto x : {S(1.2345f, -7), S(-9.99999f, 2147483647), ScientificFloat::MinValue(), ScientificFloat::Zero(), S(3.3333333f, 12)}) {
+    for (auto x : {S(1.2345f, -7), S(-9.99999f, 2147483647), ScientificFloat::MinValue(),
+                   ScientificFloat::Zero(), S(3.3333333f, 12)}) {
         auto back = engine::JsonUtility::FromJsonShared<ScientificFloat>(engine::JsonUtility::ToJson(*x));
         EXPECT_EQ(back->Prefix(), x->Prefix());
         EXPECT_EQ(back->Power(), x->Power());
@@ -300,7 +314,8 @@ TEST(ScientificFloatTest, StoredFormReadsBackAndRejectsWhatIsNotANumber) {
     ExpectValue(loaded, 0.0f, 3);
     EXPECT_TRUE(loaded == ScientificFloat::Zero());
     // loading does not normalise
-    ExpectValue(engine::JsonUtility::FromJsonShared<ScientificFloat>(R"({"_prefix":25.0,"_power":1})"), 25.0f, 1);
+    ExpectValue(engine::JsonUtility::FromJsonShared<ScientificFloat>(R"({"_prefix":25.0,"_power":1})"), 25.0f,
+                1);
     for (const char* bad : {R"({"_prefix":1e39,"_power":1})", R"({"_prefix":null})", R"({"_prefix":"NaN"})",
                             R"({"_power":2147483648})", R"({"_power":1.5})"})
         EXPECT_THROW(engine::JsonUtility::FromJsonShared<ScientificFloat>(bad), engine::JsonFormError) << bad;

@@ -19,12 +19,14 @@ using Tamvira::FloatingPoint::ScientificNumberAnimator;
 namespace {
 
 class ScientificNumberAnimatorTest : public testsupport::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         text = &engine::SceneObject::Create("Counter").AddComponent<engine::Text>();
     }
-    static ScientificFloatPtr S(float prefix, int power) { return std::make_shared<ScientificFloat>(prefix, power); }
+    static ScientificFloatPtr S(float prefix, int power) {
+        return std::make_shared<ScientificFloat>(prefix, power);
+    }
 
     engine::Text* text = nullptr;
 };

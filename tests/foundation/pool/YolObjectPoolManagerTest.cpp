@@ -26,7 +26,7 @@ struct Pickup : engine::Behaviour {
 };
 
 class PoolTest : public testsupport::EngineTest {
-protected:
+  protected:
     int built = 0;
     Template pickup{"Pickup", [this](SceneObject& root) {
                         ++built;
@@ -195,7 +195,9 @@ TEST_F(PoolTest, StartupPoolsInTheirThreeModes) {
         StartupPoolModes mode;
         int afterAwake, afterStart;
     };
-    const Row rows[] = {{StartupPoolModes::Awake, 3, 3}, {StartupPoolModes::Start, 0, 3}, {StartupPoolModes::CallManually, 0, 0}};
+    const Row rows[] = {{StartupPoolModes::Awake, 3, 3},
+                        {StartupPoolModes::Start, 0, 3},
+                        {StartupPoolModes::CallManually, 0, 0}};
     for (const auto& row : rows) {
         SCOPED_TRACE(static_cast<int>(row.mode));
         engine::Engine::ResetProcessState();

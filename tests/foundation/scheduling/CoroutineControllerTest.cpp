@@ -18,22 +18,24 @@
 
 namespace {
 
+using ::testing::ElementsAre;
 using ZantraCoroutine::ActionExtensions;
 using ZantraCoroutine::CoroutineController;
 using ZantraCoroutine::CoroutineWorker;
 using ZantraCoroutine::EnumeratorExtensions;
 using ZantraCoroutine::ZanCoroutine;
-using ::testing::ElementsAre;
 
 std::vector<std::string>& Trace() {
     static std::vector<std::string> lines;
     return lines;
 }
-void Mark(const std::string& text) { Trace().push_back(std::to_string(engine::Time::FrameCount()) + ":" + text); }
+void Mark(const std::string& text) {
+    Trace().push_back(std::to_string(engine::Time::FrameCount()) + ":" + text);
+}
 
 // Routines defined by a class, so that they carry a generated key.
 class Blinker {
-public:
+  public:
     engine::Routine Blink(std::string label, int frames) {
         Mark(label + " step");
         for (int i = 0; i < frames; ++i) {
@@ -56,10 +58,12 @@ public:
 };
 class FastBlinker : public Blinker {};
 
-engine::Routine FreeStanding() { co_return; }
+engine::Routine FreeStanding() {
+    co_return;
+}
 
 class CoroutineControllerTest : public testsupport::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         Trace().clear();
@@ -105,10 +109,14 @@ TEST_F(CoroutineControllerTest, UntrackedWaitsStartInTheFrameOfTheCallAndKeyedOn
         {"keyed condition already true", 1,
          [&] { CoroutineController::DoAfterCondition([] { return true; }, action, "k"); }, 2},
         {"keyed routine's first step", 1,
-         [&] { CoroutineController::StartCoroutine([]() -> engine::Routine {
-                   Mark("action");
-                   co_return;
-               }(), "k"); },
+         [&] {
+             CoroutineController::StartCoroutine(
+                 []() -> engine::Routine {
+                     Mark("action");
+                     co_return;
+                 }(),
+                 "k");
+         },
          1},
         {"shorthand delayed action (real time)", 0,
          [&] { ActionExtensions::DoAfterGivenTime(action, 1.0f, "k"); }, 5},
@@ -135,9 +143,10 @@ TEST_F(CoroutineControllerTest, StartCoroutineUnderALiveKeyIsDroppedUnlessOverri
     CoroutineController::StartCoroutine(b.Blink("second", 1), "k", true, Report("second"));
     EXPECT_THAT(Trace(), ElementsAre("1:first step"));
     RunFrames(3);
-    EXPECT_THAT(Trace(), ElementsAre("1:first step",
-                                     // the stopped one reports when its frame wait ends, unstepped
-                                     "2:first stopped", "2:second step", "3:second step", "3:second finished"));
+    EXPECT_THAT(Trace(),
+                ElementsAre("1:first step",
+                            // the stopped one reports when its frame wait ends, unstepped
+                            "2:first stopped", "2:second step", "3:second step", "3:second finished"));
     EXPECT_FALSE(CoroutineController::IsCoroutineRunning("k"));
     EXPECT_TRUE(CoroutineController::Coroutines().empty());
 }
@@ -152,7 +161,8 @@ TEST_F(CoroutineControllerTest, KeyedDelayStoppedBeforeItsTimeNeverRunsAndReport
                              std::to_string(engine::Time::FrameCount()));
         }));
     CoroutineController::StartCoroutine(b.Sleep("sleeper", 10.0f), "sleep", false, Report("sleeper"));
-    CoroutineController::DoAfterGivenTime(3.0f, [] { Mark("delayed action"); }, "delay");
+    CoroutineController::DoAfterGivenTime(
+        3.0f, [] { Mark("delayed action"); }, "delay");
     RunFrames(4, 0.5);
     CoroutineController::StopCoroutine("sleep");
     CoroutineController::StopCoroutine("delay");
@@ -186,19 +196,24 @@ TEST_F(CoroutineControllerTest, StoppedConditionKeepsBeingTestedAndReportsOnlyOn
 TEST_F(CoroutineControllerTest, KeyStaysRegisteredThroughTheLastStepAndTheFinishCallback) {
     Blinker b;
     std::vector<std::string> seen;
-    CoroutineController::DoAfterGivenTime(0.0f, [&] {
-        seen.push_back(std::string("in action: registered ") +
-                       (CoroutineController::Coroutines().contains("k") ? "yes" : "no") + ", running " +
-                       (CoroutineController::IsCoroutineRunning("k") ? "yes" : "no"));
-        CoroutineController::DoAfterGivenTime(0.0f, [] { Mark("dropped from the action"); }, "k");
-    }, "k");
+    CoroutineController::DoAfterGivenTime(
+        0.0f,
+        [&] {
+            seen.push_back(std::string("in action: registered ") +
+                           (CoroutineController::Coroutines().contains("k") ? "yes" : "no") + ", running " +
+                           (CoroutineController::IsCoroutineRunning("k") ? "yes" : "no"));
+            CoroutineController::DoAfterGivenTime(
+                0.0f, [] { Mark("dropped from the action"); }, "k");
+        },
+        "k");
     CoroutineController::StartCoroutine(b.Blink("own", 0), "own", false, [&](bool stopped) {
         seen.push_back(std::string("in onFinished(") + (stopped ? "true" : "false") + "): registered " +
                        (CoroutineController::Coroutines().contains("own") ? "yes" : "no"));
         CoroutineController::StartCoroutine(b.Blink("dropped from onFinished", 0), "own");
     });
     RunFrames(5);
-    EXPECT_THAT(seen, ElementsAre("in onFinished(false): registered yes", "in action: registered yes, running yes"));
+    EXPECT_THAT(
+        seen, ElementsAre("in onFinished(false): registered yes", "in action: registered yes, running yes"));
     EXPECT_THAT(Trace(), ElementsAre("1:own step"));
     EXPECT_TRUE(CoroutineController::Coroutines().empty());
     // Once ended, the key is free again.
@@ -212,8 +227,8 @@ TEST_F(CoroutineControllerTest, RoutineThatEndsByItselfReportsFinishedAndRaisesT
     std::vector<std::string> events;
     CoroutineController::CoroutineStarted().Subscribe(engine::Delegate<ZanCoroutine&>::Wrap(
         [&](ZanCoroutine& r) { events.push_back("started " + r.Key() + (r.Running() ? " running" : "")); }));
-    CoroutineController::CoroutineFinished().Subscribe(engine::Delegate<ZanCoroutine&, bool>::Wrap(
-        [&](ZanCoroutine& r, bool stopped) {
+    CoroutineController::CoroutineFinished().Subscribe(
+        engine::Delegate<ZanCoroutine&, bool>::Wrap([&](ZanCoroutine& r, bool stopped) {
             events.push_back(std::to_string(engine::Time::FrameCount()) + ": finished " + r.Key() +
                              (stopped ? " stopped" : " ended"));
         }));
@@ -226,7 +241,8 @@ TEST_F(CoroutineControllerTest, RoutineThatEndsByItselfReportsFinishedAndRaisesT
 
 TEST_F(CoroutineControllerTest, ResetLeavesRunningRoutinesUntrackedAndFreesTheirKeys) {
     Blinker b;
-    CoroutineController::DoAfterGivenTime(1.0f, [] { Mark("old action"); }, "k");
+    CoroutineController::DoAfterGivenTime(
+        1.0f, [] { Mark("old action"); }, "k");
     CoroutineController::StartCoroutine(b.Blink("old", 2), "blink", false, Report("old"));
     RunFrames(1, 0.25);
     CoroutineController::Reset();
@@ -293,18 +309,19 @@ TEST_F(CoroutineControllerTest, EmptyRoutineUnderAKeyFinishesNextFrame) {
 }
 
 TEST_F(CoroutineControllerTest, KeyedFixedStepConditionAndInternalStartsUnderALiveKeyAreRefused) {
-    CoroutineController::DoAfterGivenTime(5.0f, [] { Mark("live"); }, "k");
+    CoroutineController::DoAfterGivenTime(
+        5.0f, [] { Mark("live"); }, "k");
     CoroutineController::DoAfterFixedUpdate([] { Mark("fixed"); }, "k");
     CoroutineController::DoAfterCondition([] { return true; }, [] { Mark("condition"); }, "k");
-    CoroutineController::StartCoroutine(std::string("k"), CoroutineController::WaitInRealtime(0.0f, [] {
-                                            Mark("internal");
-                                        }));
+    CoroutineController::StartCoroutine(std::string("k"),
+                                        CoroutineController::WaitInRealtime(0.0f, [] { Mark("internal"); }));
     RunFor(6.0, 0.25);
     EXPECT_THAT(Trace(), ElementsAre("21:live"));
 }
 
 TEST_F(CoroutineControllerTest, UntrackedStartsCannotBeQueriedAndAnyNumberRunAtOnce) {
-    for (int i = 0; i < 3; ++i) CoroutineController::DoAfterGivenTime(0.5f, [i] { Mark("action " + std::to_string(i)); });
+    for (int i = 0; i < 3; ++i)
+        CoroutineController::DoAfterGivenTime(0.5f, [i] { Mark("action " + std::to_string(i)); });
     EXPECT_TRUE(CoroutineController::Coroutines().empty());
     RunFrames(2, 0.25);
     EXPECT_THAT(Trace(), ElementsAre("2:action 0", "2:action 1", "2:action 2"));
@@ -317,7 +334,8 @@ TEST_F(CoroutineControllerTest, FailingKeyedRoutineIsLoggedAndFreesItsKeyWithout
     EXPECT_EQ(engine::Log::Count(engine::LogType::Exception, "blink failed"), 1u);
     EXPECT_TRUE(Trace().empty());
     EXPECT_FALSE(CoroutineController::Coroutines().contains("k"));
-    CoroutineController::DoAfterGivenTime(0.0f, [] { Mark("after"); }, "k");
+    CoroutineController::DoAfterGivenTime(
+        0.0f, [] { Mark("after"); }, "k");
     RunFrames(2);
     EXPECT_THAT(Trace(), ElementsAre("5:after"));
 }

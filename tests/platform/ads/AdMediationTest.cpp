@@ -12,7 +12,7 @@ using platform::DefaultAdMediation;
 using Outcome = DefaultAdMediation::LoadOutcome;
 
 class AdMediationTest : public testsupport::EngineTest {
-protected:
+  protected:
     // Taken after the fixture's reset, which replaces the stand-in.
     DefaultAdMediation& sdk() { return DefaultAdMediation::Instance(); }
     std::vector<std::string> events;
@@ -28,7 +28,9 @@ protected:
                 events.push_back("failed " + unit + " " + std::to_string(e.Code));
             });
         i.Displayed += engine::Delegate<const std::string&, const platform::AdInfo&>::Wrap(
-            [this](const std::string& unit, const platform::AdInfo&) { events.push_back("displayed " + unit); });
+            [this](const std::string& unit, const platform::AdInfo&) {
+                events.push_back("displayed " + unit);
+            });
         i.DisplayFailed +=
             engine::Delegate<const std::string&, const platform::AdErrorInfo&, const platform::AdInfo&>::Wrap(
                 [this](const std::string& unit, const platform::AdErrorInfo& e, const platform::AdInfo&) {

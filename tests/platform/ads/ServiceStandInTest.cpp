@@ -18,7 +18,8 @@ TEST_F(ServiceStandInTest, ConsentFormShowsOnlyWhenRequiredAndLeavesTheScriptedA
     consent.ScriptStatusAfterUpdate(ConsentInformationStatus::Required);
     consent.ScriptStatusAfterForm(ConsentInformationStatus::Obtained);
     std::vector<std::string> steps;
-    consent.Update({false}, [&](const std::optional<ConsentFormError>& e) { steps.push_back(e ? "error" : "updated"); });
+    consent.Update(
+        {false}, [&](const std::optional<ConsentFormError>& e) { steps.push_back(e ? "error" : "updated"); });
     EXPECT_TRUE(steps.empty());
     RunFrames(1);
     EXPECT_EQ(steps, (std::vector<std::string>{"updated"}));
@@ -31,7 +32,8 @@ TEST_F(ServiceStandInTest, ConsentFormShowsOnlyWhenRequiredAndLeavesTheScriptedA
     EXPECT_EQ(consent.FormShownCount(), 1u);
 
     // Not required: no form, the status stays.
-    consent.LoadAndShowConsentFormIfRequired([&](const std::optional<ConsentFormError>&) { steps.push_back("again"); });
+    consent.LoadAndShowConsentFormIfRequired(
+        [&](const std::optional<ConsentFormError>&) { steps.push_back("again"); });
     RunFrames(1);
     EXPECT_EQ(consent.FormShownCount(), 1u);
     EXPECT_EQ(consent.FormRequestCount(), 2u);

@@ -17,9 +17,20 @@ TEST_F(DebugConsoleTest, ListsByCategoryThenSortAndActsOnEntries) {
     int presses = 0;
     std::vector<DebugOption> options;
     options.push_back({"Late", "B", std::nullopt, DebugOption::Kind::Button, {}, {}, [&] { ++presses; }});
-    options.push_back({"Value", "A", std::nullopt, DebugOption::Kind::Int, [&] { return DebugOption::Value{value}; },
-                       [&](const DebugOption::Value& v) { value = std::get<int>(v); }, {}});
-    options.push_back({"Sorted", "B", 2, DebugOption::Kind::Text, [] { return DebugOption::Value{std::string("x")}; }, {}, {}});
+    options.push_back({"Value",
+                       "A",
+                       std::nullopt,
+                       DebugOption::Kind::Int,
+                       [&] { return DebugOption::Value{value}; },
+                       [&](const DebugOption::Value& v) { value = std::get<int>(v); },
+                       {}});
+    options.push_back({"Sorted",
+                       "B",
+                       2,
+                       DebugOption::Kind::Text,
+                       [] { return DebugOption::Value{std::string("x")}; },
+                       {},
+                       {}});
     platform::DebugConsole::Get().AddOptionContainer("Options", std::move(options));
 
     DefaultDebugConsole& console = DefaultDebugConsole::Instance();
@@ -39,8 +50,10 @@ TEST_F(DebugConsoleTest, ListsByCategoryThenSortAndActsOnEntries) {
 }
 
 TEST_F(DebugConsoleTest, AContainerAddedAgainReplacesItsEntries) {
-    platform::DebugConsole::Get().AddOptionContainer("Options", {{"One", "", std::nullopt, DebugOption::Kind::Button, {}, {}, [] {}}});
-    platform::DebugConsole::Get().AddOptionContainer("Options", {{"Two", "", std::nullopt, DebugOption::Kind::Button, {}, {}, [] {}}});
+    platform::DebugConsole::Get().AddOptionContainer(
+        "Options", {{"One", "", std::nullopt, DebugOption::Kind::Button, {}, {}, [] {}}});
+    platform::DebugConsole::Get().AddOptionContainer(
+        "Options", {{"Two", "", std::nullopt, DebugOption::Kind::Button, {}, {}, [] {}}});
     EXPECT_EQ(DefaultDebugConsole::Instance().Find("One"), nullptr);
     ASSERT_NE(DefaultDebugConsole::Instance().Find("Two"), nullptr);
     EXPECT_EQ(DefaultDebugConsole::Instance().Options().size(), 1u);

@@ -15,9 +15,18 @@ TEST(SystemLocaleTest, PosixLocaleNamesBecomeCultureNames) {
     const struct {
         const char* posix;
         const char* culture;
-    } cases[] = {{"en_US.UTF-8", "en-US"}, {"de_AT.UTF-8@euro", "de-AT"}, {"fr", "fr"},       {"pt_br", "pt-BR"},
-                 {"es_419", "es-419"},     {"", "en-US"},                 {"C", "en-US"},   {"C.UTF-8", "en-US"},
-                 {"POSIX", "en-US"},       {"x", "en-US"},                {"en_", "en-US"}, {"e1_US", "en-US"},
+    } cases[] = {{"en_US.UTF-8", "en-US"},
+                 {"de_AT.UTF-8@euro", "de-AT"},
+                 {"fr", "fr"},
+                 {"pt_br", "pt-BR"},
+                 {"es_419", "es-419"},
+                 {"", "en-US"},
+                 {"C", "en-US"},
+                 {"C.UTF-8", "en-US"},
+                 {"POSIX", "en-US"},
+                 {"x", "en-US"},
+                 {"en_", "en-US"},
+                 {"e1_US", "en-US"},
                  {"en_US_X", "en-US"}};
     for (const auto& c : cases) EXPECT_EQ(CultureNameFromPosixLocale(c.posix), c.culture) << c.posix;
 }
@@ -26,10 +35,18 @@ TEST(SystemLocaleTest, CultureNamesGiveTheEnginesLanguageWords) {
     const struct {
         const char* culture;
         const char* language;
-    } cases[] = {{"en-US", "English"},           {"de-AT", "German"},      {"zh-CN", "ChineseSimplified"},
-                 {"zh-TW", "ChineseTraditional"}, {"zh-Hant", "ChineseTraditional"}, {"zh", "ChineseSimplified"},
-                 {"nb-NO", "Norwegian"},          {"sr-RS", "SerboCroatian"}, {"in-ID", "Indonesian"},
-                 {"iw-IL", "Hebrew"},             {"tlh", "Unknown"},         {"", "Unknown"}};
+    } cases[] = {{"en-US", "English"},
+                 {"de-AT", "German"},
+                 {"zh-CN", "ChineseSimplified"},
+                 {"zh-TW", "ChineseTraditional"},
+                 {"zh-Hant", "ChineseTraditional"},
+                 {"zh", "ChineseSimplified"},
+                 {"nb-NO", "Norwegian"},
+                 {"sr-RS", "SerboCroatian"},
+                 {"in-ID", "Indonesian"},
+                 {"iw-IL", "Hebrew"},
+                 {"tlh", "Unknown"},
+                 {"", "Unknown"}};
     for (const auto& c : cases) EXPECT_EQ(LanguageNameFromCultureName(c.culture), c.language) << c.culture;
 }
 

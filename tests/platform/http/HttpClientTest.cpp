@@ -15,7 +15,7 @@ using testsupport::backend::LoopbackServer;
 using testsupport::backend::PumpFramesUntil;
 
 class HttpClientTest : public testsupport::EngineTest {
-protected:
+  protected:
     static platform::HttpForm SampleForm() {
         platform::HttpForm form;
         form.AddField("clientApiVersion", "1.3").AddField("secretKey", "a+b/c==").AddField("gameId", 7);
@@ -79,7 +79,8 @@ TEST_F(HttpClientTest, TransportSwitchesChangeWhatGoesOnTheWire) {
     auto get = platform::HttpRequest::Get(server.BaseUrl() + "/time");
     get->SetRequestHeader("Content-Type", "application/json");
     for (auto& r : {chunked, withContinue, get}) r->Send();
-    ASSERT_TRUE(PumpFramesUntil([&] { return chunked->IsDone() && withContinue->IsDone() && get->IsDone(); }));
+    ASSERT_TRUE(
+        PumpFramesUntil([&] { return chunked->IsDone() && withContinue->IsDone() && get->IsDone(); }));
 
     for (auto& r : {chunked, withContinue, get}) EXPECT_EQ(r->Result(), HttpResult::Success) << r->Error();
     EXPECT_EQ(get->Text(), R"({"timestamp":"1000"})");
@@ -202,7 +203,8 @@ TEST_F(HttpClientTest, ScriptedAnswersComeInTurnAtTheNextFrameWithoutTheNetwork)
     ASSERT_NE(client.Calls()[0].Field("gameId"), nullptr);
     EXPECT_EQ(*client.Calls()[0].Field("gameId"), "1");
     // Only the latest calls are kept.
-    for (std::size_t i = 0; i < platform::DefaultHttpClient::MaxRecordedCalls; ++i) send(tracker + "/performance");
+    for (std::size_t i = 0; i < platform::DefaultHttpClient::MaxRecordedCalls; ++i)
+        send(tracker + "/performance");
     EXPECT_EQ(client.Calls().size(), platform::DefaultHttpClient::MaxRecordedCalls);
     EXPECT_TRUE(client.CallsTo("/initialize").empty());
     RunFrames(1);

@@ -16,7 +16,7 @@ using platform::DefaultAdvertisingIdClient;
 class AdvertisingIdClientTest : public testsupport::EngineTest {};
 
 class FixedClient : public AdvertisingIdClient {
-public:
+  public:
     std::optional<std::string> GetAdvertisingId() override { return "fixed"; }
 };
 

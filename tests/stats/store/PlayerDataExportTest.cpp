@@ -127,8 +127,9 @@ TEST_F(PlayerDataExportTest, BeforeInitializeThereIsNoTextAndAnErrorLine) {
     std::string text = "stale";
     EXPECT_FALSE(PlayerStats::TryGetPlayerDataAsJsonString(true, text));
     EXPECT_EQ(text, "");
-    EXPECT_EQ(engine::Log::Count(engine::LogType::Error,
-                                 "[PlayerStats] [TryGetPlayerDataAsJsonString]: Player Stats is NOT initialized yet!"),
+    EXPECT_EQ(engine::Log::Count(
+                  engine::LogType::Error,
+                  "[PlayerStats] [TryGetPlayerDataAsJsonString]: Player Stats is NOT initialized yet!"),
               1u);
 }
 

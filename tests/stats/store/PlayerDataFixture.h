@@ -66,7 +66,8 @@ class PlayerDataTest : public StoreTest {
 
     // The compacted delta that the backend would queue for the change from `from` to `to`.
     static std::string Delta(const std::string& from, const std::string& to) {
-        const auto delta = foundation::json::JsonDiffPatch().Diff(engine::Json::parse(from), engine::Json::parse(to));
+        const auto delta =
+            foundation::json::JsonDiffPatch().Diff(engine::Json::parse(from), engine::Json::parse(to));
         EXPECT_TRUE(delta.has_value());
         return delta ? delta->dump() : "";
     }

@@ -117,7 +117,7 @@ TEST_F(PlayerDataImportTest, QueuedDeltasReplayInAscendingCountAcrossMediationTy
         {MediationType::IronSource, 7, Delta(v2, v3)},
         {MediationType::IronSource, 0, std::nullopt},  // a record without delta
         {MediationType::Max, 5, Delta(v1, v2)},
-        {MediationType::Max, 6, ""},                    // a delta that was cleared
+        {MediationType::Max, 6, ""},  // a delta that was cleared
         // Equal counts, as after the backend restarted its count: queue order decides.
         {MediationType::Max, 9, Delta(v3, v4)},
         {MediationType::Invalid, 9, Delta(v4, v5)},
@@ -142,12 +142,15 @@ void PrintTo(const FailureCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class PlayerDataImportFailureTest : public PlayerDataTest, public ::testing::WithParamInterface<FailureCase> {};
+class PlayerDataImportFailureTest : public PlayerDataTest,
+                                    public ::testing::WithParamInterface<FailureCase> {};
 
 // Every copy starts with members that would load (Level, IntList), so a half-done import would show.
 const FailureCase kFailures[] = {
-    {"NullMember", R"({"Level":9,"IntList":{"_list":[7]},"Int":null})", "", R"(member "Int": a null value has no text)"},
-    {"FractionForAnInt", R"({"Level":9,"IntList":{"_list":[7]},"Int":1.5})", "", R"(member "Int": Input string was not in a correct format.)"},
+    {"NullMember", R"({"Level":9,"IntList":{"_list":[7]},"Int":null})", "",
+     R"(member "Int": a null value has no text)"},
+    {"FractionForAnInt", R"({"Level":9,"IntList":{"_list":[7]},"Int":1.5})", "",
+     R"(member "Int": Input string was not in a correct format.)"},
     {"BeyondInt32", R"({"Level":9,"IntList":{"_list":[7]},"Int":2147483648})", "",
      R"(member "Int": Value was either too large or too small for an Int32.)"},
     {"NotAnObject", R"([{"Level":9}])", "", "is not a JSON object"},
@@ -157,7 +160,8 @@ const FailureCase kFailures[] = {
      R"({"k":"42_1","d":1,"i":"{}","r":"{\"Gone\":{\"x\":[1,2]}}","c":1}]}}})",
      "Gone"},
     {"UnreadableQueue", R"({"Level":9})", "{\"SentSessionDataCollectionByMediationType\":", ""},
-    {"ListTextThatDoesNotRead", R"({"Level":9,"IntList":{"_list":[7]},"FloatList":{"_list":"x"}})", "", R"(member "FloatList")"},
+    {"ListTextThatDoesNotRead", R"({"Level":9,"IntList":{"_list":[7]},"FloatList":{"_list":"x"}})", "",
+     R"(member "FloatList")"},
 };
 
 TEST_P(PlayerDataImportFailureTest, FailedImportLeavesNoServerValueAndFallsBackToTheLocalLoad) {
@@ -240,7 +244,8 @@ TEST_F(PlayerDataImportTest, FractionsReadBackInACommaDecimalCulture) {
         {"Distances", std::make_shared<ListStat<float>>("")},
     });
     RemoteStart(table);
-    Handshake(R"({"Energy":1234.5,"Ratio":-2.5e+300,"Tiny":1.5e-7,"Level":-7,"Distances":{"_list":[0.1,2.5]}})");
+    Handshake(
+        R"({"Energy":1234.5,"Ratio":-2.5e+300,"Tiny":1.5e-7,"Level":-7,"Distances":{"_list":[0.1,2.5]}})");
     EXPECT_EQ(ImportFailures(), 0u);
     EXPECT_EQ(PlayerStats::Get<float>("Energy"), 1234.5f);
     EXPECT_EQ(PlayerStats::Get<double>("Ratio"), -2.5e300);
@@ -248,7 +253,9 @@ TEST_F(PlayerDataImportTest, FractionsReadBackInACommaDecimalCulture) {
     EXPECT_EQ(PlayerStats::Get<std::int32_t>("Level"), -7);
     EXPECT_EQ(PlayerStats::Get<FloatList>("Distances")->Items(), (std::vector<float>{0.1f, 2.5f}));
     // The export stays in JSON's own number form.
-    EXPECT_EQ(Export(), R"({"Energy":1234.5,"Ratio":-2.5e+300,"Tiny":1.5e-07,"Level":-7,"Distances":{"_list":[0.1,2.5]}})");
+    EXPECT_EQ(
+        Export(),
+        R"({"Energy":1234.5,"Ratio":-2.5e+300,"Tiny":1.5e-07,"Level":-7,"Distances":{"_list":[0.1,2.5]}})");
 }
 
 // Every kind with values that are easy to lose on the way (64-bit extremes, a date's ticks, binary

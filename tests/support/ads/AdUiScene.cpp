@@ -36,10 +36,12 @@ void Build(AdUiScene& s, const std::function<void(AdUiScene&)>& configure) {
 
     engine::SceneObject& popupRoot = engine::SceneObject::Create("PopupRoot", &ui.GetTransform());
     s.Popups = &popupRoot.AddComponent<PopupManager>();
-    s.UpdateRequired = &AddView<ZantraAds::UpdateRequiredPopup>(*s.Popups, popupRoot.GetTransform(), "UpdateRequiredPopup");
+    s.UpdateRequired =
+        &AddView<ZantraAds::UpdateRequiredPopup>(*s.Popups, popupRoot.GetTransform(), "UpdateRequiredPopup");
     s.UpdateOkButton = &AddButton("OkButton", s.UpdateRequired->GetTransform());
     s.UpdateRequired->SetOkButton(s.UpdateOkButton);
-    s.UpdateOkButton->OnClick().AddListener(s.UpdateRequired, &ZantraAds::UpdateRequiredPopup::OnOkButtonClicked);
+    s.UpdateOkButton->OnClick().AddListener(s.UpdateRequired,
+                                            &ZantraAds::UpdateRequiredPopup::OnOkButtonClicked);
 
     engine::SceneObject& overlayRoot = engine::SceneObject::Create("OverlayRoot", &ui.GetTransform());
     engine::Transform& root = overlayRoot.GetTransform();
@@ -48,10 +50,12 @@ void Build(AdUiScene& s, const std::function<void(AdUiScene&)>& configure) {
     s.NoInternet = &AddView<ZantraAds::NoInternetOverlay>(*s.Overlays, root, "NoInternetOverlay");
     s.AdsNotReady = &AddView<ZantraAds::AdsNotReadyOverlay>(*s.Overlays, root, "AdsNotReadyOverlay");
 
-    s.PrePrompt = &AddView<ZantraAds::IDFAAuthorizationOverlay>(*s.Overlays, root, "IDFAAuthorizationOverlay");
+    s.PrePrompt =
+        &AddView<ZantraAds::IDFAAuthorizationOverlay>(*s.Overlays, root, "IDFAAuthorizationOverlay");
     engine::Transform& prePrompt = s.PrePrompt->GetTransform();
     s.PrePromptHeader = &engine::SceneObject::Create("Header", &prePrompt).AddComponent<engine::Text>();
-    s.PrePromptDescription = &engine::SceneObject::Create("Description", &prePrompt).AddComponent<engine::Text>();
+    s.PrePromptDescription =
+        &engine::SceneObject::Create("Description", &prePrompt).AddComponent<engine::Text>();
     s.PrePromptGlow = &engine::SceneObject::Create("Glow", &prePrompt).AddComponent<engine::Image>();
     s.PrePromptGlow->SetColor(engine::Color(0.2f, 0.8f, 0.4f, 1.0f));
     s.PrePrompt->SetHeaderText(s.PrePromptHeader);
@@ -89,7 +93,8 @@ void Build(AdUiScene& s, const std::function<void(AdUiScene&)>& configure) {
 }  // namespace
 
 engine::Vector2 AdUiScene::ConsentCharacterPoint(int line, int column) {
-    return {100.0f + 18.0f * static_cast<float>(column) + 9.0f, 1000.0f - 36.0f * static_cast<float>(line) - 18.0f};
+    return {100.0f + 18.0f * static_cast<float>(column) + 9.0f,
+            1000.0f - 36.0f * static_cast<float>(line) - 18.0f};
 }
 
 std::string AdUiScene::ActiveOverlay() const {
@@ -98,7 +103,8 @@ std::string AdUiScene::ActiveOverlay() const {
 }
 
 AdUiScene& LoadAdUiScene(const std::function<void(AdUiScene&)>& configure) {
-    engine::SceneManager::RegisterScene("AdUiTestScene", [configure](engine::Scene&) { Build(Current(), configure); });
+    engine::SceneManager::RegisterScene("AdUiTestScene",
+                                        [configure](engine::Scene&) { Build(Current(), configure); });
     engine::SceneManager::LoadSceneNow("AdUiTestScene");
     return Current();
 }
@@ -106,8 +112,9 @@ AdUiScene& LoadAdUiScene(const std::function<void(AdUiScene&)>& configure) {
 AdUiTrace::AdUiTrace(AdUiScene& scene) {
     auto hook = [this](ContentManagerBase& manager, const std::string& name) {
         auto record = [this, name](const char* event) {
-            return engine::Delegate<const std::string&>::Wrap(
-                [this, name, event](const std::string& type) { lines_.push_back(name + "." + event + "(" + type + ")"); });
+            return engine::Delegate<const std::string&>::Wrap([this, name, event](const std::string& type) {
+                lines_.push_back(name + "." + event + "(" + type + ")");
+            });
         };
         manager.Opened.Subscribe(record("Opened"));
         manager.Closed.Subscribe(record("Closed"));

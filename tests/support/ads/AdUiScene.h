@@ -70,12 +70,12 @@ AdUiScene& LoadAdUiScene(const std::function<void(AdUiScene&)>& configure = {});
 
 // Records the opening and closing of overlays and popups: "overlay.Opened(<type>)", "popup.Closed(<type>)".
 class AdUiTrace {
-public:
+  public:
     explicit AdUiTrace(AdUiScene& scene);
     const std::vector<std::string>& Lines() const { return lines_; }
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<std::string> lines_;
 };
 

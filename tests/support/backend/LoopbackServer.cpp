@@ -19,7 +19,8 @@ namespace {
 
 bool SameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -32,7 +33,8 @@ std::string ReceivedRequest::Header(std::string_view name) const {
 }
 
 bool ReceivedRequest::HasHeader(std::string_view name) const {
-    return std::any_of(Headers.begin(), Headers.end(), [name](const auto& h) { return SameName(h.first, name); });
+    return std::any_of(Headers.begin(), Headers.end(),
+                       [name](const auto& h) { return SameName(h.first, name); });
 }
 
 const std::string* ReceivedRequest::Field(std::string_view name) const {
@@ -102,9 +104,13 @@ LoopbackServer::~LoopbackServer() {
     if (impl_->thread.joinable()) impl_->thread.join();
 }
 
-int LoopbackServer::Port() const { return impl_->port; }
+int LoopbackServer::Port() const {
+    return impl_->port;
+}
 
-std::string LoopbackServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(impl_->port); }
+std::string LoopbackServer::BaseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(impl_->port);
+}
 
 void LoopbackServer::Answer(std::string path, LoopbackAnswer answer) {
     std::lock_guard lock(impl_->mutex);

@@ -37,7 +37,7 @@ struct LoopbackAnswer {
 // answers each path as scripted (404 with an empty body where nothing is scripted). Answers for a held
 // path wait until Release or until the server stops. Nothing listens beyond the loopback address.
 class LoopbackServer {
-public:
+  public:
     LoopbackServer();
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
@@ -58,13 +58,14 @@ public:
     // Waits, in real time, until at least n requests arrived; false when the limit ran out first.
     bool WaitForRequests(std::size_t n, std::chrono::milliseconds limit) const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 
 // Runs engine frames (1/60 s on the manual clock) until `done` is true or `limit` of real time has
 // passed, yielding the processor a little between frames, for waits on real transfers. True when done.
-bool PumpFramesUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10));
+bool PumpFramesUntil(const std::function<bool()>& done,
+                     std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 }  // namespace testsupport::backend

@@ -16,7 +16,7 @@ namespace testsupport::game {
 // controller makes it first), the player model is bound to the statistics store and loaded with its
 // defaults, and the fixed step is 0.02 s.
 class GameCoreTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override;
 
     // The handshake's answer carrying this settings object, as the server sends it.

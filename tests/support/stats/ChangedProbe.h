@@ -11,7 +11,7 @@ namespace testsupport::stats {
 
 // Listens to a stat's Changed and records, for every raise, what a handler could see at that moment.
 class ChangedProbe {
-public:
+  public:
     explicit ChangedProbe(std::shared_ptr<ZantraGM::YolStats::BaseStat> stat) : stat_(std::move(stat)) {
         handler_ = engine::Delegate<>::Wrap([this] {
             texts.push_back(stat_->StringValue());
@@ -33,7 +33,7 @@ public:
     std::vector<std::string> texts;
     std::vector<bool> dirtySeen;
 
-private:
+  private:
     std::shared_ptr<ZantraGM::YolStats::BaseStat> stat_;
     engine::Delegate<> handler_;
 };

@@ -26,7 +26,7 @@ void ExpectThrowWithMessage(F&& action, const std::string& message) {
 template <class F>
 void ExpectInvalidCast(F&& action) {
     ExpectThrowWithMessage<ZantraGM::YolStats::InvalidCastException>(std::forward<F>(action),
-                                                                      "Specified cast is not valid.");
+                                                                     "Specified cast is not valid.");
 }
 
 }  // namespace testsupport::stats

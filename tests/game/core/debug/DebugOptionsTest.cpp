@@ -25,7 +25,7 @@ using platform::DefaultDebugConsole;
 using Tamvira::FloatingPoint::ScientificFloat;
 
 class DebugOptionsTest : public testsupport::game::GameCoreTest {
-protected:
+  protected:
     void SetUp() override {
         GameCoreTest::SetUp();
         AddGameController();
@@ -89,7 +89,8 @@ TEST_F(DebugOptionsTest, SwitchesAndButtons) {
     EXPECT_TRUE(DebugOptions::Current().GodMode);
 
     Console().Press("AdIdPermission");
-    EXPECT_EQ(engine::Permission::Requested(), (std::vector<std::string>{"com.google.android.gms.permission.AD_ID"}));
+    EXPECT_EQ(engine::Permission::Requested(),
+              (std::vector<std::string>{"com.google.android.gms.permission.AD_ID"}));
 
     try {
         Console().Press("ThrowException");
@@ -122,9 +123,12 @@ TEST_F(DebugOptionsTest, EntriesKeepTheirCategoriesAndSortOrders) {
         const char* category;
         std::optional<int> sort;
     };
-    const Case cases[] = {{"ClearPlayerPrefs", "", std::nullopt}, {"Level", "GamePlay", std::nullopt},
-                          {"GodMode", "Gameplay", 8},           {"ABTestId", "GameBase", 4},
-                          {"ABTestGroup", "GameBase", 5},       {"AdIdPermission", "Ad_Id Permission", std::nullopt},
+    const Case cases[] = {{"ClearPlayerPrefs", "", std::nullopt},
+                          {"Level", "GamePlay", std::nullopt},
+                          {"GodMode", "Gameplay", 8},
+                          {"ABTestId", "GameBase", 4},
+                          {"ABTestGroup", "GameBase", 5},
+                          {"AdIdPermission", "Ad_Id Permission", std::nullopt},
                           {"ThrowException", "Crashlytics", std::nullopt}};
     for (const Case& c : cases) {
         const platform::DebugOption* option = Console().Find(c.name);

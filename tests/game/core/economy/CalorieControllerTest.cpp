@@ -20,7 +20,7 @@ using Tamvira::FloatingPoint::ScientificFloat;
 using Tamvira::FloatingPoint::ScientificFloatPtr;
 
 class CalorieControllerTest : public testsupport::game::GameCoreTest {
-protected:
+  protected:
     void SetUp() override {
         GameCoreTest::SetUp();
         game = &AddGameController();
@@ -39,8 +39,10 @@ protected:
             [this](float step, game::ICalorieSource* source) {
                 log.push_back("fatness " + Text(step) + (source ? " with source" : ""));
             }));
-        PlayerData::Instance().CoinAmountChanged().Subscribe(engine::Delegate<ScientificFloatPtr>::Wrap(
-            [this](ScientificFloatPtr old) { log.push_back("coins from " + Text(static_cast<float>(*old))); }));
+        PlayerData::Instance().CoinAmountChanged().Subscribe(
+            engine::Delegate<ScientificFloatPtr>::Wrap([this](ScientificFloatPtr old) {
+                log.push_back("coins from " + Text(static_cast<float>(*old)));
+            }));
     }
     static std::string Text(float v) {
         char buffer[32];
@@ -61,18 +63,25 @@ struct BurnRateRow {
 
 TEST_F(CalorieControllerTest, BurnRatesGrowWithThePowerOfTheCalorieStorageLevel) {
     const BurnRateRow rows[] = {
-        {MiniGames::WalkingPad, 55.0f, 92.499f, 309.29f}, {MiniGames::Boxing, 25.0f, 36.60f, 88.70f},
-        {MiniGames::RopeJump, 15.0f, 21.96f, 53.22f},     {MiniGames::GymCenter, 150.0f, 227.36f, 597.16f},
-        {MiniGames::Barbell, 150.0f, 227.36f, 597.16f},   {MiniGames::WallClimb, 150.0f, 219.62f, 532.22f},
-        {MiniGames::CandyTree, 1.0f, 1.0f, 1.0f},         {MiniGames::None, 1.0f, 1.0f, 1.0f},
-        {MiniGames::Farm, 1.0f, 1.0f, 1.0f},              {MiniGames::Animal, 1.0f, 1.0f, 1.0f},
+        {MiniGames::WalkingPad, 55.0f, 92.499f, 309.29f},
+        {MiniGames::Boxing, 25.0f, 36.60f, 88.70f},
+        {MiniGames::RopeJump, 15.0f, 21.96f, 53.22f},
+        {MiniGames::GymCenter, 150.0f, 227.36f, 597.16f},
+        {MiniGames::Barbell, 150.0f, 227.36f, 597.16f},
+        {MiniGames::WallClimb, 150.0f, 219.62f, 532.22f},
+        {MiniGames::CandyTree, 1.0f, 1.0f, 1.0f},
+        {MiniGames::None, 1.0f, 1.0f, 1.0f},
+        {MiniGames::Farm, 1.0f, 1.0f, 1.0f},
+        {MiniGames::Animal, 1.0f, 1.0f, 1.0f},
         {MiniGames::GatoradeFarm, 1.0f, 1.0f, 1.0f},
     };
-    for (const auto& [level, pick] : {std::pair{1, &BurnRateRow::atLevel1}, std::pair{2, &BurnRateRow::atLevel2},
-                                      std::pair{10, &BurnRateRow::atLevel10}}) {
+    for (const auto& [level, pick] :
+         {std::pair{1, &BurnRateRow::atLevel1}, std::pair{2, &BurnRateRow::atLevel2},
+          std::pair{10, &BurnRateRow::atLevel10}}) {
         PlayerData::Instance().SetCalorieStorageLevel(level);
         for (const BurnRateRow& r : rows)
-            EXPECT_NEAR(calories->CalculateBurnAmount(r.kind), r.*pick, 0.01f) << static_cast<int>(r.kind) << " at " << level;
+            EXPECT_NEAR(calories->CalculateBurnAmount(r.kind), r.*pick, 0.01f)
+                << static_cast<int>(r.kind) << " at " << level;
     }
 }
 
@@ -150,8 +159,8 @@ TEST_F(CalorieControllerTest, MetersAnnounceOnlyMovesOfMoreThanFiveHundredthsWit
     calories->SetEnergy(99.90f);
     calories->SetCalorie(500.0f);
     calories->SetEnergy(-3.0f);
-    EXPECT_EQ(log, (std::vector<std::string>{"calorie from 100.04", "energy from 99.96", "calorie from 100.10",
-                                             "energy from 99.90"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"calorie from 100.04", "energy from 99.96",
+                                             "calorie from 100.10", "energy from 99.90"}));
     EXPECT_EQ(calories->Calorie(), 220.0f);
     EXPECT_EQ(calories->Energy(), 0.0f);
 }
@@ -214,15 +223,46 @@ struct BurnCase {
 // Whole calories become twice the energy and four times the coins; the meters keep their whole parts.
 TEST_F(CalorieControllerTest, BurningTurnsWholeCaloriesIntoEnergyAndCoinsInAFixedEventOrder) {
     const BurnCase cases[] = {
-        {"ten calories", 100.0f, 20.0f, 10.0f, 90.0f, 40.0f, 40.0f,
+        {"ten calories",
+         100.0f,
+         20.0f,
+         10.0f,
+         90.0f,
+         40.0f,
+         40.0f,
          {"coins from 0.00", "fatness -22.00", "energy from 20.00", "calorie from 100.00"}},
-        {"less than a whole calorie", 100.0f, 12.7f, 0.9f, 100.0f, 12.0f, 0.0f,
+        {"less than a whole calorie",
+         100.0f,
+         12.7f,
+         0.9f,
+         100.0f,
+         12.0f,
+         0.0f,
          {"coins from 0.00", "fatness -1.98", "energy from 12.70"}},
-        {"more than the meter", 30.7f, 0.0f, 50.0f, 0.0f, 60.0f, 120.0f,
+        {"more than the meter",
+         30.7f,
+         0.0f,
+         50.0f,
+         0.0f,
+         60.0f,
+         120.0f,
          {"coins from 0.00", "fatness -220.00", "energy from 0.00", "calorie from 30.70"}},
-        {"a full energy meter", 100.0f, 450.0f, 10.0f, 90.0f, 450.0f, 40.0f,
+        {"a full energy meter",
+         100.0f,
+         450.0f,
+         10.0f,
+         90.0f,
+         450.0f,
+         40.0f,
          {"coins from 0.00", "fatness -22.00", "calorie from 100.00"}},
-        {"a fraction of a calorie burnt without fatness", 10.0f, 5.0f, 0.05f, 10.0f, 5.0f, 0.0f, {"coins from 0.00"}},
+        {"a fraction of a calorie burnt without fatness",
+         10.0f,
+         5.0f,
+         0.05f,
+         10.0f,
+         5.0f,
+         0.0f,
+         {"coins from 0.00"}},
         {"an empty meter", 0.5f, 5.0f, 10.0f, 0.5f, 5.0f, 0.0f, {}},
     };
     Record();
@@ -240,7 +280,8 @@ TEST_F(CalorieControllerTest, BurningTurnsWholeCaloriesIntoEnergyAndCoinsInAFixe
 }
 
 TEST_F(CalorieControllerTest, AFatnessStepCarriesItsSource) {
-    struct Tree : game::ICalorieSource {} tree;
+    struct Tree : game::ICalorieSource {
+    } tree;
     Record();
     calories->ChangeFatness(3.0f, &tree);
     calories->ChangeFatness(-1.0f, nullptr);

@@ -18,7 +18,7 @@ using game::EconomyController;
 using Tamvira::FloatingPoint::ScientificFloatPtr;
 
 class EconomyControllerTest : public testsupport::game::GameCoreTest {
-protected:
+  protected:
     EconomyController economy{[this] { return openedGridCount; }};
     int openedGridCount = 4;
 
@@ -49,8 +49,8 @@ struct CapacityRow {
 
 TEST_F(EconomyControllerTest, CapacitiesGrowWithTheStorageLevelUpToTheCap) {
     const CapacityRow rows[] = {
-        {1, 220, 450},     {2, 396, 990},       {3, 594, 2227},      {4, 792, 3960},           {5, 990, 6187},
-        {10, 1980, 24750}, {20, 3960, 99000},   {90, 17820, 2004750}, {120, 17820, 2004750},
+        {1, 220, 450},     {2, 396, 990},     {3, 594, 2227},       {4, 792, 3960},        {5, 990, 6187},
+        {10, 1980, 24750}, {20, 3960, 99000}, {90, 17820, 2004750}, {120, 17820, 2004750},
     };
     for (const CapacityRow& r : rows) {
         EXPECT_EQ(economy.GetCalorieCapacity(r.level, false), r.calorie) << r.level;
@@ -64,8 +64,8 @@ struct PriceRow {
 };
 
 TEST_F(EconomyControllerTest, CapacityAndBarnPricesGrowFromTheInitialPrice) {
-    const PriceRow rows[] = {{1, 300},     {2, 484.67},    {3, 709.3},    {4, 978.1},
-                             {5, 1295.1},  {10, 3757.5},   {20, 15174.9}, {90, 1326357.6}};
+    const PriceRow rows[] = {{1, 300},    {2, 484.67},  {3, 709.3},    {4, 978.1},
+                             {5, 1295.1}, {10, 3757.5}, {20, 15174.9}, {90, 1326357.6}};
     for (const PriceRow& r : rows) {
         const std::string at = "level " + std::to_string(r.level);
         ExpectPrice(economy.GetCalorieCapacityUpgradePrice(r.level, true), r.price, "calorie " + at);
@@ -79,7 +79,8 @@ TEST_F(EconomyControllerTest, CapacityAndBarnPricesGrowFromTheInitialPrice) {
     EXPECT_EQ(economy.GetCalorieCapacityUpgradePrice(0, false), 0);
     ExpectPrice(economy.GetCalorieCapacityUpgradePrice(-3, true), 300, "below level 1");
     // The capacity prices have no cap.
-    EXPECT_GT(economy.GetCalorieCapacityUpgradePrice(95, true), economy.GetCalorieCapacityUpgradePrice(90, true));
+    EXPECT_GT(economy.GetCalorieCapacityUpgradePrice(95, true),
+              economy.GetCalorieCapacityUpgradePrice(90, true));
 }
 
 TEST_F(EconomyControllerTest, WorkerPricesAndCapacitiesFollowTheirLevel) {
@@ -92,7 +93,8 @@ TEST_F(EconomyControllerTest, WorkerPricesAndCapacitiesFollowTheirLevel) {
     EXPECT_EQ(economy.GetWorkerUpgradePrice(-1, false, false), 0);
 
     const std::pair<int, float> capacities[] = {{0, 2.0f}, {1, 2.0f}, {2, 2.5f}, {3, 3.0f}, {10, 6.5f}};
-    for (const auto& [level, capacity] : capacities) EXPECT_FLOAT_EQ(economy.GetWorkerCapacity(level), capacity) << level;
+    for (const auto& [level, capacity] : capacities)
+        EXPECT_FLOAT_EQ(economy.GetWorkerCapacity(level), capacity) << level;
 }
 
 struct CapCase {
@@ -107,32 +109,44 @@ TEST_F(EconomyControllerTest, AReachedCapIsReportedOnlyByQueriesThatAskForIt) {
     const std::vector<std::string> storage{"storageLevelReachedMax"};
     const std::vector<std::string> worker{"workerLevelReachedMax"};
     const CapCase cases[] = {
-        {"barn price at 95", [](EconomyController& e) { e.GetStorageUpgradePrice(95, false, false); }, storage},
+        {"barn price at 95", [](EconomyController& e) { e.GetStorageUpgradePrice(95, false, false); },
+         storage},
         {"barn price at 89", [](EconomyController& e) { e.GetStorageUpgradePrice(89, false, false); }, {}},
-        {"barn price with initial", [](EconomyController& e) { e.GetStorageUpgradePrice(95, true, false); }, {}},
-        {"barn price initialising", [](EconomyController& e) { e.GetStorageUpgradePrice(95, false, true); }, {}},
+        {"barn price with initial",
+         [](EconomyController& e) { e.GetStorageUpgradePrice(95, true, false); },
+         {}},
+        {"barn price initialising",
+         [](EconomyController& e) { e.GetStorageUpgradePrice(95, false, true); },
+         {}},
         {"worker price at 90, twice",
          [](EconomyController& e) {
              e.GetWorkerUpgradePrice(90, false, false);
              e.GetWorkerUpgradePrice(90, false, false);
          },
          {"workerLevelReachedMax", "workerLevelReachedMax"}},
-        {"worker price with initial", [](EconomyController& e) { e.GetWorkerUpgradePrice(90, true, false); }, {}},
+        {"worker price with initial",
+         [](EconomyController& e) { e.GetWorkerUpgradePrice(90, true, false); },
+         {}},
         {"capacities at 120",
          [](EconomyController& e) {
              e.GetCalorieCapacity(120, false);
              e.GetEnergyCapacity(120);
          },
          {}},
-        {"storage cap check", [](EconomyController& e) { EXPECT_EQ(e.CheckMaxUpgradeLevel(90, false), 90); }, storage},
-        {"silent worker cap check", [](EconomyController& e) { EXPECT_EQ(e.CheckMaxWorkerUpgradeLevel(91, true), 90); }, {}},
-        {"worker cap check", [](EconomyController& e) { EXPECT_EQ(e.CheckMaxWorkerUpgradeLevel(90, false), 90); }, worker},
+        {"storage cap check", [](EconomyController& e) { EXPECT_EQ(e.CheckMaxUpgradeLevel(90, false), 90); },
+         storage},
+        {"silent worker cap check",
+         [](EconomyController& e) { EXPECT_EQ(e.CheckMaxWorkerUpgradeLevel(91, true), 90); },
+         {}},
+        {"worker cap check",
+         [](EconomyController& e) { EXPECT_EQ(e.CheckMaxWorkerUpgradeLevel(90, false), 90); }, worker},
     };
     for (const CapCase& c : cases) {
         c.query(economy);
         EXPECT_EQ(SentEvents(), c.sent) << c.what;
     }
-    EXPECT_EQ(economy.GetStorageUpgradePrice(95, true, false), economy.GetStorageUpgradePrice(90, true, false));
+    EXPECT_EQ(economy.GetStorageUpgradePrice(95, true, false),
+              economy.GetStorageUpgradePrice(90, true, false));
 }
 
 TEST_F(EconomyControllerTest, TheOpenPlotBonusCountsFromTheFourthPlotWhenSwitchedOn) {
@@ -144,11 +158,13 @@ TEST_F(EconomyControllerTest, TheOpenPlotBonusCountsFromTheFourthPlotWhenSwitche
     EXPECT_EQ(economy.GetBonusCalorieCapacityForOpenLands(), 200);
     EXPECT_EQ(economy.GetBonusEnergyCapacityForOpenLands(), 400);
     EXPECT_EQ(economy.GetCalorieCapacity(1, false), 420);
-    EXPECT_EQ(economy.GetCalorieCapacity(1, true), 420) << "level 1 adds the bonus even when told to ignore it";
+    EXPECT_EQ(economy.GetCalorieCapacity(1, true), 420)
+        << "level 1 adds the bonus even when told to ignore it";
     EXPECT_EQ(economy.GetCalorieCapacity(2, true), 396);
     EXPECT_EQ(economy.GetCalorieCapacity(2, false), 596);
     EXPECT_EQ(economy.GetEnergyCapacity(1), 850);
-    EXPECT_EQ(economy.GetEnergyCapacity(2), 990 + 400) << "the calorie capacity without its bonus, then the energy bonus";
+    EXPECT_EQ(economy.GetEnergyCapacity(2), 990 + 400)
+        << "the calorie capacity without its bonus, then the energy bonus";
 
     openedGridCount = 2;
     EXPECT_EQ(economy.GetBonusCalorieCapacityForOpenLands(), 0);

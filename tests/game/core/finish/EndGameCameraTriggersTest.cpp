@@ -39,7 +39,8 @@ TEST_F(EndGameCameraTriggersTest, TheZoneSwitchesCamerasAndRestsTwoSecondsAfterT
 TEST_F(EndGameCameraTriggersTest, TheEndCameraIsLiveOnlyWhileATaggedPlayerIsInside) {
     engine::SceneObject& cameraObject = engine::SceneObject::Create("EndCam");
     auto& camera = cameraObject.AddComponent<RecordingFinishWorld>();
-    auto& trigger = engine::SceneObject::Create("EndCamTrigger").AddComponent<game::PlayerEndGameCameraTrigger>();
+    auto& trigger =
+        engine::SceneObject::Create("EndCamTrigger").AddComponent<game::PlayerEndGameCameraTrigger>();
     trigger.Camera = engine::Ref<engine::Behaviour>(&camera);
     RunFrames(1);
     EXPECT_FALSE(camera.Enabled());

@@ -15,7 +15,7 @@ namespace {
 using game::Actions;
 
 class RecordingCrowdAnimator : public game::ICrowdAnimator {
-public:
+  public:
     std::vector<std::string> Triggers;
     void SetTrigger(std::string_view name) override { Triggers.emplace_back(name); }
 };
@@ -23,8 +23,10 @@ public:
 class EndGameCrowdTest : public testsupport::game::PlotTest {};
 
 TEST_F(EndGameCrowdTest, EachPoseFiresItsTriggerAndTalkingFiresNone) {
-    const std::vector<std::pair<Actions, std::vector<std::string>>> cases{
-        {Actions::Dance1, {"Dance1"}}, {Actions::Dance2, {"Dance2"}}, {Actions::Pos1, {"Pos1"}}, {Actions::Talking, {}}};
+    const std::vector<std::pair<Actions, std::vector<std::string>>> cases{{Actions::Dance1, {"Dance1"}},
+                                                                          {Actions::Dance2, {"Dance2"}},
+                                                                          {Actions::Pos1, {"Pos1"}},
+                                                                          {Actions::Talking, {}}};
     for (const auto& [action, expected] : cases) {
         engine::SceneObject& member = engine::SceneObject::Create("Member");
         auto& animator = member.AddComponent<RecordingCrowdAnimator>();

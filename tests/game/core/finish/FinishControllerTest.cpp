@@ -33,7 +33,7 @@ using testsupport::game::StraightShipPath;
 // The journey end over the plot test map: the avatar, ship, path, cover and world are recording fakes
 // sharing one call log; one region with a hired worker and a barn. The ship stands at (5, 0, -3).
 class FinishControllerTest : public testsupport::game::PlotTest {
-protected:
+  protected:
     void SetUp() override {
         PlotTest::SetUp();
         BuildScene("4749,4750");
@@ -76,8 +76,8 @@ protected:
         calories->EnergyChanged().Subscribe(engine::Delegate<float>::Wrap(finish, [this](float) {
             log->push_back("EnergyChanged " + std::to_string(static_cast<int>(calories->Energy())));
         }));
-        calories->FattnessChanged().Subscribe(
-            engine::Delegate<float, game::ICalorieSource*>::Wrap(finish, [this](float amount, game::ICalorieSource*) {
+        calories->FattnessChanged().Subscribe(engine::Delegate<float, game::ICalorieSource*>::Wrap(
+            finish, [this](float amount, game::ICalorieSource*) {
                 log->push_back("Fatness " + std::to_string(static_cast<int>(amount)));
             }));
         resetHandler = engine::Delegate<>::Wrap(finish, [this] { log->push_back("Reset"); });

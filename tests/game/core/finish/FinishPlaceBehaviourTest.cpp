@@ -18,7 +18,7 @@ using testsupport::game::RecordingFinishAvatar;
 
 // A finish spot that needs plot 4750 (closed at start) on the plot test map, with a popup manager.
 class FinishPlaceTest : public testsupport::game::PlotTest {
-protected:
+  protected:
     void SetUp() override {
         PlotTest::SetUp();
         BuildScene("4749");

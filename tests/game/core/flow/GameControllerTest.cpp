@@ -14,7 +14,7 @@ namespace {
 using game::GameController;
 
 class GameControllerTest : public testsupport::game::GameCoreTest {
-protected:
+  protected:
     void SetUp() override {
         GameCoreTest::SetUp();
         controller = &AddGameController();
@@ -23,7 +23,8 @@ protected:
     // Records what happens, in order.
     std::vector<std::string> log;
     engine::Delegate<bool> Recorder(std::string name) {
-        return engine::Delegate<bool>::Wrap([this, name](bool value) { log.push_back(name + (value ? "(true)" : "(false)")); });
+        return engine::Delegate<bool>::Wrap(
+            [this, name](bool value) { log.push_back(name + (value ? "(true)" : "(false)")); });
     }
     std::function<void()> Action(std::string name) {
         return [this, name] { log.push_back(name); };

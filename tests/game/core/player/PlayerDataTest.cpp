@@ -24,7 +24,7 @@ using Tamvira::FloatingPoint::ScientificFloatPtr;
 using ZantraGM::YolStats::PlayerStats;
 
 class PlayerDataTest : public testsupport::game::GameCoreTest {
-protected:
+  protected:
     PlayerData& data() { return PlayerData::Instance(); }
 };
 
@@ -159,8 +159,8 @@ TEST_F(PlayerDataTest, EventsComeWithEveryWriteAndWorkerHiresOnlyWithLevelOne) {
 
 TEST_F(PlayerDataTest, CoinWritesRoundToThreeDigitsInPlaceAndAnnounceThePreviousAmount) {
     std::vector<ScientificFloatPtr> previous;
-    data().CoinAmountChanged().Subscribe(
-        engine::Delegate<ScientificFloatPtr>::Wrap([&previous](ScientificFloatPtr p) { previous.push_back(p); }));
+    data().CoinAmountChanged().Subscribe(engine::Delegate<ScientificFloatPtr>::Wrap(
+        [&previous](ScientificFloatPtr p) { previous.push_back(p); }));
 
     const auto written = std::make_shared<ScientificFloat>(1.23456f, 3);
     data().SetCoinAmount(written);
@@ -180,7 +180,8 @@ TEST_F(PlayerDataTest, CoinWritesRoundToThreeDigitsInPlaceAndAnnounceThePrevious
 TEST_F(PlayerDataTest, ANegativeStoredCoinAmountReadsAsZeroAndIsRepairedInTheStore) {
     PlayerStats::Set<ScientificFloat>(StatKeys::CoinAmount, std::make_shared<ScientificFloat>(-5.0f, 2));
     int announced = 0;
-    data().CoinAmountChanged().Subscribe(engine::Delegate<ScientificFloatPtr>::Wrap([&](ScientificFloatPtr) { ++announced; }));
+    data().CoinAmountChanged().Subscribe(
+        engine::Delegate<ScientificFloatPtr>::Wrap([&](ScientificFloatPtr) { ++announced; }));
     EXPECT_EQ(data().CoinAmount(), 0);
     EXPECT_EQ(PlayerStats::Get<ScientificFloat>(StatKeys::CoinAmount)->Prefix(), 0.0f);
     EXPECT_EQ(announced, 0) << "a repair is no write of the coin amount";

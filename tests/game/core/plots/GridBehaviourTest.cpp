@@ -23,7 +23,7 @@ using ZantraAds::ZanAdController;
 using AdFormat = ZanAdController::AdFormat;
 
 class GridBehaviourTest : public PlotTest {
-protected:
+  protected:
     void SetUp() override {
         PlotTest::SetUp();
         BuildScene("4749");
@@ -144,7 +144,7 @@ TEST_F(GridBehaviourTest, InitialRewardedAmountIsMinusOneWithoutAnEntry) {
 }
 
 class RewardedPlotTest : public GridBehaviourTest {
-protected:
+  protected:
     void SetUp() override {
         GridBehaviourTest::SetUp();
         ZantraUtils::InternetConnectionController::SetHasConnection(true);

@@ -2,9 +2,9 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "game/core/config/GameConfig.h"
 #include "game/core/economy/CalorieController.h"
 #include "game/core/flow/GameController.h"
-#include "game/core/config/GameConfig.h"
 #include "game/core/player/PlayerData.h"
 #include "game/core/plots/GridBehaviour.h"
 #include "game/core/plots/GridController.h"
@@ -104,8 +104,8 @@ TEST_F(GridControllerTest, OpeningTimelineSignsAtOnePointThirtyTwoWallsOneFrameL
     EXPECT_FALSE(WallUp(4750, 0));  // the set-up's pass already dropped the wall toward the start plot
     EXPECT_TRUE(WallUp(4751, 0));
     std::vector<int> opened;
-    GridController::GridOpened().Subscribe(
-        engine::Delegate<game::GridBehaviour*>::Wrap([&](game::GridBehaviour* g) { opened.push_back(g->Id()); }));
+    GridController::GridOpened().Subscribe(engine::Delegate<game::GridBehaviour*>::Wrap(
+        [&](game::GridBehaviour* g) { opened.push_back(g->Id()); }));
 
     controller->OpenGrid(4750);
     EXPECT_TRUE(Grid(4750).IsOpen());
@@ -159,7 +159,7 @@ TEST_F(GridControllerTest, PriceMergeTable) {
     };
     const Case cases[] = {
         {"4750:100", "4750:100", 150.0f, "4750:150/4849:70", "4750:150/4849:70"},
-        {"4750:100", "4750:60", 60.0f, "4750:100", "4750:60"},  // partly paid: kept, nothing written
+        {"4750:100", "4750:60", 60.0f, "4750:100", "4750:60"},     // partly paid: kept, nothing written
         {"4750:150", "4750:150", 150.0f, "4750:150", "4750:150"},  // new id 4849: in memory only
     };
     BuildScene("4749");
@@ -206,8 +206,8 @@ TEST_F(GridControllerTest, APlotPaidBySavingOnQuitRaisesItsOpeningAtOnce) {
     BuildScene("4749");
     SetUpGrids();
     std::vector<int> opened;
-    GridController::GridOpened().Subscribe(
-        engine::Delegate<game::GridBehaviour*>::Wrap([&](game::GridBehaviour* g) { opened.push_back(g->Id()); }));
+    GridController::GridOpened().Subscribe(engine::Delegate<game::GridBehaviour*>::Wrap(
+        [&](game::GridBehaviour* g) { opened.push_back(g->Id()); }));
     calories->SetEnergy(500.0f);
     Grid(4750).RequiredMoney = 100.0f;
     Grid(4750).DecreaseMoney();

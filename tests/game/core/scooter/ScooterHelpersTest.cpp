@@ -13,7 +13,7 @@ namespace {
 using game::ScooterPlatformController;
 
 class ScooterPlatformTest : public testsupport::game::GameCoreTest {
-protected:
+  protected:
     void SetUp() override {
         GameCoreTest::SetUp();
         ScooterPlatformController::BindEventSources({&reset, &ride, &rideOff, &taken});
@@ -76,7 +76,7 @@ TEST_F(ScooterPlatformTest, ReEnablingLeavesOneHandlerPerEventAndDisablingLeaves
 }
 
 class FakePlayerScooter : public game::IPlayerScooter {
-public:
+  public:
     bool Has = true;
     bool Riding = false;
     bool HasScooter() const override { return Has; }
@@ -84,7 +84,7 @@ public:
 };
 
 class WalkingPadBlockerTest : public testsupport::game::GameCoreTest {
-protected:
+  protected:
     void SetUp() override {
         GameCoreTest::SetUp();
         AddGameController().ScooterEnabled = true;

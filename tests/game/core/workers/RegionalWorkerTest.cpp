@@ -15,19 +15,20 @@ namespace {
 using game::PlayerData;
 using game::RegionalWorkerController;
 using game::WorkerCollectTypes;
+using Tamvira::FloatingPoint::ScientificFloat;
 using testsupport::game::RecordingBarn;
 using testsupport::game::RecordingWorkerAI;
-using Tamvira::FloatingPoint::ScientificFloat;
 
 // Region 2 with three kinds; each worker may work on plots 101 then 102. The barn's AI start is (30, 5, 40).
 class RegionalWorkerTest : public testsupport::game::GameCoreTest {
-protected:
+  protected:
     void SetUp() override {
         GameCoreTest::SetUp();
         AddGameController();
         region = &engine::SceneObject::Create("Region2").AddComponent<RegionalWorkerController>();
         region->SetRegionId(2);
-        region->SetWorkerTypes({WorkerCollectTypes::Pig, WorkerCollectTypes::Cow, WorkerCollectTypes::Burger});
+        region->SetWorkerTypes(
+            {WorkerCollectTypes::Pig, WorkerCollectTypes::Cow, WorkerCollectTypes::Burger});
         for (WorkerCollectTypes type : region->GetWorkerCollectTypes()) {
             engine::SceneObject& object = engine::SceneObject::Create("Worker");
             object.GetTransform().SetPosition({1.0f, 0.5f, 2.0f});

@@ -17,13 +17,14 @@ using game::WorkerStorageController;
 using testsupport::game::RecordingShuttleWorker;
 
 class ShuttleWorkerTest : public testsupport::game::GameCoreTest {
-protected:
+  protected:
     void SetUp() override {
         GameCoreTest::SetUp();
         AddGameController();
         storage = &engine::SceneObject::Create("Storage").AddComponent<WorkerStorageController>();
         engine::SceneObject& parent = engine::SceneObject::Create("Workers");
-        controller = &engine::SceneObject::Create("WorkerController", &parent.GetTransform()).AddComponent<WorkerController>();
+        controller = &engine::SceneObject::Create("WorkerController", &parent.GetTransform())
+                          .AddComponent<WorkerController>();
         initial = &engine::SceneObject::Create("Initial").GetTransform();
         initial->SetPosition({3.0f, 0.0f, 4.0f});
         engine::Transform* init = initial;
@@ -32,12 +33,17 @@ protected:
         };
         controller->Worker1Template = engine::Template("Worker1", builder);
         controller->Worker2Template = engine::Template("Worker2", builder);
-        controller->Worker1InitPos = engine::Ref<engine::Transform>(&engine::SceneObject::Create("Init1").GetTransform());
-        controller->Worker1TargetPos = engine::Ref<engine::Transform>(&engine::SceneObject::Create("Target1").GetTransform());
-        controller->Worker2InitPos = engine::Ref<engine::Transform>(&engine::SceneObject::Create("Init2").GetTransform());
+        controller->Worker1InitPos =
+            engine::Ref<engine::Transform>(&engine::SceneObject::Create("Init1").GetTransform());
+        controller->Worker1TargetPos =
+            engine::Ref<engine::Transform>(&engine::SceneObject::Create("Target1").GetTransform());
+        controller->Worker2InitPos =
+            engine::Ref<engine::Transform>(&engine::SceneObject::Create("Init2").GetTransform());
         controller->Worker2TargetsOne = {engine::Ref<engine::Transform>(initial)};
     }
-    static RecordingShuttleWorker* AsRecording(game::IShuttleWorker* w) { return dynamic_cast<RecordingShuttleWorker*>(w); }
+    static RecordingShuttleWorker* AsRecording(game::IShuttleWorker* w) {
+        return dynamic_cast<RecordingShuttleWorker*>(w);
+    }
 
     WorkerStorageController* storage = nullptr;
     WorkerController* controller = nullptr;

@@ -18,7 +18,7 @@ using game::WorkerStorageController;
 using Tamvira::FloatingPoint::ScientificFloat;
 
 class WorkerStorageTest : public testsupport::game::GameCoreTest {
-protected:
+  protected:
     void SetUp() override {
         GameCoreTest::SetUp();
         gameController = &AddGameController();
@@ -27,7 +27,9 @@ protected:
         WorkerStorageController::WorkerStorageUpgradeDone().Subscribe(
             engine::Delegate<UpgradeTypes>::Wrap([this](UpgradeTypes t) { done.push_back(t); }));
     }
-    static void SetCoins(float coins) { PlayerData::Instance().SetCoinAmount(std::make_shared<ScientificFloat>(coins, 0)); }
+    static void SetCoins(float coins) {
+        PlayerData::Instance().SetCoinAmount(std::make_shared<ScientificFloat>(coins, 0));
+    }
     static double Coins() { return static_cast<double>(*PlayerData::Instance().CoinAmount()); }
 
     game::GameController* gameController = nullptr;

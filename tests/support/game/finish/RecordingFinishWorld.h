@@ -16,7 +16,7 @@ using CallLog = std::shared_ptr<std::vector<std::string>>;
 
 // The avatar: records its orders; ResetPlayerPos puts it at StartPosition.
 class RecordingFinishAvatar : public ::game::IFinishAvatar {
-public:
+  public:
     CallLog Log = std::make_shared<std::vector<std::string>>();
     engine::Vector3 StartPosition{0.0f, 1.46f, 0.0f};
 
@@ -39,27 +39,31 @@ public:
 
 // A straight path along +z from the origin.
 class StraightShipPath : public ::game::IShipPath {
-public:
+  public:
     float Length = 30.0f;
 
     float PathLength() const override { return Length; }
     engine::Vector3 EvaluatePositionAtUnit(float distance) const override {
         return engine::Vector3{0.0f, 0.0f, distance < Length ? distance : Length};
     }
-    engine::Quaternion EvaluateOrientationAtUnit(float) const override { return engine::Quaternion::Identity(); }
+    engine::Quaternion EvaluateOrientationAtUnit(float) const override {
+        return engine::Quaternion::Identity();
+    }
 };
 
 // The cover: holds the callbacks so a test decides when the screen is covered, unless Immediate.
 class RecordingScreenFade : public ::game::IScreenFade {
-public:
+  public:
     CallLog Log = std::make_shared<std::vector<std::string>>();
     bool Immediate = true;
     std::function<void()> PendingCovered;
 
     void BeginTransition(std::function<void()> covered) override {
         Log->push_back("BeginTransition");
-        if (Immediate) covered();
-        else PendingCovered = std::move(covered);
+        if (Immediate)
+            covered();
+        else
+            PendingCovered = std::move(covered);
     }
     void EndTransition(std::function<void()> done) override {
         Log->push_back("EndTransition");
@@ -70,7 +74,7 @@ public:
 // Guidance, plot colours, in-game panel, wake, camera and the regions. The regions listed in Regions are
 // reset as the game controller's walk does; InGamePanelShown answers the panel question.
 class RecordingFinishWorld : public ::game::IFinishWorld {
-public:
+  public:
     CallLog Log = std::make_shared<std::vector<std::string>>();
     bool InGamePanelShown = true;
     std::vector<engine::Ref<::game::RegionalWorkerController>> Regions;
@@ -92,7 +96,7 @@ public:
             if (::game::RegionalWorkerController* r = region.Get()) r->ResetWorkersAndBarn();
     }
 
-private:
+  private:
     void Record(const std::string& call) {
         Log->push_back(call);
         if (OnCall) OnCall(call);

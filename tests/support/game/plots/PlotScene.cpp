@@ -68,9 +68,9 @@ void PlotTest::BuildScene(const std::string& openedGrids) {
     for (int id : ids) {
         const bool rewarded = id == 4751;
         const int preRequired = id == 4850 ? 12 : 0;
-        engine::Templates::Register("Grids/Grid_" + std::to_string(id), [rewarded, preRequired](engine::SceneObject& root) {
-            BuildPlot(root, rewarded, preRequired);
-        });
+        engine::Templates::Register(
+            "Grids/Grid_" + std::to_string(id),
+            [rewarded, preRequired](engine::SceneObject& root) { BuildPlot(root, rewarded, preRequired); });
     }
     auto& managerObject = engine::SceneObject::Create("GridController");
     controller = &managerObject.AddComponent<::game::GridController>();
@@ -92,15 +92,27 @@ void PlotTest::SetUpGrids() {
     RunFor(0.1);
 }
 
-::game::GridBehaviour& PlotTest::Grid(int id) const { return *controller->Grids.Find(id); }
+::game::GridBehaviour& PlotTest::Grid(int id) const {
+    return *controller->Grids.Find(id);
+}
 ::game::GridTriggerBehaviour& PlotTest::Trigger(int id) const {
     return *Grid(id).Triggers->GetComponent<::game::GridTriggerBehaviour>();
 }
-bool PlotTest::SignShown(int id) const { return Grid(id).Canvas->ActiveSelf(); }
-bool PlotTest::TriggerShown(int id) const { return Grid(id).Triggers->ActiveSelf(); }
-bool PlotTest::GroundShown(int id) const { return Grid(id).GridGround->ActiveSelf(); }
-bool PlotTest::PriceShown(int id) const { return Child(*Grid(id).Canvas, "Energy")->ActiveSelf(); }
-bool PlotTest::RequiredShown(int id) const { return Child(*Grid(id).Canvas, "Required")->ActiveSelf(); }
+bool PlotTest::SignShown(int id) const {
+    return Grid(id).Canvas->ActiveSelf();
+}
+bool PlotTest::TriggerShown(int id) const {
+    return Grid(id).Triggers->ActiveSelf();
+}
+bool PlotTest::GroundShown(int id) const {
+    return Grid(id).GridGround->ActiveSelf();
+}
+bool PlotTest::PriceShown(int id) const {
+    return Child(*Grid(id).Canvas, "Energy")->ActiveSelf();
+}
+bool PlotTest::RequiredShown(int id) const {
+    return Child(*Grid(id).Canvas, "Required")->ActiveSelf();
+}
 std::string PlotTest::PriceText(int id) const {
     return Child(*Grid(id).Canvas, "Energy")->GetComponent<engine::Text>()->GetText();
 }

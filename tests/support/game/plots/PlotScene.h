@@ -22,7 +22,7 @@ namespace testsupport::game {
 // 4749 is the start plot (open in the stored list the tests set). The game and calorie controllers exist,
 // the energy capacity is large, and layer 8 is named "Player".
 class PlotTest : public GameCoreTest {
-protected:
+  protected:
     void SetUp() override;
 
     // Builds the plots and the manager; `openedGrids` becomes the stored opened list first.

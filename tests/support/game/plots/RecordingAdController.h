@@ -9,7 +9,7 @@ namespace testsupport::game {
 
 // The advert facade with its rewarded requests recorded instead of sent; tests raise the outcomes.
 class RecordingAdController : public ZantraAds::ZanAdController {
-public:
+  public:
     std::vector<std::string> RewardedReasons;
 
     void InitializeAds() override {}

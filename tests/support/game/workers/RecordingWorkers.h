@@ -11,7 +11,7 @@ namespace testsupport::game {
 
 // A regional worker that records what the region asks of it.
 class RecordingWorkerAI : public ::game::IWorkerAI {
-public:
+  public:
     std::vector<int> Targets;
     int Target = 0;
     std::vector<int> Levels;
@@ -26,12 +26,14 @@ public:
 
 // A barn that records the harvest and resets; its AI start point is its own object.
 class RecordingBarn : public ::game::IBarn {
-public:
+  public:
     std::vector<std::pair<::game::WorkerCollectTypes, int>> Collected;
     int ResetCalls = 0;
 
     engine::Transform& AIStartTransform() override { return Object().GetTransform(); }
-    void CollectReward(::game::WorkerCollectTypes type, int amount) override { Collected.emplace_back(type, amount); }
+    void CollectReward(::game::WorkerCollectTypes type, int amount) override {
+        Collected.emplace_back(type, amount);
+    }
     void ResetAll() override { ++ResetCalls; }
 };
 
@@ -46,7 +48,7 @@ namespace testsupport::game {
 
 // An older shuttle worker that records its orders.
 class RecordingShuttleWorker : public ::game::IShuttleWorker {
-public:
+  public:
     engine::Ref<engine::Transform> Initial;
     std::vector<std::string> Calls;
     std::vector<int> Settings;
@@ -56,8 +58,8 @@ public:
         Calls.push_back("Move " + start.Object().Name() + " " + target.Object().Name());
     }
     void MoveMultipleTarget(engine::Transform& start, const Path& one, const Path& two) override {
-        Calls.push_back("MoveMultipleTarget " + start.Object().Name() + " " + std::to_string(one.size()) + " " +
-                        std::to_string(two.size()));
+        Calls.push_back("MoveMultipleTarget " + start.Object().Name() + " " + std::to_string(one.size()) +
+                        " " + std::to_string(two.size()));
     }
     void SetWorkerSettings(int workerName) override { Settings.push_back(workerName); }
 };
