@@ -20,11 +20,12 @@ enum class UpdateType {
     Fixed,     // the fixed step: advanced once per fixed step by the fixed-step length
 };
 
-namespace tweendetail {
-struct Core;
-struct Access;
-}  // namespace tweendetail
+namespace detail {
+struct TweenCore;
+struct TweenAccess;
+}  // namespace detail
 
+// A timeline of tweens (engine/tween/Sequence.h).
 class Sequence;
 
 // A handle to a tween (or a sequence). Handles are cheap values; a handle whose tween has completed or been
@@ -76,49 +77,12 @@ class Tween {
     bool operator==(const Tween& o) const { return index_ == o.index_ && generation_ == o.generation_; }
 
   protected:
-    friend struct tweendetail::Access;
+    friend struct detail::TweenAccess;
     Tween(std::uint32_t index, std::uint64_t generation) : index_(index), generation_(generation) {}
-    tweendetail::Core* Live() const;
+    detail::TweenCore* Live() const;
 
     std::uint32_t index_ = 0;
     std::uint64_t generation_ = 0;
-};
-
-// A timeline of tweens and callbacks, played as one tween. Tweens placed in it are taken over: they play
-// at their place in the timeline (their delay and finite loops count in their length; endless loops play
-// once). Build the sequence in the frame it is made, before it starts.
-class Sequence : public Tween {
-  public:
-    Sequence() = default;
-
-    // At the end of the timeline.
-    Sequence Append(Tween tween);
-    // At the start of the item placed last.
-    Sequence Join(Tween tween);
-    // At a time from the start.
-    Sequence Insert(float atSeconds, Tween tween);
-    // At the start, moving everything else later.
-    Sequence Prepend(Tween tween);
-    Sequence AppendInterval(float seconds);
-    Sequence PrependInterval(float seconds);
-    Sequence AppendCallback(std::function<void()> callback);
-    Sequence InsertCallback(float atSeconds, std::function<void()> callback);
-
-    Sequence SetEase(Ease ease, float overshoot = kDefaultOvershoot);
-    Sequence SetDelay(float seconds);
-    Sequence SetLoops(int loops, LoopType type = LoopType::Restart);
-    Sequence SetUpdate(UpdateType type);
-    Sequence SetTarget(const Object& target);
-    Sequence SetTarget(const void* id);
-    Sequence OnStart(std::function<void()> callback);
-    Sequence OnUpdate(std::function<void()> callback);
-    Sequence OnComplete(std::function<void()> callback);
-    Sequence OnKill(std::function<void()> callback);
-
-  private:
-    friend struct tweendetail::Access;
-    Sequence(std::uint32_t index, std::uint64_t generation) : Tween(index, generation) {}
-    explicit Sequence(Tween t) : Tween(t) {}
 };
 
 }  // namespace engine

@@ -10,7 +10,9 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenAccessor.h"
 
 namespace engine {
 
@@ -27,14 +29,6 @@ template <class Body>
 concept MovableBody = std::is_base_of_v<Object, Body> && requires(Body& b, Vector3 p) {
     { b.Position() } -> std::convertible_to<Vector3>;
     b.MovePosition(p);
-};
-
-// Reads and writes one tweened value on an owner, without allocation per call.
-template <class T>
-struct TweenAccessor {
-    T (*Get)(void* owner) = nullptr;
-    void (*Set)(void* owner, T value) = nullptr;
-    void* Owner = nullptr;
 };
 
 // Makes and controls tweens. A tween starts playing in the first tween update after it was made (scaled
