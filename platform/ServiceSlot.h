@@ -34,13 +34,8 @@ class ServiceSlot {
     };
 
     static Slot& State() {
-        static Slot slot;
-        static const bool registered = engine::ProcessState::RegisterReset([] {
-            slot.installed.reset();
-            slot.fallback.reset();
-        });
-        (void)registered;
-        return slot;
+        static engine::ProcessLocal<Slot> slot;
+        return *slot;
     }
 };
 

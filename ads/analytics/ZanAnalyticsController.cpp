@@ -18,13 +18,11 @@ struct HubState {
 };
 
 HubState& State() {
-    static HubState state;
-    static const bool registered = engine::ProcessState::RegisterReset([] {
-        for (auto& connector : state.connectors) connector->Unsubscribe();
-        state = HubState{};
+    static engine::ProcessLocal<HubState> state([](HubState& s) {
+        for (auto& connector : s.connectors) connector->Unsubscribe();
+        s = HubState{};
     });
-    (void)registered;
-    return state;
+    return *state;
 }
 }  // namespace
 

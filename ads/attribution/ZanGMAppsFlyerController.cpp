@@ -31,10 +31,8 @@ struct AttributionState {
 };
 
 AttributionState& State() {
-    static AttributionState state;
-    static const bool registered = engine::ProcessState::RegisterReset([] { state = AttributionState{}; });
-    (void)registered;
-    return state;
+    static engine::ProcessLocal<AttributionState> state;
+    return *state;
 }
 
 const char* BoolText(bool value) {

@@ -24,10 +24,8 @@ struct ProviderState {
 };
 
 ProviderState& State() {
-    static ProviderState state;
-    static const bool registered = engine::ProcessState::RegisterReset([] { state = ProviderState{}; });
-    (void)registered;
-    return state;
+    static engine::ProcessLocal<ProviderState> state;
+    return *state;
 }
 
 bool IsDecision(ConsentStatus status) {

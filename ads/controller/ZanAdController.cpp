@@ -40,10 +40,8 @@ struct StaticEvents {
 };
 
 StaticEvents& Events() {
-    static StaticEvents events;
-    static const bool registered = engine::ProcessState::RegisterReset([] { events = StaticEvents{}; });
-    (void)registered;
-    return events;
+    static engine::ProcessLocal<StaticEvents> events;
+    return *events;
 }
 
 engine::DateTime Now() {

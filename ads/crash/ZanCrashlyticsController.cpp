@@ -22,14 +22,12 @@ struct CrashState {
 };
 
 CrashState& State() {
-    static CrashState state;
-    static const bool registered = engine::ProcessState::RegisterReset([] {
-        engine::Log::MessageReceived().Unsubscribe(state.logHandler);
-        ZantraNavigation::ContentManagerBase::ActiveContentTypeChanged().Unsubscribe(state.screenHandler);
-        state = CrashState{};
+    static engine::ProcessLocal<CrashState> state([](CrashState& s) {
+        engine::Log::MessageReceived().Unsubscribe(s.logHandler);
+        ZantraNavigation::ContentManagerBase::ActiveContentTypeChanged().Unsubscribe(s.screenHandler);
+        s = CrashState{};
     });
-    (void)registered;
-    return state;
+    return *state;
 }
 
 void OnLogMessageReceived(const engine::LogEntry& entry) {

@@ -34,17 +34,15 @@ struct FirebaseState {
 };
 
 FirebaseState& State() {
-    static FirebaseState state;
-    static const bool registered = engine::ProcessState::RegisterReset([] {
-        if (state.subscribed) {
+    static engine::ProcessLocal<FirebaseState> state([](FirebaseState& s) {
+        if (s.subscribed) {
             ZanAdController::AdStarted().Unsubscribe(engine::Delegate<AdFormat>(&OnAdStartedHandler));
             ZanAd::ImpressionTracked().Unsubscribe(
                 engine::Delegate<const ZanImpressionData&>(&ZanFirebaseController::SendAdRevenue));
         }
-        state = FirebaseState{};
+        s = FirebaseState{};
     });
-    (void)registered;
-    return state;
+    return *state;
 }
 
 void OnDependenciesChecked(platform::DependencyStatus status) {

@@ -32,10 +32,8 @@ platform::AdMediation& Sdk() {
 }
 
 engine::Event<const ZanImpressionData&>& ImpressionTrackedEvent() {
-    static engine::Event<const ZanImpressionData&> event;
-    static const bool registered = engine::ProcessState::RegisterReset([] { event.Clear(); });
-    (void)registered;
-    return event;
+    static engine::ProcessLocal<engine::Event<const ZanImpressionData&>> event;
+    return *event;
 }
 
 constexpr float kRetryDelay = 5.0f;

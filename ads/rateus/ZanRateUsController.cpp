@@ -25,10 +25,8 @@ struct RateUsState {
 };
 
 RateUsState& State() {
-    static RateUsState state;
-    static const bool registered = engine::ProcessState::RegisterReset([] { state = RateUsState{}; });
-    (void)registered;
-    return state;
+    static engine::ProcessLocal<RateUsState> state;
+    return *state;
 }
 
 // Stored counters are outside input: one past the largest int wraps around instead of overflowing.

@@ -16,10 +16,8 @@ struct SocialState {
 };
 
 SocialState& State() {
-    static SocialState state;
-    static const bool registered = engine::ProcessState::RegisterReset([] { state = SocialState{}; });
-    (void)registered;
-    return state;
+    static engine::ProcessLocal<SocialState> state;
+    return *state;
 }
 
 void GoOn() {

@@ -20,10 +20,8 @@ struct State {
 };
 
 State& GetState() {
-    static State state;
-    static const bool registered = engine::ProcessState::RegisterReset([] { state = State(); });
-    (void)registered;
-    return state;
+    static engine::ProcessLocal<State> state;
+    return *state;
 }
 
 void StopListeningToTheWait() {

@@ -27,10 +27,8 @@ struct State {
 };
 
 State& GetState() {
-    static State state;
-    static const bool registered = engine::ProcessState::RegisterReset([] { state = State(); });
-    (void)registered;
-    return state;
+    static engine::ProcessLocal<State> state;
+    return *state;
 }
 
 // Opens the pre-prompt with the stored flags when no overlay is up; otherwise waits for the shown one to

@@ -23,10 +23,8 @@ struct Statics {
 };
 
 Statics& GetStatics() {
-    static Statics statics;
-    static const bool registered = engine::ProcessState::RegisterReset([] { statics = Statics(); });
-    (void)registered;
-    return statics;
+    static engine::ProcessLocal<Statics> statics;
+    return *statics;
 }
 
 }  // namespace

@@ -52,10 +52,8 @@ struct ClientState {
 };
 
 ClientState& State() {
-    static ClientState state;
-    static const bool registered = engine::ProcessState::RegisterReset([] { State() = ClientState(); });
-    (void)registered;
-    return state;
+    static engine::ProcessLocal<ClientState> state;
+    return *state;
 }
 
 // Opens an answer's text with the identity record's payload key when it holds one.

@@ -40,10 +40,8 @@ struct ControllerState {
 };
 
 ControllerState& State() {
-    static ControllerState state;
-    static const bool registered = engine::ProcessState::RegisterReset([] { State() = ControllerState(); });
-    (void)registered;
-    return state;
+    static engine::ProcessLocal<ControllerState> state;
+    return *state;
 }
 
 // The class's own name, without its namespaces.

@@ -9,12 +9,11 @@ namespace ZantraGM {
 namespace {
 
 SentSessionDataCollection& SharedEmpty() {
-    static SentSessionDataCollection empty;
-    // Nothing should ever add to it; a reset still restores it, so one test cannot leak into the next.
-    static const bool registered =
-        engine::ProcessState::RegisterReset([] { SharedEmpty().impressionDataList->clear(); });
-    (void)registered;
-    return empty;
+    // Nothing should ever add to it; a reset still empties it (keeping the list, which callers compare
+    // against), so one test cannot leak into the next.
+    static engine::ProcessLocal<SentSessionDataCollection> empty(
+        [](SentSessionDataCollection& shared) { shared.impressionDataList->clear(); });
+    return *empty;
 }
 
 }  // namespace

@@ -38,10 +38,8 @@ struct ZanGmState {
 };
 
 ZanGmState& State() {
-    static ZanGmState state;
-    static const bool registered = engine::ProcessState::RegisterReset([] { State() = ZanGmState(); });
-    (void)registered;
-    return state;
+    static engine::ProcessLocal<ZanGmState> state;
+    return *state;
 }
 
 }  // namespace

@@ -14,11 +14,8 @@ struct SessionReportingState {
 };
 
 SessionReportingState& State() {
-    static SessionReportingState state;
-    static const bool registered =
-        engine::ProcessState::RegisterReset([] { State() = SessionReportingState(); });
-    (void)registered;
-    return state;
+    static engine::ProcessLocal<SessionReportingState> state;
+    return *state;
 }
 
 }  // namespace

@@ -43,10 +43,8 @@ struct ConfigState {
 };
 
 ConfigState& State() {
-    static ConfigState state;
-    static const bool registered = engine::ProcessState::RegisterReset([] { state = ConfigState(); });
-    (void)registered;
-    return state;
+    static engine::ProcessLocal<ConfigState> state;
+    return *state;
 }
 
 bool IsAscii(std::string_view text) {

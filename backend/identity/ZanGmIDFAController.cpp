@@ -30,10 +30,8 @@ struct ControllerState {
 };
 
 ControllerState& State() {
-    static ControllerState state;
-    static const bool registered = engine::ProcessState::RegisterReset([] { state = ControllerState(); });
-    (void)registered;
-    return state;
+    static engine::ProcessLocal<ControllerState> state;
+    return *state;
 }
 
 Settings& RemoteSettings() {

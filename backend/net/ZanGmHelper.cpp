@@ -25,11 +25,9 @@ std::string Bounded(std::string text) {
 }  // namespace
 
 ZantraLog::ZanLog& ZanGmHelper::Log() {
-    static ZantraLog::ZanLog log("ZanGmHelper", ZantraLog::DebugLevels::Info);
-    static const bool registered = engine::ProcessState::RegisterReset(
-        [] { log = ZantraLog::ZanLog("ZanGmHelper", ZantraLog::DebugLevels::Info); });
-    (void)registered;
-    return log;
+    static engine::ProcessLocal<ZantraLog::ZanLog> log(
+        [] { return ZantraLog::ZanLog("ZanGmHelper", ZantraLog::DebugLevels::Info); });
+    return *log;
 }
 
 bool ZanGmHelper::TryGetServerResult(std::string_view response, engine::Json& result) {

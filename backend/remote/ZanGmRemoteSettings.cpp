@@ -20,11 +20,8 @@ struct RemoteSettingsState {
 };
 
 RemoteSettingsState& State() {
-    static RemoteSettingsState state;
-    static const bool registered =
-        engine::ProcessState::RegisterReset([] { State() = RemoteSettingsState(); });
-    (void)registered;
-    return state;
+    static engine::ProcessLocal<RemoteSettingsState> state;
+    return *state;
 }
 
 }  // namespace

@@ -22,11 +22,8 @@ namespace rd = reportingdetail;
 namespace {
 
 engine::Json& AttributionParameters() {
-    static engine::Json parameters;
-    static const bool registered =
-        engine::ProcessState::RegisterReset([] { AttributionParameters() = engine::Json(); });
-    (void)registered;
-    return parameters;
+    static engine::ProcessLocal<engine::Json> parameters;
+    return *parameters;
 }
 
 std::string FailureText(std::string_view what, const platform::HttpRequest& request) {

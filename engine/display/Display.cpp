@@ -14,10 +14,8 @@ struct DisplayState {
 };
 
 DisplayState& State() {
-    static DisplayState state;
-    static const bool registered = ProcessState::RegisterReset([] { state = DisplayState{}; });
-    (void)registered;
-    return state;
+    static ProcessLocal<DisplayState> state;
+    return *state;
 }
 
 bool IsValid(int width, int height, const char* what) {

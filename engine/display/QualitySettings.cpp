@@ -13,10 +13,8 @@ struct QualityState {
 };
 
 QualityState& State() {
-    static QualityState state;
-    static const bool registered = ProcessState::RegisterReset([] { state = QualityState{}; });
-    (void)registered;
-    return state;
+    static ProcessLocal<QualityState> state;
+    return *state;
 }
 }  // namespace
 

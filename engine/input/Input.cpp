@@ -18,17 +18,16 @@ struct InputState {
 };
 
 InputState& State() {
-    static InputState state;
-    static const bool registered = [] {
-        ProcessState::RegisterReset([] { state = InputState{}; });
+    static ProcessLocal<InputState> state;
+    static const bool hooked = [] {
         Engine::AddPhaseHook(FramePhase::Input, [] {
-            state.down = state.pending;
-            state.pending.reset();
+            state->down = state->pending;
+            state->pending.reset();
         });
         return true;
     }();
-    (void)registered;
-    return state;
+    (void)hooked;
+    return *state;
 }
 
 std::size_t Index(KeyCode key) {

@@ -34,22 +34,22 @@ PointerPhase PhaseOf(const PointerState& s) {
 
 // The hook is added with the state on first use, like the keys': no report can be seen before one is made.
 PointerState& State() {
-    static PointerState state;
-    static const bool registered = [] {
-        ProcessState::RegisterReset([] { state = PointerState{}; });
+    static ProcessLocal<PointerState> state;
+    static const bool hooked = [] {
         Engine::AddPhaseHook(FramePhase::Input, [] {
-            state.previousPosition = state.position;
-            state.position = state.reportedPosition;
-            state.down = state.wentDown;
-            state.up = state.wentUp;
-            state.held = state.reportedHeld;
-            state.wentDown = state.wentUp = false;
-            state.phase = PhaseOf(state);
+            PointerState& s = *state;
+            s.previousPosition = s.position;
+            s.position = s.reportedPosition;
+            s.down = s.wentDown;
+            s.up = s.wentUp;
+            s.held = s.reportedHeld;
+            s.wentDown = s.wentUp = false;
+            s.phase = PhaseOf(s);
         });
         return true;
     }();
-    (void)registered;
-    return state;
+    (void)hooked;
+    return *state;
 }
 
 }  // namespace

@@ -93,12 +93,10 @@ std::vector<Collider*>& Colliders() {
     return all;
 }
 std::unique_ptr<State>& StatePtr() {
-    static std::unique_ptr<State> s;
-    return s;
+    static ProcessLocal<std::unique_ptr<State>> s;
+    return *s;
 }
 State& S() {
-    static const bool registered = ProcessState::RegisterReset([] { StatePtr().reset(); });
-    (void)registered;
     auto& s = StatePtr();
     if (!s) s = std::make_unique<State>();
     return *s;

@@ -215,16 +215,15 @@ void PrefsStore::Save() {
 
 namespace {
 std::unique_ptr<PrefsStore>& Current() {
-    static std::unique_ptr<PrefsStore> store;
-    static const bool registered = [] {
-        ProcessState::RegisterReset([] { Current().reset(); });
+    static ProcessLocal<std::unique_ptr<PrefsStore>> store;
+    static const bool hooked = [] {
         Engine::AddPhaseHook(FramePhase::Quit, [] {
             if (Current()) Current()->Save();
         });
         return true;
     }();
-    (void)registered;
-    return store;
+    (void)hooked;
+    return *store;
 }
 }  // namespace
 

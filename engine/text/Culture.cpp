@@ -8,10 +8,8 @@
 namespace engine {
 namespace {
 Culture& CurrentSlot() {
-    static Culture current = Culture::Invariant();
-    static const bool registered = ProcessState::RegisterReset([] { current = Culture::Invariant(); });
-    (void)registered;
-    return current;
+    static ProcessLocal<Culture> current([] { return Culture::Invariant(); });
+    return *current;
 }
 }  // namespace
 

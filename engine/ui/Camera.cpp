@@ -13,10 +13,8 @@
 namespace engine {
 namespace {
 std::vector<Camera*>& EnabledCameras() {
-    static std::vector<Camera*> cameras;
-    static const bool registered = ProcessState::RegisterReset([] { cameras.clear(); });
-    (void)registered;
-    return cameras;
+    static ProcessLocal<std::vector<Camera*>> cameras;
+    return *cameras;
 }
 
 void Forget(Camera* c) {

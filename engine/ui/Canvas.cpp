@@ -11,10 +11,8 @@
 namespace engine {
 namespace {
 std::vector<Canvas*>& Registry() {
-    static std::vector<Canvas*> canvases;
-    static const bool registered = ProcessState::RegisterReset([] { canvases.clear(); });
-    (void)registered;
-    return canvases;
+    static ProcessLocal<std::vector<Canvas*>> canvases;
+    return *canvases;
 }
 
 template <class Pass>

@@ -14,10 +14,8 @@ struct ScreenState {
 };
 
 ScreenState& State() {
-    static ScreenState state;
-    static const bool registered = ProcessState::RegisterReset([] { state = ScreenState{}; });
-    (void)registered;
-    return state;
+    static ProcessLocal<ScreenState> state;
+    return *state;
 }
 }  // namespace
 

@@ -29,10 +29,8 @@ struct ConnectionState {
 };
 
 ConnectionState& State() {
-    static ConnectionState state;
-    static const bool registered = engine::ProcessState::RegisterReset([] { state = ConnectionState{}; });
-    (void)registered;
-    return state;
+    static engine::ProcessLocal<ConnectionState> state;
+    return *state;
 }
 }  // namespace
 

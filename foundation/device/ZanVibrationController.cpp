@@ -29,10 +29,8 @@ struct VibrationState {
 };
 
 VibrationState& State() {
-    static VibrationState state;
-    static const bool registered = engine::ProcessState::RegisterReset([] { state = VibrationState{}; });
-    (void)registered;
-    return state;
+    static engine::ProcessLocal<VibrationState> state;
+    return *state;
 }
 
 // Whole ticks, so that two requests exactly 100 ms apart are not split by a rounding error.

@@ -55,10 +55,8 @@ class SingletonBehaviour : public engine::Behaviour {
 
   private:
     static engine::Ref<T>& Cached() {
-        static engine::Ref<T> cached;
-        static const bool registered = engine::ProcessState::RegisterReset([] { Cached().Reset(); });
-        (void)registered;
-        return cached;
+        static engine::ProcessLocal<engine::Ref<T>> cached;
+        return *cached;
     }
 
     // The instance is cached before anyone runs its OnAwake, so reads from inside OnAwake see it.

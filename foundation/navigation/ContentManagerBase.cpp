@@ -14,10 +14,8 @@ ContentManagerBase::ContentManagerBase() {
 ContentManagerBase::~ContentManagerBase() = default;
 
 engine::Event<const std::string&>& ContentManagerBase::ActiveContentTypeChanged() {
-    static engine::Event<const std::string&> event;
-    static const bool registered = engine::ProcessState::RegisterReset([] { event.Clear(); });
-    (void)registered;
-    return event;
+    static engine::ProcessLocal<engine::Event<const std::string&>> event;
+    return *event;
 }
 
 ContentDefinitionDictionary& ContentManagerBase::Definitions() {

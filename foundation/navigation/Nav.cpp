@@ -21,10 +21,8 @@ struct NavState {
 };
 
 NavState& State() {
-    static NavState state;
-    static const bool registered = engine::ProcessState::RegisterReset([] { state = NavState{}; });
-    (void)registered;
-    return state;
+    static engine::ProcessLocal<NavState> state;
+    return *state;
 }
 
 template <class T>

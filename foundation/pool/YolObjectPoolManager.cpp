@@ -17,10 +17,8 @@ struct ProcessWide {
 };
 
 ProcessWide& State() {
-    static ProcessWide state;
-    static const bool registered = engine::ProcessState::RegisterReset([] { state = ProcessWide{}; });
-    (void)registered;
-    return state;
+    static engine::ProcessLocal<ProcessWide> state;
+    return *state;
 }
 }  // namespace
 

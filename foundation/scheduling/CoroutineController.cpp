@@ -16,10 +16,8 @@ struct SchedulerState {
 };
 
 SchedulerState& State() {
-    static SchedulerState state;
-    static const bool registered = engine::ProcessState::RegisterReset([] { state = SchedulerState{}; });
-    (void)registered;
-    return state;
+    static engine::ProcessLocal<SchedulerState> state;
+    return *state;
 }
 
 CoroutineController::Registry& Live() {

@@ -11,10 +11,8 @@ namespace ZantraCoroutine {
 
 namespace {
 engine::Ref<CoroutineWorker>& Cached() {
-    static engine::Ref<CoroutineWorker> cached;
-    static const bool registered = engine::ProcessState::RegisterReset([] { Cached().Reset(); });
-    (void)registered;
-    return cached;
+    static engine::ProcessLocal<engine::Ref<CoroutineWorker>> cached;
+    return *cached;
 }
 }  // namespace
 

@@ -18,10 +18,8 @@ namespace ZantraGM::YolStats {
 
 namespace detail {
 PlayerStatsState& State() {
-    static PlayerStatsState state;
-    static const bool registered = engine::ProcessState::RegisterReset([] { state = PlayerStatsState{}; });
-    (void)registered;
-    return state;
+    static engine::ProcessLocal<PlayerStatsState> state;
+    return *state;
 }
 }  // namespace detail
 

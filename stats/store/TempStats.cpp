@@ -12,10 +12,8 @@ struct TempStatsState {
 };
 
 TempStatsState& State() {
-    static TempStatsState state;
-    static const bool registered = engine::ProcessState::RegisterReset([] { state = TempStatsState{}; });
-    (void)registered;
-    return state;
+    static engine::ProcessLocal<TempStatsState> state;
+    return *state;
 }
 }  // namespace
 

@@ -7,10 +7,8 @@
 namespace ZantraGM::tuningdetail {
 namespace {
 ClientLinks& Links() {
-    static ClientLinks links;
-    static const bool registered = engine::ProcessState::RegisterReset([] { links = ClientLinks{}; });
-    (void)registered;
-    return links;
+    static engine::ProcessLocal<ClientLinks> links;
+    return *links;
 }
 }  // namespace
 

@@ -12,9 +12,17 @@ struct GameConfigHolder {
     std::unique_ptr<ZantraGM::RemoteInt> newInterstitialSystemMaxAdCount;
 
     static GameConfigHolder& Get() {
-        static GameConfigHolder holder;
-        if (!holder.instance) holder.Make();
-        return holder;
+        // Made before its reset is registered, so a process reset drops the settings while their provider
+        // lives.
+        static engine::ProcessLocal<GameConfigHolder> holder(
+            [] {
+                GameConfigHolder made;
+                made.Make();
+                return made;
+            },
+            [](GameConfigHolder& made) { made.Drop(); });
+        if (!holder->instance) holder->Make();
+        return *holder;
     }
 
     void Make() {
@@ -27,9 +35,6 @@ struct GameConfigHolder {
             std::make_unique<ZantraGM::RemoteInt>("NewInterstitialSystemBaseRewardAmount", 75);
         newInterstitialSystemMaxAdCount =
             std::make_unique<ZantraGM::RemoteInt>("newInterstitialSystemMaxAdCount", 15);
-        // Registered after the settings exist, so a process reset drops them while their provider lives.
-        static const bool registered = engine::ProcessState::RegisterReset([] { Get().Drop(); });
-        (void)registered;
     }
 
     // Newest first, as they were made in the other order.

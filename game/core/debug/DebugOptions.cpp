@@ -34,13 +34,8 @@ struct State {
 };
 
 State& Shared() {
-    static State state;
-    static const bool registered = engine::ProcessState::RegisterReset([] {
-        state.current.reset();
-        state.hooks = DebugOptions::Hooks{};
-    });
-    (void)registered;
-    return state;
+    static engine::ProcessLocal<State> state;
+    return *state;
 }
 
 CalorieController* Calories() {

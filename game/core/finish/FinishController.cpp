@@ -29,10 +29,8 @@ struct FinishState {
 };
 
 FinishState& State() {
-    static FinishState state;
-    static const bool registered = engine::ProcessState::RegisterReset([] { state = FinishState{}; });
-    (void)registered;
-    return state;
+    static engine::ProcessLocal<FinishState> state;
+    return *state;
 }
 
 constexpr float kRunToShipDuration = 1.5f;

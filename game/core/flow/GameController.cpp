@@ -18,11 +18,8 @@ struct GameControllerEvents {
 };
 
 GameControllerEvents& Events() {
-    static GameControllerEvents events;
-    static const bool registered =
-        engine::ProcessState::RegisterReset([] { events = GameControllerEvents{}; });
-    (void)registered;
-    return events;
+    static engine::ProcessLocal<GameControllerEvents> events;
+    return *events;
 }
 
 // How long the rate-us prompt stays timed out, in seconds of real time.

@@ -22,10 +22,8 @@ struct InputState {
 };
 
 InputState& State() {
-    static InputState state;
-    static const bool registered = engine::ProcessState::RegisterReset([] { state = InputState{}; });
-    (void)registered;
-    return state;
+    static engine::ProcessLocal<InputState> state;
+    return *state;
 }
 
 // The engine's vector equality: closer than 0.00001 pixel counts as the same point.

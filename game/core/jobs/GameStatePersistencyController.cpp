@@ -6,10 +6,8 @@ namespace game {
 
 namespace {
 engine::Event<>& SavingRequiredEvent() {
-    static engine::Event<> event;
-    static const bool registered = engine::ProcessState::RegisterReset([] { event.Clear(); });
-    (void)registered;
-    return event;
+    static engine::ProcessLocal<engine::Event<>> event;
+    return *event;
 }
 }  // namespace
 

@@ -94,17 +94,12 @@ struct PlayerDataHolder {
     std::shared_ptr<StatDictionary> stats;
 
     static PlayerDataHolder& Get() {
-        static PlayerDataHolder holder;
-        static const bool registered = engine::ProcessState::RegisterReset([] {
-            holder.instance.reset();
-            holder.stats.reset();
-        });
-        (void)registered;
-        if (!holder.instance) {
-            holder.instance.reset(new PlayerData());
-            holder.stats = MakeStats();
+        static engine::ProcessLocal<PlayerDataHolder> holder;
+        if (!holder->instance) {
+            holder->instance.reset(new PlayerData());
+            holder->stats = MakeStats();
         }
-        return holder;
+        return *holder;
     }
 };
 

@@ -36,13 +36,8 @@ struct PlotStatics {
 };
 
 PlotStatics& Statics() {
-    static PlotStatics statics;
-    static const bool registered = engine::ProcessState::RegisterReset([] {
-        statics.gridOpened = engine::Event<bool, bool>();
-        statics.gridOpenedAnimation = engine::Event<engine::Vector3>();
-    });
-    (void)registered;
-    return statics;
+    static engine::ProcessLocal<PlotStatics> statics;
+    return *statics;
 }
 
 // Half to even, saturated into the 32-bit range (NaN reads as 0).

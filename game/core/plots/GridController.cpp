@@ -27,14 +27,8 @@ struct GridStatics {
 };
 
 GridStatics& Statics() {
-    static GridStatics statics;
-    static const bool registered = engine::ProcessState::RegisterReset([] {
-        statics.isGridsInitialized = false;
-        statics.onGridsInitialized = engine::Event<>();
-        statics.gridOpened = engine::Event<GridBehaviour*>();
-    });
-    (void)registered;
-    return statics;
+    static engine::ProcessLocal<GridStatics> statics;
+    return *statics;
 }
 
 constexpr float FollowUpDelay = 0.32f;

@@ -12,10 +12,8 @@ constexpr float kScaleDuration = 0.75f;
 }  // namespace
 
 ScooterPlatformController::EventSources& ScooterPlatformController::Sources() {
-    static EventSources sources;
-    static const bool registered = engine::ProcessState::RegisterReset([] { sources = EventSources{}; });
-    (void)registered;
-    return sources;
+    static engine::ProcessLocal<EventSources> sources;
+    return *sources;
 }
 
 void ScooterPlatformController::BindEventSources(const EventSources& sources) {

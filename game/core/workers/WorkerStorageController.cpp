@@ -37,10 +37,8 @@ int WholePart(float value) {
 }  // namespace
 
 engine::Event<UpgradeTypes>& WorkerStorageController::WorkerStorageUpgradeDone() {
-    static engine::Event<UpgradeTypes> event;
-    static const bool registered = engine::ProcessState::RegisterReset([] { event.Clear(); });
-    (void)registered;
-    return event;
+    static engine::ProcessLocal<engine::Event<UpgradeTypes>> event;
+    return *event;
 }
 
 EconomyController& WorkerStorageController::Economy() {
