@@ -25,22 +25,31 @@ struct Mathf {
         if (std::fabs(target - current) <= maxDelta) return target;
         return current + (target > current ? maxDelta : -maxDelta);
     }
-    // Equal within a tolerance that scales with the operands, down to a few float epsilons.
+    // Equal within a millionth of the larger operand; near zero the tolerance stops at eight times the
+    // smallest positive float, so that only values that are all but zero count as equal to zero.
     static bool Approximately(float a, float b) {
-        return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)),
-                                           std::numeric_limits<float>::epsilon() * 8.0f);
+        return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);
     }
     static float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
     // Round half to even, like the platform's default rounding.
     static float Round(float v) { return std::nearbyint(v); }
     static double Round(double v) { return std::nearbyint(v); }
-    // Float-to-int conversions saturate instead of overflowing (an out-of-range conversion is undefined).
+    // Float-to-int conversions take the whole part toward zero and saturate at the type's limits instead
+    // of overflowing (an out-of-range conversion is undefined); not-a-number gives 0.
     static int SaturatingToInt(double v) {
         if (std::isnan(v)) return 0;
         if (v >= 2147483647.0) return std::numeric_limits<int>::max();
         if (v <= -2147483648.0) return std::numeric_limits<int>::min();
         return static_cast<int>(v);
     }
+    static std::int64_t SaturatingToInt64(double v) {
+        if (std::isnan(v)) return 0;
+        // 2^63 is the first double past the range; -2^63 itself converts exactly.
+        if (v >= 9223372036854775808.0) return std::numeric_limits<std::int64_t>::max();
+        if (v <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
+        return static_cast<std::int64_t>(v);
+    }
+    // Half to even, saturated.
     static int RoundToInt(float v) { return SaturatingToInt(std::nearbyint(static_cast<double>(v))); }
     static int FloorToInt(float v) { return SaturatingToInt(std::floor(static_cast<double>(v))); }
     static int CeilToInt(float v) { return SaturatingToInt(std::ceil(static_cast<double>(v))); }

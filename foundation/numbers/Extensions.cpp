@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/math/Mathf.h"
 #include "engine/text/NumberFormat.h"
 #include "foundation/numbers/detail/ScientificMath.h"
 
@@ -34,11 +35,6 @@ ScientificFloatPtr FromSevenDigits(engine::DecimalDigits d) {
 std::int64_t RoundingPlaces(const ScientificFloat& v, int digits) {
     const std::int64_t absPower = std::llabs(static_cast<std::int64_t>(v.Power()));
     return digits < absPower ? digits : absPower;
-}
-
-int RoundToInt(double v) {
-    // Halves to even, as the current rounding mode does by default.
-    return TruncToInt(std::nearbyint(v));
 }
 
 }  // namespace
@@ -76,7 +72,7 @@ const ScientificFloatPtr& Extensions::Round(const ScientificFloatPtr& value, int
     if (!value) throw std::invalid_argument("ScientificFloat operand is absent");
     const std::int64_t k = RoundingPlaces(*value, digits);
     const float x = value->Prefix() * NarrowToFloat(std::pow(10.0, static_cast<double>(k)));
-    const int whole = RoundToInt(static_cast<double>(x));
+    const int whole = engine::Mathf::RoundToInt(x);
     const float prefix = NarrowToFloat(whole * std::pow(10.0, static_cast<double>(-k)));
     if (prefix != value->Prefix()) value->SetPrefix(prefix);
     return value;
@@ -86,7 +82,7 @@ const ScientificFloatPtr& Extensions::FloorToInt(const ScientificFloatPtr& value
     if (!value) throw std::invalid_argument("ScientificFloat operand is absent");
     const std::int64_t k = RoundingPlaces(*value, digits);
     const float x = value->Prefix() * NarrowToFloat(std::pow(10.0, static_cast<double>(k)));
-    const int whole = TruncToInt(std::floor(static_cast<double>(x)));
+    const int whole = engine::Mathf::FloorToInt(x);
     const float prefix = static_cast<float>(whole) * NarrowToFloat(std::pow(10.0, static_cast<double>(-k)));
     if (prefix != value->Prefix()) value->SetPrefix(prefix);
     return value;
@@ -127,7 +123,7 @@ ScientificFloatPtr Extensions::ParseScientificFloat(std::string_view s) {
     if (x == 0.0f && n == 1) return ScientificFloat::Zero();
     // A number was read, so the text has at least one character.
     const std::size_t j = n - 1 > 5 ? 5 : n - 1;
-    const int power = TruncToInt(static_cast<double>(n - 1));
+    const int power = engine::Mathf::SaturatingToInt(static_cast<double>(n - 1));
     return std::make_shared<ScientificFloat>(x / NarrowToFloat(std::pow(10.0, static_cast<double>(j))),
                                              power);
 }

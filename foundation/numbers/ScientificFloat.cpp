@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "engine/math/Mathf.h"
 #include "engine/text/NumberFormat.h"
 #include "foundation/numbers/Extensions.h"
 #include "foundation/numbers/detail/ScientificMath.h"
@@ -46,14 +47,15 @@ ScientificFloatPtr AddInternal(float aPrefix, float bPrefix, int aPower, int bPo
     if (S == 0.0f) return ScientificFloat::Zero();
     const double k = std::floor(std::log10(std::fabs(static_cast<double>(S))));
     const float P = ClampPrefix(NarrowToFloat(static_cast<double>(S) / std::pow(10.0, k)));
-    return std::make_shared<ScientificFloat>(P, WrapAdd(m, SaturateToInt(k)));
+    return std::make_shared<ScientificFloat>(P, WrapAdd(m, engine::Mathf::SaturatingToInt(k)));
 }
 
 ScientificFloatPtr MultiplyInternal(float aPrefix, float bPrefix, int aPower, int bPower) {
     const float q = aPrefix * bPrefix;
     // Only prefixes set by hand outside the normal form can get here with a zero or endless product.
     if (q == 0.0f) return ScientificFloat::Zero();
-    const int k = TruncToInt(static_cast<float>(std::log10(std::fabs(static_cast<double>(q)))));
+    const int k =
+        engine::Mathf::SaturatingToInt(static_cast<float>(std::log10(std::fabs(static_cast<double>(q)))));
     const float P = ClampPrefix(q / Pow10f(k));
     return std::make_shared<ScientificFloat>(P, WrapAdd(WrapAdd(aPower, bPower), k));
 }
@@ -66,7 +68,7 @@ ScientificFloat::ScientificFloat(float prefix, int power) {
     float a = std::fabs(prefix);
     if (a >= 10.0f || a < 1.0f) {
         const bool atLeastOne = a >= 1.0f;
-        int k = TruncToInt(static_cast<float>(std::log10(static_cast<double>(a))));
+        int k = engine::Mathf::SaturatingToInt(static_cast<float>(std::log10(static_cast<double>(a))));
         float scaled = a / Pow10f(k);
         // The single-precision logarithm of a value just below a power of ten rounds up to that power;
         // step back so that every prefix of 1 or more still normalises into [1, 10).
@@ -137,19 +139,11 @@ ScientificFloat::operator std::uint64_t() const {
 }
 
 ScientificFloat::operator std::int64_t() const {
-    const double d = static_cast<double>(*this);
-    if (std::isnan(d)) return 0;
-    if (d >= 9223372036854775808.0) return std::numeric_limits<std::int64_t>::max();
-    if (d < -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(d);
+    return engine::Mathf::SaturatingToInt64(static_cast<double>(*this));
 }
 
 ScientificFloat::operator std::int32_t() const {
-    const double d = static_cast<double>(*this);
-    if (std::isnan(d)) return 0;
-    if (d >= 2147483648.0) return std::numeric_limits<std::int32_t>::max();
-    if (d <= -2147483649.0) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(d);
+    return engine::Mathf::SaturatingToInt(static_cast<double>(*this));
 }
 
 const ScientificFloatPtr& ScientificFloat::Max(const ScientificFloatPtr& a, const ScientificFloatPtr& b) {

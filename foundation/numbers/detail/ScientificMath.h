@@ -5,7 +5,7 @@
 #include <limits>
 
 // Conversions that the big-number arithmetic needs to be defined for every input: powers wrap around
-// as 32-bit values do, and float-to-int steps saturate instead of leaving the range.
+// as 32-bit values do (float-to-int steps saturate, with engine::Mathf's conversions).
 namespace Tamvira::FloatingPoint::detail::math {
 
 inline int WrapAdd(int a, int b) {
@@ -14,18 +14,6 @@ inline int WrapAdd(int a, int b) {
 
 inline int WrapNeg(int a) {
     return static_cast<int>(0u - static_cast<std::uint32_t>(a));
-}
-
-// Toward zero; the nearest limit outside the range; 0 for not-a-number.
-inline int TruncToInt(double v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 2147483647.0) return std::numeric_limits<int>::max();
-    if (v <= -2147483648.0) return std::numeric_limits<int>::min();
-    return static_cast<int>(v);
-}
-
-inline int SaturateToInt(double v) {
-    return TruncToInt(v);
 }
 
 // A double beyond the float range becomes an infinity of its sign.

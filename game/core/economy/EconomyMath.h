@@ -22,10 +22,7 @@ inline std::int32_t TruncToInt(double value) {
     return engine::Mathf::SaturatingToInt(value);
 }
 inline std::int64_t TruncToLong(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
-    if (value <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(value);
+    return engine::Mathf::SaturatingToInt64(value);
 }
 
 // 64-bit results narrowed to 32 bits at the limits.

@@ -1,7 +1,6 @@
 #include "game/core/plots/GridBehaviour.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 
 #include "backend/client/ZanGmControllerBase.h"
@@ -9,6 +8,7 @@
 #include "engine/core/ProcessState.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
 #include "engine/tween/Tweens.h"
 #include "foundation/device/InternetConnectionController.h"
 #include "foundation/device/ZanVibrationController.h"
@@ -40,21 +40,8 @@ PlotStatics& Statics() {
     return *statics;
 }
 
-// Half to even, saturated into the 32-bit range (NaN reads as 0).
-std::int32_t RoundToInt(float value) {
-    const double r = std::nearbyint(static_cast<double>(value));
-    if (!(r == r)) return 0;
-    if (r >= 2147483647.0) return 2147483647;
-    if (r <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<std::int32_t>(r);
-}
-
 std::int32_t TruncateToInt(float value) {
     return economy::TruncToInt(static_cast<double>(value));
-}
-
-bool Approximately(float a, float b) {
-    return std::fabs(b - a) < std::max(0.000001f * std::max(std::fabs(a), std::fabs(b)), FLT_MIN * 8.0f);
 }
 
 CalorieController* Calories() {
@@ -203,7 +190,8 @@ bool GridBehaviour::IsAtLeastOneNeighborOpen() {
 }
 
 void GridBehaviour::WritePrice(float money) {
-    if (_parts.PriceText) _parts.PriceText->SetText(KiloFormatter::KiloFormat(RoundToInt(money)));
+    if (_parts.PriceText)
+        _parts.PriceText->SetText(KiloFormatter::KiloFormat(engine::Mathf::RoundToInt(money)));
 }
 
 void GridBehaviour::WriteRewardedCount() {
@@ -457,7 +445,7 @@ void GridBehaviour::RoundCalculationsOnExit() {
     } else {
         const float p = RequiredMoney - std::trunc(RequiredMoney);
         const float e = energy - std::trunc(energy);
-        if (Approximately(p, e)) {
+        if (engine::Mathf::Approximately(p, e)) {
             RequiredMoney = std::ceil(RequiredMoney);
             calories->SetEnergy(std::ceil(energy));
         } else if (p > e) {

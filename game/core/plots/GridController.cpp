@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
+#include "engine/math/Mathf.h"
 #include "foundation/scheduling/CoroutineController.h"
 #include "game/core/config/GameConfig.h"
 #include "game/core/economy/CalorieController.h"
@@ -338,10 +339,7 @@ void GridController::SaveGridRemainingPrices() {
         GridBehaviour* grid = entries[i].second.Get();
         if (!grid) continue;
         if (grid->IsDecreasingActivated()) grid->RoundCalculationsOnExit();
-        const double money = std::nearbyint(static_cast<double>(grid->RequiredMoney));
-        const long long whole = money > 2147483647.0    ? 2147483647LL
-                                : money < -2147483648.0 ? -2147483648LL
-                                                        : static_cast<long long>(money);
+        const int whole = engine::Mathf::RoundToInt(grid->RequiredMoney);
         _remainingPricesSB += std::to_string(entries[i].first) + ":" + std::to_string(whole);
         if (i + 1 != entries.size()) _remainingPricesSB += "/";
     }
