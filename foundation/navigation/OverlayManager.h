@@ -1,52 +1,40 @@
 #pragma once
 
-#include <any>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Event.h"
-#include "engine/routine/Routine.h"
 #include "foundation/collections/SerializableDictionary.h"
 #include "foundation/log/ZanLog.h"
-#include "foundation/navigation/ContentManagerBase.h"
 #include "foundation/navigation/ListContainer.h"
+#include "foundation/navigation/OverlayManagerViewInfo.h"
 #include "foundation/navigation/OverlayParams.h"
 #include "foundation/navigation/OverlayView.h"
-#include "foundation/navigation/StackQueue.h"
+#include "foundation/navigation/QueuedContentManager.h"
 
 namespace ZantraNavigation {
-
-class IPanelAnimationsHandler;
 
 // Overlay content type to the overlay content types that may not open while it is shown.
 using OverlayBlackListDictionary =
     ZantraUtils::SerializableDictionary::SerializableDictionary<std::string, ListContainer>;
 
-// Shows the overlays (screens above popups), one at a time: directly with Open, or through a wait list
-// that works as the popup manager's does.
-class OverlayManager : public ContentManagerBase {
+// Shows the overlays (screens above popups), one at a time: directly with Open, or through the shared wait
+// list. An overlay is barred by the shown overlay; a barred front waits for this manager's next opening, and
+// the open routine waits for the shown panel's own animations by waiting until no overlay is shown.
+class OverlayManager : public QueuedContentManager<OverlayManagerViewInfo> {
   public:
-    // An entry of the overlay wait list.
-    class ViewInfo {
-      public:
-        std::shared_ptr<ZantraNavigation::OverlayParams> Params;
+    using ViewInfo = OverlayManagerViewInfo;
 
-        static std::shared_ptr<ViewInfo> CreateOpenInfo(
-            std::shared_ptr<ZantraNavigation::OverlayParams> params);
-        // With the parameters the overlay's view was last opened with (null when it has none); the
-        // arguments are not kept.
-        static std::shared_ptr<ViewInfo> CreateRestoreInfo(const std::string& contentType,
-                                                           std::any restoreArgs);
-    };
+    OverlayManager() : QueuedContentManager("OverlayManager") {}
 
     // Raised when the open routine finds nothing waiting and no overlay shown.
     engine::Event<> AllOverlaysClosed;
 
     // Scene data.
-    ListContainer& NoDuplicateList() { return noDuplicateList_; }
     OverlayBlackListDictionary& OverlayBlackList() { return overlayBlackListDictionary_; }
-    bool ShouldOpenOverlay() const { return shouldOpenOverlay_; }
-    void SetShouldOpenOverlay(bool shouldOpen) { shouldOpenOverlay_ = shouldOpen; }
+    bool ShouldOpenOverlay() const { return OpenSwitch(); }
+    void SetShouldOpenOverlay(bool shouldOpen) { SetOpenSwitch(shouldOpen); }
 
     OverlayView* ActiveOverlayView() const;
     // The overlay shown last, recorded when it reported closed.
@@ -68,33 +56,28 @@ class OverlayManager : public ContentManagerBase {
     // A missing-key error for an unbound content type, an invalid-cast error for a view of another kind.
     OverlayView* GetOverlayView(const std::string& contentType);
 
-    bool ExistsInQueue(const std::string& contentType) const;
-    bool IsQueueStackEmpty() const { return waitStackQueue_.Count() == 0; }
-
     // Whether the shown overlay bars this one.
-    bool IsBlacklisted(const std::shared_ptr<ZantraNavigation::OverlayParams>& params) const;
-    bool ShouldOpen(bool shouldRegisterForPanelOpen = false);
-    engine::Routine OpenFromQueue(bool skipAnimations = false);
+    bool IsBlacklisted(const std::shared_ptr<ZantraNavigation::OverlayParams>& params) const override;
 
     void OverlayOnOpened(const std::string& contentType);
 
-    void OnDestroy() override;
+    // Records the closed overlay as the previous one first.
     void ContentClosed(bool isSuccess) override;
 
     const ZantraLog::ZanLog& Log() const { return log_; }
 
-  private:
-    engine::Routine OpenFromQueue(engine::Ref<OverlayManager> self, bool skipAnimations);
-    void RestartOpenRoutine(bool skipAnimations = false);
-    void StopOpenRoutine();
-    void OpenNextWaiting(bool skipAnimations);
-    IPanelAnimationsHandler* ShownPanelAnimations() const;
+  protected:
+    // Overlays have no force-show: with the switch on, the front opens whatever bars it.
+    bool OpensPastBlacklist(const ViewInfo& /*front*/) const override { return true; }
+    // Waits for this manager's next opening.
+    void RetryOnNextOpening() override;
+    // Waits, checking once per frame, until no overlay is shown.
+    std::optional<engine::Wait> WaitForPanelAnimations(IPanelAnimationsHandler& animations) override;
+    void OpenEntry(const std::shared_ptr<ViewInfo>& entry) override { Open(entry->Params); }
+    void RaiseAllClosed() override { AllOverlaysClosed.Raise(); }
 
-    ListContainer noDuplicateList_;
+  private:
     OverlayBlackListDictionary overlayBlackListDictionary_;
-    StackQueue<std::shared_ptr<ViewInfo>> waitStackQueue_;
-    std::string openFromQueueKey_;
-    bool shouldOpenOverlay_ = true;
     engine::Ref<OverlayView> previousOverlayView_;
     ZantraLog::ZanLog log_{"ContentManagerBase", ZantraLog::DebugLevels::Info};
 };

@@ -1,17 +1,12 @@
 #include "foundation/navigation/PopupManager.h"
 
-#include <typeinfo>
-
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "foundation/navigation/IPanelAnimationsHandler.h"
 #include "foundation/navigation/Nav.h"
 #include "foundation/navigation/PanelManager.h"
-#include "foundation/scheduling/CoroutineController.h"
 
 namespace ZantraNavigation {
-
-using ZantraCoroutine::CoroutineController;
 
 PopupView* PopupManager::ActivePopupView() const {
     return dynamic_cast<PopupView*>(ActiveView());
@@ -20,10 +15,6 @@ PopupView* PopupManager::ActivePopupView() const {
 void PopupManager::Start() {
     ContentManagerBase::Start();
     if (auto* canvas = Object().GetComponent<engine::Canvas>()) parentOrder_ = canvas->SortingOrder();
-}
-
-void PopupManager::OnDestroy() {
-    StopOpenRoutine();
 }
 
 bool PopupManager::IsBlacklisted(const std::shared_ptr<PopupParams>& params) const {
@@ -36,24 +27,12 @@ bool PopupManager::IsBlacklisted(const std::shared_ptr<PopupParams>& params) con
     return table[panel->ContentType()].Contains(params->ContentType());
 }
 
-bool PopupManager::ShouldOpen(bool shouldRegisterForPanelOpen) {
-    const std::shared_ptr<ViewInfo> front = waitStackQueue_.PeekStack();
-    if (shouldOpenPopup_ && front && front->Params && front->Params->ForceShow()) return true;
+bool PopupManager::OpensPastBlacklist(const ViewInfo& front) const {
+    return front.Params && front.Params->ForceShow();
+}
 
-    bool registerForPanelOpen = false;
-    if (ContentBase* shown = ActiveView();
-        shown && IsBlacklisted(std::make_shared<PopupParams>(shown->ContentType()))) {
-        if (!shouldRegisterForPanelOpen) return false;
-        registerForPanelOpen = true;
-    }
-    if (!registerForPanelOpen) {
-        if (!front) return shouldOpenPopup_;
-        const bool barred = IsBlacklisted(front->Params);
-        if (!shouldRegisterForPanelOpen || !barred) return shouldOpenPopup_ && !barred;
-    }
+void PopupManager::RetryOnNextOpening() {
     if (PanelManager* panels = Nav::Panel()) panels->Opening.Subscribe(this, &PopupManager::PanelOnOpened);
-    StopOpenRoutine();
-    return false;
 }
 
 void PopupManager::Register(const std::string& contentType, NavigationType navigationType) {
@@ -61,26 +40,16 @@ void PopupManager::Register(const std::string& contentType, NavigationType navig
 }
 
 void PopupManager::Register(std::shared_ptr<PopupParams> params) {
-    if (!params) return;
-    auto entry = ViewInfo::CreateOpenInfo(params);
-    const std::string& contentType = params->ContentType();
-    if (noDuplicateList_.Contains(contentType) &&
-        (CompareActiveContentType(contentType) || ExistsInQueue(contentType)))
-        return;
+    if (!params || IsDuplicate(params->ContentType())) return;
     IncomingPopupScreen.Raise();
-    if (IsBlacklisted(params) || !ShouldOpen(false)) params->SetNavigationType(NavigationType::Stack);
-    if (params->NavigationType() == NavigationType::Stack)
-        waitStackQueue_.Push(std::move(entry));
-    else
-        waitStackQueue_.Enqueue(std::move(entry));
-    RestartOpenRoutine();
+    Enlist(std::move(params));
 }
 
 bool PopupManager::Restore(const std::string& contentType, std::any restoreArgs) {
     auto entry = ViewInfo::CreateRestoreInfo(contentType, std::move(restoreArgs));
     if (!entry->Params) return false;
     IncomingPopupScreen.Raise();
-    waitStackQueue_.Push(std::move(entry));
+    Queue().Push(std::move(entry));
     RestartOpenRoutine();
     return true;
 }
@@ -130,25 +99,7 @@ void PopupManager::CloseButtonClicked() {
 }
 
 PopupView* PopupManager::GetPopupView(const std::string& contentType) {
-    ContentBase* view = Definitions()[contentType].Get();
-    if (!view) return nullptr;
-    auto* popup = dynamic_cast<PopupView*>(view);
-    if (!popup) throw std::bad_cast();
-    return popup;
-}
-
-bool PopupManager::ExistsInQueue(const std::string& contentType) const {
-    const StackQueue<std::shared_ptr<ViewInfo>> copy = waitStackQueue_;
-    for (const auto& entry : copy)
-        if (entry && entry->Params && entry->Params->ContentType() == contentType) return true;
-    return false;
-}
-
-void PopupManager::ContentClosed(bool isSuccess) {
-    ContentManagerBase::ContentClosed(isSuccess);
-    CoroutineController::DoAfterFixedUpdate([self = engine::Ref<PopupManager>(this)] {
-        if (self) self->RestartOpenRoutine();
-    });
+    return DefinitionAs<PopupView>(contentType);
 }
 
 void PopupManager::PanelOnOpened(const std::string& /*contentType*/) {
@@ -162,59 +113,16 @@ void PopupManager::OnAllPanelAnimationsFinished(bool /*isSkipped*/) {
     RestartOpenRoutine(true);
 }
 
-void PopupManager::RestartOpenRoutine(bool skipAnimations) {
-    engine::Routine run = OpenFromQueue(skipAnimations);
-    openFromQueueKey_ = CoroutineController::GenerateKey(run);
-    CoroutineController::StartCoroutine(std::move(run), true);
+std::optional<engine::Wait> PopupManager::WaitForPanelAnimations(IPanelAnimationsHandler& animations) {
+    animations.AllAnimationsFinished().Subscribe(this, &PopupManager::OnAllPanelAnimationsFinished);
+    return std::nullopt;
 }
 
-void PopupManager::StopOpenRoutine() {
-    if (!openFromQueueKey_.empty()) CoroutineController::StopCoroutine(openFromQueueKey_);
-}
-
-IPanelAnimationsHandler* PopupManager::ShownPanelAnimations() const {
-    PanelManager* panels = Nav::Panel();
-    return panels ? dynamic_cast<IPanelAnimationsHandler*>(panels->ActivePanelView()) : nullptr;
-}
-
-engine::Routine PopupManager::OpenFromQueue(bool skipAnimations) {
-    // The run is first stepped a frame later; the manager may be gone by then.
-    return OpenFromQueue(engine::Ref<PopupManager>(this), skipAnimations);
-}
-
-engine::Routine PopupManager::OpenFromQueue(engine::Ref<PopupManager> self, bool skipAnimations) {
-    for (;;) {
-        if (!self) co_return;
-        const bool shouldOpen = self->ShouldOpen(true);
-        co_await engine::WaitForEndOfFrame();
-        if (!self) co_return;
-        if (shouldOpen) break;
-    }
-    if (self->ActiveView()) co_return;
-    if (!skipAnimations) {
-        if (IPanelAnimationsHandler* handler = self->ShownPanelAnimations();
-            handler && !handler->IsAnimationsFinished()) {
-            handler->AllAnimationsFinished().Subscribe(self.Get(),
-                                                       &PopupManager::OnAllPanelAnimationsFinished);
-            co_return;
-        }
-    }
-    self->OpenNextWaiting(skipAnimations);
-}
-
-void PopupManager::OpenNextWaiting(bool skipAnimations) {
-    if (IsQueueStackEmpty()) {
-        AllPopupsClosed.Raise();
-        return;
-    }
-    std::shared_ptr<ViewInfo> entry = waitStackQueue_.Pop();
+void PopupManager::OpenEntry(const std::shared_ptr<ViewInfo>& entry) {
     if (entry->Restore)
         Restore(entry);
     else
         Open(entry->Params);
-    // An entry that showed nothing at all (an unbound content type) must not hold back the ones behind it:
-    // a fresh run checks the next front entry as any run does.
-    if (!ActiveView()) RestartOpenRoutine(skipAnimations);
 }
 
 }  // namespace ZantraNavigation

@@ -2,35 +2,32 @@
 
 #include <any>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Event.h"
-#include "engine/routine/Routine.h"
 #include "foundation/collections/SerializableDictionary.h"
 #include "foundation/log/ZanLog.h"
-#include "foundation/navigation/ContentManagerBase.h"
 #include "foundation/navigation/ListContainer.h"
 #include "foundation/navigation/PopupParams.h"
 #include "foundation/navigation/PopupView.h"
-#include "foundation/navigation/StackQueue.h"
+#include "foundation/navigation/QueuedContentManager.h"
 #include "foundation/navigation/ViewInfo.h"
 
 namespace ZantraNavigation {
-
-class IPanelAnimationsHandler;
 
 // Panel content type to the popup content types that may not open while that panel is shown.
 using PanelBlackListDictionary =
     ZantraUtils::SerializableDictionary::SerializableDictionary<std::string, ListContainer>;
 
-// Shows the popups, one at a time. Every request goes into the wait list; a routine opens the front entry
-// whenever no popup is shown, ShouldOpenPopup is on and the shown panel does not bar it. The routine runs
-// after every registration or restore (first stepped one frame later), one fixed-step length of real time
-// after every close, after the next panel opening when a barred popup waits at the front, and after the
-// shown panel's animations when it waited for them.
-class PopupManager : public ContentManagerBase {
+// Shows the popups, one at a time, through the shared wait list: a popup barred under the shown panel waits
+// for the next panel opening, and the open routine waits for the shown panel's own animations by ending and
+// running again once they have finished.
+class PopupManager : public QueuedContentManager<ViewInfo> {
   public:
+    PopupManager() : QueuedContentManager("PopupManager") {}
+
     // Raised when a popup is registered or restored.
     engine::Event<> IncomingPopupScreen;
     // Raised when the open routine finds nothing waiting and no popup shown.
@@ -50,9 +47,8 @@ class PopupManager : public ContentManagerBase {
         popupsWithNoRaycastingBackground_ = std::move(types);
     }
     PanelBlackListDictionary& PanelBlackList() { return panelBlackListDictionary_; }
-    ListContainer& NoDuplicateList() { return noDuplicateList_; }
-    bool ShouldOpenPopup() const { return shouldOpenPopup_; }
-    void SetShouldOpenPopup(bool shouldOpen) { shouldOpenPopup_ = shouldOpen; }
+    bool ShouldOpenPopup() const { return OpenSwitch(); }
+    void SetShouldOpenPopup(bool shouldOpen) { SetOpenSwitch(shouldOpen); }
 
     PopupView* ActivePopupView() const;
 
@@ -81,45 +77,35 @@ class PopupManager : public ContentManagerBase {
     // A missing-key error for an unbound content type, an invalid-cast error for a view of another kind.
     PopupView* GetPopupView(const std::string& contentType);
 
-    void EmptyQueue() { waitStackQueue_.Clear(); }
-    bool ExistsInQueue(const std::string& contentType) const;
-    bool IsQueueStackEmpty() const { return waitStackQueue_.Count() == 0; }
-    const StackQueue<std::shared_ptr<ViewInfo>>& WaitList() const { return waitStackQueue_; }
+    void EmptyQueue() { Queue().Clear(); }
     int CurrentOrder() const { return parentOrder_ + 5; }
 
     // Whether the shown panel bars the popup.
-    bool IsBlacklisted(const std::shared_ptr<PopupParams>& params) const;
-    // May the front of the wait list open now? The open routine asks with true, which, when a barred popup
-    // holds the front, waits for the next panel opening and stops the routine.
-    bool ShouldOpen(bool shouldRegisterForPanelOpen = false);
-    engine::Routine OpenFromQueue(bool skipAnimations = false);
+    bool IsBlacklisted(const std::shared_ptr<PopupParams>& params) const override;
 
     void PanelOnOpened(const std::string& contentType);
     void OnAllPanelAnimationsFinished(bool isSkipped);
 
     void Start() override;
-    void OnDestroy() override;
-    void ContentClosed(bool isSuccess) override;
 
     const ZantraLog::ZanLog& Log() const { return log_; }
 
-  private:
-    engine::Routine OpenFromQueue(engine::Ref<PopupManager> self, bool skipAnimations);
-    void RestartOpenRoutine(bool skipAnimations = false);
-    void StopOpenRoutine();
-    // Opens the front entry, or raises AllPopupsClosed when nothing waits.
-    void OpenNextWaiting(bool skipAnimations);
-    IPanelAnimationsHandler* ShownPanelAnimations() const;
+  protected:
+    // A force-show popup opens over the panel that bars it.
+    bool OpensPastBlacklist(const ViewInfo& front) const override;
+    // Waits for the next panel opening.
+    void RetryOnNextOpening() override;
+    // Ends the run; the panel's AllAnimationsFinished restarts it, skipping the wait.
+    std::optional<engine::Wait> WaitForPanelAnimations(IPanelAnimationsHandler& animations) override;
+    void OpenEntry(const std::shared_ptr<ViewInfo>& entry) override;
+    void RaiseAllClosed() override { AllPopupsClosed.Raise(); }
 
+  private:
     std::vector<std::string> popupsWithTransparentBackground_;
     std::vector<std::string> popupsWithNoRaycastingBackground_;
     PanelBlackListDictionary panelBlackListDictionary_;
-    ListContainer noDuplicateList_;
-    StackQueue<std::shared_ptr<ViewInfo>> waitStackQueue_;
-    std::string openFromQueueKey_;
     ZantraLog::ZanLog log_{"PopupManager", ZantraLog::DebugLevels::Info};
     int parentOrder_ = 0;
-    bool shouldOpenPopup_ = true;
 };
 
 }  // namespace ZantraNavigation
