@@ -192,12 +192,16 @@ engine::Routine QueuedContentManager<Entry>::OpenFromQueue(bool skipAnimations) 
 template <class Entry>
 engine::Routine QueuedContentManager<Entry>::OpenFromQueue(engine::Ref<QueuedContentManager> self,
                                                            bool skipAnimations) {
+    // The check runs in each frame's routine step and its answer is acted on at the end of that frame, so
+    // what waits for the switch opens in the first frame after it turns on. (Checking again right at the
+    // end of the frame would act on that answer only at the end of the next one.)
     for (;;) {
         if (!self) co_return;
         const bool shouldOpen = self->ShouldOpen(true);
         co_await engine::WaitForEndOfFrame();
         if (!self) co_return;
         if (shouldOpen) break;
+        co_await engine::NextFrame();
     }
     if (self->ActiveView()) co_return;
     if (!skipAnimations) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "foundation/scheduling/CoroutineController.h"
 #include "tests/foundation/navigation/NavigationFixture.h"
 
 namespace navtest {
@@ -136,6 +137,27 @@ TEST_F(NavigationTest, ABarredOverlayIsForcedToTheFrontButOpensOnceTheShownOneCl
     s.Overlays->Close();
     Step(kFixedStepFrames + 1);
     EXPECT_TRUE(s.Overlays->IsQueueStackEmpty());
+}
+
+TEST_F(NavigationTest, WithShouldOpenOverlayOffOverlaysWaitAndOpenInTheFirstFrameAfterTheSwitch) {
+    auto& s = Load();
+    s.Overlays->SetShouldOpenOverlay(false);
+    auto consent =
+        std::make_shared<OverlayParams>("ConsentOverlay", false, true, false, NavigationType::Queue);
+    s.Overlays->Register(consent);
+    s.Overlays->Register(
+        std::make_shared<OverlayParams>("LoadingOverlay", false, true, false, NavigationType::Queue));
+    EXPECT_EQ(consent->NavigationType(), NavigationType::Stack);
+    Step(50);
+    EXPECT_EQ(s.Overlays->ActiveView(), nullptr);
+    EXPECT_TRUE(ZantraCoroutine::CoroutineController::IsCoroutineRunning("OverlayManagerOpenFromQueue"));
+    EXPECT_THAT(Trace().Events(), ::testing::Not(Contains("overlay.AllOverlaysClosed")));
+
+    const long switched = Frame();
+    s.Overlays->SetShouldOpenOverlay(true);
+    Step();
+    EXPECT_EQ(s.Overlays->ActiveOverlayView(), s.View("LoadingOverlay"));
+    EXPECT_THAT(Trace().Lines(), Contains(At(switched + 1, "overlay.Opening(LoadingOverlay)")));
 }
 
 // The dimming layer.

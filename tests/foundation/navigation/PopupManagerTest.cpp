@@ -205,12 +205,13 @@ TEST_F(NavigationTest, WithShouldOpenPopupOffRegistrationsStackUpAndNothingOpens
     EXPECT_TRUE(ZantraCoroutine::CoroutineController::IsCoroutineRunning("PopupManagerOpenFromQueue"));
     EXPECT_THAT(Trace().Events(), ::testing::Not(::testing::Contains("popup.AllPopupsClosed")));
 
-    // The routine checks at the end of each frame and acts on the answer at the end of the next one.
+    // The routine checks in each frame's routine step and acts on the answer at the end of that frame, so
+    // the front popup opens in the first frame after the switch.
+    const long switched = Frame();
     s.Popups->SetShouldOpenPopup(true);
     Step();
-    EXPECT_EQ(s.Popups->ActiveView(), nullptr);
-    Step();
     EXPECT_EQ(s.Popups->ActivePopupView(), s.View("LanguagePopup"));
+    EXPECT_THAT(Trace().Lines(), ::testing::Contains(At(switched + 1, "popup.Opening(LanguagePopup)")));
 }
 
 TEST_F(NavigationTest, PopupAnimationsPlayOnUnscaledTimeWithTheCloseButtonHiddenUntilOpened) {
