@@ -11,6 +11,8 @@ namespace engine {
 enum class LoopType {
     Restart,  // every loop plays from the start again
     Yoyo,     // every other loop plays backwards
+    // Every loop goes on from where the one before ended, by the same change (a sequence restarts instead).
+    Incremental,
 };
 
 // Which clock a tween follows.

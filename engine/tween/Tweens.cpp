@@ -3,12 +3,16 @@
 #include <memory>
 #include <utility>
 
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/detail/AccessorPlugin.h"
 #include "engine/tween/detail/FunctionPlugin.h"
 #include "engine/tween/detail/NewTween.h"
+#include "engine/tween/detail/PathPlugin.h"
 #include "engine/tween/detail/Playback.h"
 #include "engine/tween/detail/RotationPlugin.h"
+#include "engine/tween/detail/ShakePlugin.h"
 #include "engine/tween/detail/TweenAccess.h"
 #include "engine/tween/detail/TweenPool.h"
 #include "engine/ui/Graphic.h"
@@ -26,11 +30,16 @@ Tween FunctionTween(std::function<T()> getter, std::function<void(T)> setter, T 
         NewTweener(std::make_unique<FunctionPlugin<T>>(std::move(getter), std::move(setter), end), duration));
 }
 
+// A tween of the plugin's value on `owner`, which is its target too.
+Tween PluginTween(const Object& owner, std::unique_ptr<TweenPlugin> plugin, float duration) {
+    TweenCore& c = NewTweener(std::move(plugin), duration);
+    BindOwner(c, owner);
+    return Handle(c);
+}
+
 template <class T>
 Tween AccessorTween(const Object& target, TweenAccessor<T> a, T end, float duration) {
-    TweenCore& c = NewTweener(std::make_unique<AccessorPlugin<T>>(a, end), duration);
-    BindOwner(c, target);
-    return Handle(c);
+    return PluginTween(target, std::make_unique<AccessorPlugin<T>>(a, end), duration);
 }
 
 Tween Snapped(Tween t, bool snapping) {
@@ -40,6 +49,16 @@ Tween Snapped(Tween t, bool snapping) {
 template <class O>
 O& Of(void* o) {
     return *static_cast<O*>(o);
+}
+
+TweenAccessor<Vector3> LocalPositionOf(Transform& t) {
+    return {[](void* o) { return Of<Transform>(o).LocalPosition(); },
+            [](void* o, Vector3 v) { Of<Transform>(o).SetLocalPosition(v); }, &t};
+}
+
+TweenAccessor<Vector3> LocalScaleOf(Transform& t) {
+    return {[](void* o) { return Of<Transform>(o).LocalScale(); },
+            [](void* o, Vector3 v) { Of<Transform>(o).SetLocalScale(v); }, &t};
 }
 }  // namespace
 
@@ -140,15 +159,11 @@ Tween Tweens::LocalMoveZ(Transform& t, float end, float d, bool s) {
 }
 
 Tween Tweens::LocalMove(Transform& t, Vector3 end, float d, bool snapping) {
-    TweenAccessor<Vector3> a{[](void* o) { return Of<Transform>(o).LocalPosition(); },
-                             [](void* o, Vector3 v) { Of<Transform>(o).SetLocalPosition(v); }, &t};
-    return Snapped(AccessorTween(t, a, end, d), snapping);
+    return Snapped(AccessorTween(t, LocalPositionOf(t), end, d), snapping);
 }
 
 Tween Tweens::Scale(Transform& t, Vector3 end, float d) {
-    TweenAccessor<Vector3> a{[](void* o) { return Of<Transform>(o).LocalScale(); },
-                             [](void* o, Vector3 v) { Of<Transform>(o).SetLocalScale(v); }, &t};
-    return AccessorTween(t, a, end, d);
+    return AccessorTween(t, LocalScaleOf(t), end, d);
 }
 
 Tween Tweens::Scale(Transform& t, float end, float d) {
@@ -158,17 +173,45 @@ Tween Tweens::Scale(Transform& t, float end, float d) {
 Tween Tweens::Rotate(Transform& t, Vector3 endEuler, float d) {
     TweenAccessor<Quaternion> a{[](void* o) { return Of<Transform>(o).Rotation(); },
                                 [](void* o, Quaternion q) { Of<Transform>(o).SetRotation(q); }, &t};
-    TweenCore& c = NewTweener(std::make_unique<RotationPlugin>(a, endEuler), d);
-    BindOwner(c, t);
-    return Handle(c);
+    return PluginTween(t, std::make_unique<RotationPlugin>(a, endEuler), d);
 }
 
 Tween Tweens::LocalRotate(Transform& t, Vector3 endEuler, float d) {
     TweenAccessor<Quaternion> a{[](void* o) { return Of<Transform>(o).LocalRotation(); },
                                 [](void* o, Quaternion q) { Of<Transform>(o).SetLocalRotation(q); }, &t};
-    TweenCore& c = NewTweener(std::make_unique<RotationPlugin>(a, endEuler), d);
-    BindOwner(c, t);
-    return Handle(c);
+    return PluginTween(t, std::make_unique<RotationPlugin>(a, endEuler), d);
+}
+
+namespace {
+Tween Shake(Transform& t, TweenAccessor<Vector3> a, float d, Vector3 strength, int vibrato, float randomness,
+            bool fadeOut) {
+    auto plugin =
+        std::make_unique<ShakePlugin>(a, d, strength, vibrato, randomness, fadeOut, Random::NextUInt());
+    return PluginTween(t, std::move(plugin), d).SetEase(Ease::Linear);
+}
+}  // namespace
+
+Tween Tweens::ShakePosition(Transform& t, float d, Vector3 strength, int vibrato, float randomness,
+                            bool fadeOut) {
+    return Shake(t, LocalPositionOf(t), d, strength, vibrato, randomness, fadeOut);
+}
+Tween Tweens::ShakePosition(Transform& t, float d, float strength, int vibrato, float randomness,
+                            bool fadeOut) {
+    return ShakePosition(t, d, Vector3{strength, strength, strength}, vibrato, randomness, fadeOut);
+}
+Tween Tweens::ShakeScale(Transform& t, float d, Vector3 strength, int vibrato, float randomness,
+                         bool fadeOut) {
+    return Shake(t, LocalScaleOf(t), d, strength, vibrato, randomness, fadeOut);
+}
+Tween Tweens::ShakeScale(Transform& t, float d, float strength, int vibrato, float randomness, bool fadeOut) {
+    return ShakeScale(t, d, Vector3{strength, strength, strength}, vibrato, randomness, fadeOut);
+}
+
+Tween Tweens::Path(Transform& t, std::vector<Vector3> points, float d) {
+    if (points.empty()) Log::Warning("A path tween got no points; nothing moves.");
+    TweenAccessor<Vector3> a{[](void* o) { return Of<Transform>(o).Position(); },
+                             [](void* o, Vector3 v) { Of<Transform>(o).SetPosition(v); }, &t};
+    return PluginTween(t, std::make_unique<PathPlugin>(a, std::move(points)), d);
 }
 
 Tween Tweens::AnchorPos(RectTransform& t, Vector2 end, float d, bool snapping) {
@@ -195,12 +238,6 @@ Tween Tweens::AnchorPosY(RectTransform& t, float end, float d, bool snapping) {
                            },
                            &t};
     return Snapped(AccessorTween(t, a, end, d), snapping);
-}
-
-Tween Tweens::Color(Graphic& g, engine::Color end, float d) {
-    TweenAccessor<engine::Color> a{[](void* o) { return Of<Graphic>(o).GetColor(); },
-                                   [](void* o, engine::Color c) { Of<Graphic>(o).SetColor(c); }, &g};
-    return AccessorTween(g, a, end, d);
 }
 
 Tween Tweens::Fade(Graphic& g, float endAlpha, float d) {

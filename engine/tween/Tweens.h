@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <type_traits>
+#include <vector>
 
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
@@ -29,6 +30,13 @@ template <class Body>
 concept MovableBody = std::is_base_of_v<Object, Body> && requires(Body& b, Vector3 p) {
     { b.Position() } -> std::convertible_to<Vector3>;
     b.MovePosition(p);
+};
+
+// An engine object with a colour (a material, an interface graphic) that a colour tween can drive.
+template <class T>
+concept ColoredObject = std::is_base_of_v<Object, T> && requires(T& o, const engine::Color& c) {
+    { o.GetColor() } -> std::convertible_to<engine::Color>;
+    o.SetColor(c);
 };
 
 // Makes and controls tweens. A tween starts playing in the first tween update after it was made (scaled
@@ -70,11 +78,37 @@ class Tweens {
     static Tween Rotate(Transform& t, Vector3 endEuler, float duration);
     static Tween LocalRotate(Transform& t, Vector3 endEuler, float duration);
 
+    // Shakes of the local position and the local scale: the value leaves its start for `vibrato` random
+    // offsets per second (at least one), each up to `strength` on each axis and heading back the way the
+    // last one came, turned aside by up to `randomness` degrees (0 to 180); it ends on the start again.
+    // With `fadeOut` the offsets shrink evenly to nothing over the shake. The offsets are drawn when the
+    // tween is made, from a seed taken from the engine's random source, so a fixed seed shakes the same
+    // way. Shakes play linearly unless an ease is set.
+    static Tween ShakePosition(Transform& t, float duration, Vector3 strength, int vibrato = 10,
+                               float randomness = 90.0f, bool fadeOut = true);
+    static Tween ShakePosition(Transform& t, float duration, float strength, int vibrato = 10,
+                               float randomness = 90.0f, bool fadeOut = true);
+    static Tween ShakeScale(Transform& t, float duration, Vector3 strength, int vibrato = 10,
+                            float randomness = 90.0f, bool fadeOut = true);
+    static Tween ShakeScale(Transform& t, float duration, float strength, int vibrato = 10,
+                            float randomness = 90.0f, bool fadeOut = true);
+    // The world position along straight segments through `points` (world points), from the first to the
+    // last at an even speed along the length (eases outside [0, 1] stop at the ends). With relative set
+    // the points count from the position at the start. No points: nothing moves.
+    static Tween Path(Transform& t, std::vector<Vector3> points, float duration);
+
     // Interface elements.
     static Tween AnchorPos(RectTransform& t, Vector2 end, float duration, bool snapping = false);
     static Tween AnchorPosX(RectTransform& t, float end, float duration, bool snapping = false);
     static Tween AnchorPosY(RectTransform& t, float end, float duration, bool snapping = false);
-    static Tween Color(Graphic& g, engine::Color end, float duration);
+    // The colour of any coloured engine object (interface graphics, materials).
+    template <ColoredObject T>
+    static Tween Color(T& target, engine::Color end, float duration) {
+        TweenAccessor<engine::Color> a{
+            [](void* o) -> engine::Color { return static_cast<T*>(o)->GetColor(); },
+            [](void* o, engine::Color c) { static_cast<T*>(o)->SetColor(c); }, &target};
+        return Accessor(static_cast<const Object&>(target), a, end, duration);
+    }
     // The alpha alone.
     static Tween Fade(Graphic& g, float endAlpha, float duration);
     static Tween FillAmount(Image& image, float end, float duration);

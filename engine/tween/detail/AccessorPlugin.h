@@ -14,8 +14,8 @@ struct AccessorPlugin final : TweenPlugin {
         from = acc.Get(acc.Owner);
         to = relative ? Add(from, end) : end;
     }
-    void Apply(float t, bool snapping) override {
-        T v = Interp(from, to, t);
+    void Apply(float t, int steps, bool snapping) override {
+        T v = Interp(from, to, t, steps);
         acc.Set(acc.Owner, snapping ? Snap(v) : v);
     }
     TweenAccessor<T> acc;

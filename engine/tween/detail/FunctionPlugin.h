@@ -17,8 +17,8 @@ struct FunctionPlugin final : TweenPlugin {
         from = getter ? getter() : T{};
         to = relative ? Add(from, end) : end;
     }
-    void Apply(float t, bool snapping) override {
-        T v = Interp(from, to, t);
+    void Apply(float t, int steps, bool snapping) override {
+        T v = Interp(from, to, t, steps);
         if (setter) setter(snapping ? Snap(v) : v);
     }
     std::function<T()> getter;

@@ -66,7 +66,7 @@ void SequenceMove(TweenCore& seq, int loop, double pos, bool callbacks) {
             Forward(seq, seq.seqPos, end, callbacks);
         if (!Alive(seq)) return;
         ++seq.seqLoop;
-        if (seq.loopType == LoopType::Restart) {
+        if (seq.loopType != LoopType::Yoyo) {
             Backward(seq, -1.0);
             seq.seqPos = -1.0;
         } else {
@@ -87,7 +87,8 @@ void StartValues(TweenCore& c) {
 void Render(TweenCore& c, int loop, double frac, bool callbacks) {
     float eased = Easing::Evaluate(c.ease, static_cast<float>(frac), c.overshoot);
     if (!c.isSequence) {
-        if (c.plugin) c.plugin->Apply(eased, c.snapping);
+        const int steps = c.loopType == LoopType::Incremental ? loop : 0;
+        if (c.plugin) c.plugin->Apply(eased, steps, c.snapping);
         return;
     }
     double f = eased < 0.0f ? 0.0 : (eased > 1.0f ? 1.0 : static_cast<double>(eased));

@@ -10,15 +10,16 @@ namespace engine::detail {
 // A rotation to Euler angles, the short way round.
 struct RotationPlugin final : TweenPlugin {
     RotationPlugin(TweenAccessor<Quaternion> a, Vector3 e) : acc(a), endEuler(e) {}
-    void Start(bool relative) override {
-        from = acc.Get(acc.Owner);
-        Quaternion end = Quaternion::Euler(endEuler);
-        to = relative ? (from * end).Normalized() : end;
-    }
-    void Apply(float t, bool) override { acc.Set(acc.Owner, Quaternion::SlerpUnclamped(from, to, t)); }
+    void Start(bool relative) override;
+    void Apply(float t, int steps, bool snapping) override;
+
     TweenAccessor<Quaternion> acc;
     Vector3 endEuler;
     Quaternion from, to;
+    // The turn from `from` to `to` (in the rotated frame), as an angle about an axis, for incremental loops.
+    Quaternion delta;
+    float deltaDegrees = 0.0f;
+    Vector3 deltaAxis{0, 1, 0};
 };
 
 }  // namespace engine::detail

@@ -13,12 +13,15 @@ namespace engine::detail {
 
 // The arithmetic a value tween needs of its value type. Whole numbers saturate instead of overflowing.
 
+// The value at t of the way from a to b, after `steps` whole changes from a to b.
 template <class T>
-T Interp(T a, T b, float t) {
-    return a + (b - a) * t;
+T Interp(T a, T b, float t, int steps) {
+    if (steps == 0) return a + (b - a) * t;
+    return a + (b - a) * (static_cast<float>(steps) + t);
 }
-inline int Interp(int a, int b, float t) {
-    return Mathf::SaturatingToInt(std::nearbyint(static_cast<double>(a) + (static_cast<double>(b) - a) * t));
+inline int Interp(int a, int b, float t, int steps) {
+    return Mathf::SaturatingToInt(std::nearbyint(
+        static_cast<double>(a) + (static_cast<double>(b) - a) * (steps + static_cast<double>(t))));
 }
 inline std::int64_t SaturatingToInt64(double v) {
     if (std::isnan(v)) return 0;
@@ -26,9 +29,10 @@ inline std::int64_t SaturatingToInt64(double v) {
     if (v <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
     return static_cast<std::int64_t>(v);
 }
-inline std::int64_t Interp(std::int64_t a, std::int64_t b, float t) {
+inline std::int64_t Interp(std::int64_t a, std::int64_t b, float t, int steps) {
     return SaturatingToInt64(
-        std::nearbyint(static_cast<double>(a) + (static_cast<double>(b) - static_cast<double>(a)) * t));
+        std::nearbyint(static_cast<double>(a) +
+                       (static_cast<double>(b) - static_cast<double>(a)) * (steps + static_cast<double>(t))));
 }
 
 template <class T>

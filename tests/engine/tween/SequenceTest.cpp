@@ -92,6 +92,24 @@ TEST_F(SequenceTest, LoopsReplayChildrenAndTheirCallbacks) {
     EXPECT_EQ(calls, (std::vector<std::string>{"a done", "b done", "a done", "b done", "sequence done"}));
 }
 
+TEST_F(SequenceTest, IncrementalLoopsReplayASequenceButCarryOnInsideIt) {
+    // The sequence restarts its timeline; a child looping incrementally carries on within it.
+    float a = 0, b = 0;
+    Tweens::MakeSequence()
+        .Append(Linear(a, 1, 0.1f, "a"))
+        .Append(Linear(b, 1, 0.1f, "b").SetLoops(2, LoopType::Incremental))
+        .SetLoops(2, LoopType::Incremental);
+    // 0.3 s per loop; at 0.3 s the second loop has just begun from the start.
+    const float as[] = {1, 1, 0, 1, 1, 1};
+    const float bs[] = {0, 1, 0, 0, 1, 2};
+    for (int f = 0; f < 6; ++f) {
+        RunFrames(1, 0.1);
+        SCOPED_TRACE("frame " + std::to_string(f + 1));
+        EXPECT_NEAR(a, as[f], 1e-5f);
+        EXPECT_NEAR(b, bs[f], 1e-5f);
+    }
+}
+
 TEST_F(SequenceTest, YoyoPlaysTheTimelineBackwards) {
     float a = 0, b = 0;
     Sequence s = Tweens::MakeSequence()

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -392,6 +394,155 @@ TEST_F(TweenTest, InvalidDurationIsLoggedAndCompletesAtOnce) {
     RunFrames(1, 0.1);
     EXPECT_EQ(value, 2.0f);
     EXPECT_FALSE(t.IsActive());
+}
+
+TEST_F(TweenTest, IncrementalLoopsCarryOnFromEachEnd) {
+    struct Row {
+        const char* name;
+        float start;
+        int loops;
+        bool relative;
+        std::vector<float> afterFrame;  // 0.1 s frames, 0.2 s loops of +1
+    };
+    const Row rows[] = {
+        {"three loops", 0.0f, 3, false, {0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 3.0f}},
+        {"relative from 5", 5.0f, 2, true, {5.5f, 6.0f, 6.5f, 7.0f, 7.0f}},
+        {"endless", 0.0f, -1, false, {0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 3.5f, 4.0f}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        engine::Engine::ResetProcessState();
+        value = row.start;
+        FloatTween(1.0f, 0.2f).SetRelative(row.relative).SetLoops(row.loops, LoopType::Incremental);
+        for (std::size_t f = 0; f < row.afterFrame.size(); ++f) {
+            RunFrames(1, 0.1);
+            EXPECT_NEAR(value, row.afterFrame[f], 1e-5f) << "frame " << f + 1;
+        }
+    }
+}
+
+TEST_F(TweenTest, IncrementalWholeNumbersSaturateAndRotationsKeepTurning) {
+    int counter = 0;
+    Tweens::To([&] { return counter; }, [&](int v) { counter = v; }, 2000000000, 0.1f)
+        .SetEase(Ease::Linear)
+        .SetLoops(3, LoopType::Incremental);
+    // A small turn of 2 degrees per 0.1 s loop, endless: after 2001 frames of 0.05 s, 1000.5 turns.
+    auto& wheel = engine::SceneObject::Create("wheel");
+    Tweens::LocalRotate(wheel.GetTransform(), {0, 0, 2}, 0.1f)
+        .SetEase(Ease::Linear)
+        .SetLoops(-1, LoopType::Incremental);
+    RunFrames(1, 0.05);
+    EXPECT_EQ(counter, 1000000000);
+    EXPECT_NEAR(wheel.GetTransform().LocalEulerAngles().z, 1.0f, 1e-2f);
+    RunFrames(2, 0.05);
+    EXPECT_EQ(counter, std::numeric_limits<int>::max());  // 3e9 does not fit: it saturates
+    EXPECT_NEAR(wheel.GetTransform().LocalEulerAngles().z, 3.0f, 1e-2f);
+    RunFrames(1998, 0.05);
+    EXPECT_NEAR(wheel.GetTransform().LocalEulerAngles().z, 201.0f, 1e-2f);
+}
+
+TEST_F(TweenTest, OneAxisMovesLeaveTheOtherAxes) {
+    // A local-y drop in a sequence, and an anchored bob: +10 relative, endless yoyo.
+    auto& candy = engine::SceneObject::Create("candy");
+    candy.GetTransform().SetLocalPosition({1, 2, 3});
+    Tweens::MakeSequence()
+        .Append(Tweens::LocalMoveY(candy.GetTransform(), 0.0f, 0.2f).SetEase(Ease::OutQuint))
+        .Append(Tweens::LocalMoveY(candy.GetTransform(), 2.0f, 0.2f).SetEase(Ease::OutQuint));
+    auto& arrowObject = engine::SceneObject::CreateWith<engine::RectTransform>("arrow");
+    auto& arrow = static_cast<engine::RectTransform&>(arrowObject.GetTransform());
+    arrow.SetAnchoredPosition({7, 40});
+    Tweens::AnchorPosY(arrow, 10.0f, 0.5f).SetRelative().SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+    const float candyY[] = {0.0f, 2.0f};
+    const float arrowY[] = {44.0f, 48.0f};
+    for (int f = 0; f < 2; ++f) {
+        RunFrames(1, 0.2);
+        EXPECT_EQ(candy.GetTransform().LocalPosition(), (Vector3{1, candyY[f], 3}));
+        EXPECT_EQ(arrow.AnchoredPosition().x, 7.0f);
+        EXPECT_NEAR(arrow.AnchoredPosition().y, arrowY[f], 1e-4f);
+    }
+    RunFrames(4, 0.2);  // 1.2 s: back at the start after one yoyo, then 0.2 s up again
+    EXPECT_NEAR(arrow.AnchoredPosition().y, 44.0f, 1e-4f);
+}
+
+// A stand-in for any engine object with a colour, as a material is.
+struct Tinted : engine::Object {
+    engine::Color color = engine::Color::White();
+    engine::Color GetColor() const { return color; }
+    void SetColor(const engine::Color& c) { color = c; }
+    void Destroy() { MarkDead(); }
+};
+static_assert(engine::ColoredObject<Tinted>);
+
+TEST_F(TweenTest, ColourTweensOnAnyColouredObject) {
+    Tinted body, flash;
+    bool flashed = false;
+    Tween rage = Tweens::Color(body, engine::Color::Red(), 1.0f).SetEase(Ease::Linear);
+    Tweens::MakeSequence()
+        .Append(Tweens::Color(flash, engine::Color::Black(), 0.5f).SetEase(Ease::Linear))
+        .Append(Tweens::Color(flash, engine::Color::White(), 0.25f).SetEase(Ease::Linear))
+        .OnComplete([&] { flashed = true; });
+    RunFrames(5, 0.1);
+    EXPECT_NEAR(body.color.g, 0.5f, 1e-5f);
+    EXPECT_NEAR(flash.color.g, 0.0f, 1e-5f);
+    RunFrames(3, 0.1);
+    EXPECT_EQ(flash.color, engine::Color::White());
+    EXPECT_TRUE(flashed);
+    EXPECT_TRUE(Tweens::IsTweening(body));
+    body.Destroy();  // a destroyed material is never written again
+    engine::Color before = body.color;
+    RunFrames(1, 0.1);
+    EXPECT_FALSE(rage.IsActive());
+    EXPECT_EQ(body.color, before);
+}
+
+TEST_F(TweenTest, KillPerTargetReachesEveryClock) {
+    struct Row {
+        const char* name;
+        bool complete;
+        bool started;  // the tweens have played a frame, or were made this frame
+    };
+    const Row rows[] = {
+        {"running, killed", false, true},
+        {"running, completed", true, true},
+        {"new, killed", false, false},
+        {"new, completed", true, false},
+    };
+    const UpdateType clocks[] = {UpdateType::Scaled, UpdateType::Unscaled, UpdateType::Fixed};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        engine::Engine::ResetProcessState();
+        auto& animal = engine::SceneObject::Create("animal");
+        engine::Transform& t = animal.GetTransform();
+        Tinted material;
+        float owned = 0.0f;
+        Tinted bystander;
+        Tween other = Tweens::Color(bystander, engine::Color::Red(), 1.0f);
+        for (UpdateType clock : clocks) {
+            Tweens::LocalMove(t, {4, 0, 0}, 1.0f).SetUpdate(clock);
+            Tweens::Color(material, engine::Color::Black(), 1.0f).SetUpdate(clock);
+            Tweens::To([&] { return owned; }, [&](float v) { owned = v; }, 1.0f, 1.0f)
+                .SetTarget(animal)
+                .SetUpdate(clock);
+        }
+        if (row.started) RunFrames(1, 0.1);
+        EXPECT_EQ(Tweens::Kill(t, row.complete), 3);
+        EXPECT_EQ(Tweens::Kill(material, row.complete), 3);
+        EXPECT_EQ(Tweens::Kill(animal, row.complete), 3);
+        const Vector3 position = t.LocalPosition();
+        const engine::Color colour = material.color;
+        const float ownedValue = owned;
+        if (row.complete) {
+            EXPECT_EQ(position, (Vector3{4, 0, 0}));
+            EXPECT_EQ(colour, engine::Color::Black());
+            EXPECT_EQ(ownedValue, 1.0f);
+        }
+        RunFrames(2, 0.1);
+        EXPECT_EQ(t.LocalPosition(), position);
+        EXPECT_EQ(material.color, colour);
+        EXPECT_EQ(owned, ownedValue);
+        EXPECT_FALSE(Tweens::IsTweening(t) || Tweens::IsTweening(material) || Tweens::IsTweening(animal));
+        EXPECT_TRUE(other.IsActive());
+    }
 }
 
 }  // namespace
