@@ -35,13 +35,7 @@ std::size_t ListIndex(UpdateType t) {
 }  // namespace
 
 TweenPool& TweenPool::Instance() {
-    static TweenPool* pool = new TweenPool();
-    static const bool registered = ProcessState::RegisterReset([] {
-        TweenPool* fresh = new TweenPool();
-        std::swap(pool, fresh);
-        delete fresh;
-    });
-    (void)registered;
+    static ProcessLocal<TweenPool> pool;
     return *pool;
 }
 
