@@ -1,7 +1,5 @@
 #include "engine/tween/detail/TweenPool.h"
 
-#include <utility>
-
 #include "engine/core/Engine.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
