@@ -23,14 +23,8 @@ inline int Interp(int a, int b, float t, int steps) {
     return Mathf::SaturatingToInt(std::nearbyint(
         static_cast<double>(a) + (static_cast<double>(b) - a) * (steps + static_cast<double>(t))));
 }
-inline std::int64_t SaturatingToInt64(double v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
-    if (v <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(v);
-}
 inline std::int64_t Interp(std::int64_t a, std::int64_t b, float t, int steps) {
-    return SaturatingToInt64(
+    return Mathf::SaturatingToInt64(
         std::nearbyint(static_cast<double>(a) +
                        (static_cast<double>(b) - static_cast<double>(a)) * (steps + static_cast<double>(t))));
 }

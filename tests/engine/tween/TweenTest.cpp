@@ -426,6 +426,11 @@ TEST_F(TweenTest, IncrementalWholeNumbersSaturateAndRotationsKeepTurning) {
     Tweens::To([&] { return counter; }, [&](int v) { counter = v; }, 2000000000, 0.1f)
         .SetEase(Ease::Linear)
         .SetLoops(3, LoopType::Incremental);
+    std::int64_t coins = 0;
+    Tweens::To([&] { return coins; }, [&](std::int64_t v) { coins = v; }, std::int64_t{6000000000000000000},
+               0.1f)
+        .SetEase(Ease::Linear)
+        .SetLoops(2, LoopType::Incremental);
     // A small turn of 2 degrees per 0.1 s loop, endless: after 2001 frames of 0.05 s, 1000.5 turns.
     auto& wheel = engine::SceneObject::Create("wheel");
     Tweens::LocalRotate(wheel.GetTransform(), {0, 0, 2}, 0.1f)
@@ -433,9 +438,11 @@ TEST_F(TweenTest, IncrementalWholeNumbersSaturateAndRotationsKeepTurning) {
         .SetLoops(-1, LoopType::Incremental);
     RunFrames(1, 0.05);
     EXPECT_EQ(counter, 1000000000);
+    EXPECT_EQ(coins, 3000000000000000000);
     EXPECT_NEAR(wheel.GetTransform().LocalEulerAngles().z, 1.0f, 1e-2f);
     RunFrames(2, 0.05);
-    EXPECT_EQ(counter, std::numeric_limits<int>::max());  // 3e9 does not fit: it saturates
+    EXPECT_EQ(counter, std::numeric_limits<int>::max());         // 3e9 does not fit: it saturates
+    EXPECT_EQ(coins, std::numeric_limits<std::int64_t>::max());  // nor does 9e18
     EXPECT_NEAR(wheel.GetTransform().LocalEulerAngles().z, 3.0f, 1e-2f);
     RunFrames(1998, 0.05);
     EXPECT_NEAR(wheel.GetTransform().LocalEulerAngles().z, 201.0f, 1e-2f);
