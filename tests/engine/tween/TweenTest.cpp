@@ -427,7 +427,7 @@ TEST_F(TweenTest, IncrementalWholeNumbersSaturateAndRotationsKeepTurning) {
         .SetEase(Ease::Linear)
         .SetLoops(3, LoopType::Incremental);
     std::int64_t coins = 0;
-    Tweens::To([&] { return coins; }, [&](std::int64_t v) { coins = v; }, std::int64_t{6000000000000000000},
+    Tweens::To([&] { return coins; }, [&](std::int64_t v) { coins = v; }, std::int64_t{8000000000000000000},
                0.1f)
         .SetEase(Ease::Linear)
         .SetLoops(2, LoopType::Incremental);
@@ -438,11 +438,11 @@ TEST_F(TweenTest, IncrementalWholeNumbersSaturateAndRotationsKeepTurning) {
         .SetLoops(-1, LoopType::Incremental);
     RunFrames(1, 0.05);
     EXPECT_EQ(counter, 1000000000);
-    EXPECT_EQ(coins, 3000000000000000000);
+    EXPECT_EQ(coins, 4000000000000000000);
     EXPECT_NEAR(wheel.GetTransform().LocalEulerAngles().z, 1.0f, 1e-2f);
     RunFrames(2, 0.05);
     EXPECT_EQ(counter, std::numeric_limits<int>::max());         // 3e9 does not fit: it saturates
-    EXPECT_EQ(coins, std::numeric_limits<std::int64_t>::max());  // nor does 9e18
+    EXPECT_EQ(coins, std::numeric_limits<std::int64_t>::max());  // nor does 1.2e19
     EXPECT_NEAR(wheel.GetTransform().LocalEulerAngles().z, 3.0f, 1e-2f);
     RunFrames(1998, 0.05);
     EXPECT_NEAR(wheel.GetTransform().LocalEulerAngles().z, 201.0f, 1e-2f);
