@@ -97,11 +97,7 @@ class Tweens {
     // the points count from the position at the start. No points: nothing moves.
     static Tween Path(Transform& t, std::vector<Vector3> points, float duration);
 
-    // Interface elements.
-    static Tween AnchorPos(RectTransform& t, Vector2 end, float duration, bool snapping = false);
-    static Tween AnchorPosX(RectTransform& t, float end, float duration, bool snapping = false);
-    static Tween AnchorPosY(RectTransform& t, float end, float duration, bool snapping = false);
-    // The colour of any coloured engine object (interface graphics, materials).
+    // The colour of any coloured engine object: interface graphics, materials.
     template <ColoredObject T>
     static Tween Color(T& target, engine::Color end, float duration) {
         TweenAccessor<engine::Color> a{
@@ -109,6 +105,11 @@ class Tweens {
             [](void* o, engine::Color c) { static_cast<T*>(o)->SetColor(c); }, &target};
         return Accessor(static_cast<const Object&>(target), a, end, duration);
     }
+
+    // Interface elements.
+    static Tween AnchorPos(RectTransform& t, Vector2 end, float duration, bool snapping = false);
+    static Tween AnchorPosX(RectTransform& t, float end, float duration, bool snapping = false);
+    static Tween AnchorPosY(RectTransform& t, float end, float duration, bool snapping = false);
     // The alpha alone.
     static Tween Fade(Graphic& g, float endAlpha, float duration);
     static Tween FillAmount(Image& image, float end, float duration);

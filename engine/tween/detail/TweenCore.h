@@ -8,21 +8,12 @@
 #include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/detail/TweenItem.h"
 #include "engine/tween/detail/TweenPlugin.h"
 
 namespace engine::detail {
 
 enum class TweenState : std::uint8_t { Free, Pending, Running, Nested, Dead };
-
-struct TweenCore;
-
-// One place on a sequence's timeline: a tween taken over by the sequence, or a callback.
-struct TweenItem {
-    double start = 0.0;
-    double length = 0.0;
-    TweenCore* tween = nullptr;  // null: a callback
-    std::function<void()> callback;
-};
 
 // The pooled record behind a tween or sequence handle.
 struct TweenCore {
