@@ -27,7 +27,7 @@ void Behaviour::SetEnabled(bool enabled) {
     if (enabled) {
         SceneObject& o = Object();
         if (IsAwake() && o.ActiveInHierarchy() && !o.IsPendingDestroy() && !IsPendingDestroy() &&
-            core.suspend == 0 && !enabledCalled_)
+            !core.WakingSuspended() && !enabledCalled_)
             core.Enable(*this);
     } else if (enabledCalled_) {
         core.Disable(*this);

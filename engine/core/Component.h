@@ -11,6 +11,9 @@ namespace engine {
 
 class SceneObject;
 class Transform;
+namespace detail {
+class RunningList;
+}
 class Collider;
 struct Collision;
 
@@ -51,6 +54,7 @@ class Component : public Object {
   private:
     friend class SceneObject;
     friend class EngineCore;
+    friend class detail::RunningList;
 
     SceneObject* owner_ = nullptr;
     std::map<std::string, MessageHandler, std::less<>> handlers_;
@@ -91,6 +95,7 @@ class Behaviour : public Component {
   private:
     friend class EngineCore;
     friend class SceneObject;
+    friend class detail::RunningList;
     void OnWake() final { Awake(); }
 
     bool enabled_ = true;

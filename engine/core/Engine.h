@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -28,8 +29,9 @@ enum class FramePhase {
     Routines,
     Tweens,
     EndOfFrame,
-    Quit
+    Quit  // keep last: the phase count follows it
 };
+inline constexpr std::size_t kFramePhaseCount = static_cast<std::size_t>(FramePhase::Quit) + 1;
 
 class Engine {
   public:

@@ -11,6 +11,9 @@
 namespace engine {
 
 class SceneObject;
+namespace detail {
+class SceneRegistry;
+}
 
 // A loaded scene: its root objects in order.
 class Scene {
@@ -25,6 +28,7 @@ class Scene {
     friend class SceneObject;
     friend class Transform;
     friend class EngineCore;
+    friend class detail::SceneRegistry;
 
     std::string name_;
     bool loaded_ = false;

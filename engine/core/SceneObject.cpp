@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/detail/EngineCore.h"
@@ -39,7 +40,7 @@ SceneObject& SceneObject::CreateWithTransform(std::string name, std::unique_ptr<
         ref.scene_ = p.scene_;
         p.children_.push_back(std::move(obj));
     } else {
-        Scene& scene = core.TargetScene();
+        Scene& scene = core.Scenes().Target();
         ref.scene_ = &scene;
         scene.roots_.push_back(std::move(obj));
     }
@@ -52,7 +53,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
     components_.push_back(std::move(c));
     auto& core = EngineCore::Get();
-    if (core.suspend > 0 || !activeInHierarchy_ || pendingDestroy_) return;
+    if (core.WakingSuspended() || !activeInHierarchy_ || pendingDestroy_) return;
     core.WakeComponent(ref);
     if (auto* b = dynamic_cast<Behaviour*>(&ref))
         if (b->Enabled() && !b->enabledCalled_ && activeInHierarchy_ && !pendingDestroy_ &&
@@ -100,7 +101,7 @@ void SceneObject::DontDestroyOnLoad(SceneObject& object) {
     SceneObject* root = &object;
     while (root->parent_) root = root->parent_;
     auto& core = EngineCore::Get();
-    Scene& target = core.PersistentScene();
+    Scene& target = core.Scenes().Persistent();
     Scene* from = root->scene_;
     if (from == &target || !from) return;
     auto it =
@@ -119,7 +120,6 @@ void SceneObject::DontDestroyOnLoad(SceneObject& object) {
 }
 
 void SceneObject::ForEachLoadedObject(const std::function<bool(SceneObject&)>& visit) {
-    auto& core = EngineCore::Get();
     std::function<bool(SceneObject&)> walk = [&](SceneObject& o) {
         if (o.pendingDestroy_ && !o.IsAlive()) return false;
         if (visit(o)) return true;
@@ -132,9 +132,11 @@ void SceneObject::ForEachLoadedObject(const std::function<bool(SceneObject&)>& v
             if (walk(*s.roots_[i])) return true;
         return false;
     };
-    for (std::size_t i = 0; i < core.scenes.size(); ++i)
-        if (visitScene(*core.scenes[i])) return;
-    if (core.persistent) visitScene(*core.persistent);
+    auto& scenes = EngineCore::Get().Scenes();
+    const auto& loaded = scenes.Loaded();
+    for (std::size_t i = 0; i < loaded.size(); ++i)
+        if (visitScene(*loaded[i])) return;
+    if (Scene* persistent = scenes.PersistentIfMade()) visitScene(*persistent);
 }
 
 SceneObject* SceneObject::Find(std::string_view name) {
@@ -160,7 +162,7 @@ bool SceneObject::SendMessage(const AnimationEvent& e) {
     std::vector<Ref<Component>> snapshot;
     for (auto& c : components_) snapshot.emplace_back(c.get());
     for (auto& c : snapshot)
-        if (c) Engine::Guard([&] { any = c->ReceiveMessage(e) || any; });
+        if (c) Guarded([&] { any = c->ReceiveMessage(e) || any; });
     return any;
 }
 

@@ -13,6 +13,9 @@
 namespace engine {
 
 class Scene;
+namespace detail {
+class RunningList;
+}
 
 // An object of a scene: a name, tag, layer and active flag, a transform, components and children.
 // Roots are owned by their scene, children by their parent, components by their object.
@@ -141,6 +144,7 @@ class SceneObject : public Object {
     friend class Transform;
     friend class Scene;
     friend class EngineCore;
+    friend class detail::RunningList;
 
     explicit SceneObject(std::string name, std::unique_ptr<Transform> transform);
     static SceneObject& CreateWithTransform(std::string name, std::unique_ptr<Transform> transform,

@@ -1,64 +1,39 @@
 #pragma once
 
+#include <array>
 #include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
-#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Event.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Template.h"
+#include "engine/core/detail/DestroyQueue.h"
+#include "engine/core/detail/RunningList.h"
+#include "engine/core/detail/SceneRegistry.h"
 
 namespace engine {
 
-// The engine's process-wide state and the lifecycle dispatch. Internal to engine/.
+// The engine's process-wide state and the lifecycle dispatch over it. Internal to engine/.
 class EngineCore {
   public:
     static EngineCore& Get();
 
-    // --- scenes ---
-    std::vector<std::unique_ptr<Scene>> scenes;  // loaded, in load order
-    std::unique_ptr<Scene> persistent;           // objects kept across loads
-    Scene* active = nullptr;
-    Scene* buildTarget = nullptr;  // the scene whose builder is running
-    std::map<std::string, SceneManager::Builder, std::less<>> builders;
-    std::vector<std::function<void()>> beforeFirstScene, afterFirstScene;
-    Event<Scene&, LoadSceneMode> sceneLoaded;
-    struct PendingLoad {
-        std::string name;
-        LoadSceneMode mode;
-        bool unload;
-    };
-    std::vector<PendingLoad> pendingLoads;
-    std::map<std::string, Template, std::less<>> templates;
+    detail::SceneRegistry& Scenes() { return scenes_; }
+    detail::RunningList& Running() { return running_; }
+    detail::DestroyQueue& Destroys() { return destroys_; }
 
-    // --- lifecycle ---
-    std::vector<Behaviour*> running;  // enabled behaviours, in enable order; null = removed
-    std::size_t runningHoles = 0;
-    int iterating = 0;
-    std::vector<Ref<Behaviour>> startQueue;
-    struct DestroyRequest {
-        Ref<SceneObject> object;
-        Ref<Component> component;
+    // While a scene or a template copy is being built, its objects do not wake yet.
+    class SuspendWaking {
+      public:
+        SuspendWaking();
+        ~SuspendWaking();
+        SuspendWaking(const SuspendWaking&) = delete;
+        SuspendWaking& operator=(const SuspendWaking&) = delete;
     };
-    std::vector<DestroyRequest> destroyQueue;
-    struct DelayedDestroy {
-        double when;
-        DestroyRequest request;
-    };
-    std::vector<DelayedDestroy> delayed;
-    int suspend = 0;  // while positive, objects being built do not wake yet
-    bool quitDone = false;
-    std::mutex postMutex;
-    std::vector<std::function<void()>> posted;
-
-    Scene& ActiveScene();
-    Scene& TargetScene() { return buildTarget ? *buildTarget : ActiveScene(); }
-    Scene& PersistentScene();
+    bool WakingSuspended() const { return suspend_ > 0; }
+    // Delivers the quit callbacks once per process state: true the first time.
+    bool MarkQuit() { return !std::exchange(quitDone_, true); }
 
     // Wakes and enables what is active in the subtree and has not yet been.
     void Activate(SceneObject& root);
@@ -72,7 +47,7 @@ class EngineCore {
     void Unlist(Behaviour& b);
     void WakeComponent(Component& c);
 
-    void RequestDestroy(DestroyRequest request, float delay);
+    void RequestDestroy(detail::DestroyQueue::Request request, float delay);
     void DestroyObjectNow(SceneObject& o);
     void DestroyComponentNow(Component& c);
     void ProcessDestroys();
@@ -89,11 +64,7 @@ class EngineCore {
     }
     static void SetSceneOfTree(SceneObject& o, Scene* scene);
 
-    template <class F>
-    void ForRunning(F&& f);
-    void CompactRunning();
-    void RunStarts();
-    static std::vector<std::function<void()>>& Hooks(FramePhase phase);
+    static void AddPhaseHook(FramePhase phase, std::function<void()> hook);
     static void RunHooks(FramePhase phase);
 
     // Told about a scene object that stops being active in the hierarchy (deactivated, or about to be
@@ -103,6 +74,16 @@ class EngineCore {
     using HostGoneListener = std::function<void(Object&)>;
     static void AddHostGoneListener(HostGoneListener listener);
     static void NotifyHostGone(Object& gone);
+
+  private:
+    using HookTable = std::array<std::vector<std::function<void()>>, kFramePhaseCount>;
+    static HookTable& Hooks();
+
+    detail::SceneRegistry scenes_;
+    detail::RunningList running_;
+    detail::DestroyQueue destroys_;
+    int suspend_ = 0;
+    bool quitDone_ = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,311 @@
+#include "engine/core/detail/EngineCore.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Guarded.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
+#include "engine/core/detail/TimeState.h"
+
+namespace engine {
+
+// ---------------------------------------------------------------- state
+
+EngineCore& EngineCore::Get() {
+    static EngineCore* core = new EngineCore();
+    static const bool registered = ProcessState::RegisterReset([] {
+        core->DestroyAllWithoutCallbacks();
+        EngineCore* fresh = new EngineCore();
+        std::swap(core, fresh);
+        delete fresh;
+    });
+    (void)registered;
+    return *core;
+}
+
+EngineCore::HookTable& EngineCore::Hooks() {
+    static HookTable hooks;
+    return hooks;
+}
+
+void EngineCore::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
+    Hooks()[static_cast<std::size_t>(phase)].push_back(std::move(hook));
+}
+
+void EngineCore::RunHooks(FramePhase phase) {
+    // A hook may add hooks: iterate by index.
+    auto& hooks = Hooks()[static_cast<std::size_t>(phase)];
+    for (std::size_t i = 0; i < hooks.size(); ++i) Guarded(hooks[i]);
+}
+
+namespace {
+std::vector<EngineCore::HostGoneListener>& HostGoneListeners() {
+    static std::vector<EngineCore::HostGoneListener> listeners;
+    return listeners;
+}
+}  // namespace
+
+void EngineCore::AddHostGoneListener(HostGoneListener listener) {
+    HostGoneListeners().push_back(std::move(listener));
+}
+
+void EngineCore::NotifyHostGone(Object& gone) {
+    auto& listeners = HostGoneListeners();
+    for (std::size_t i = 0; i < listeners.size(); ++i) Guarded([&] { listeners[i](gone); });
+}
+
+EngineCore::SuspendWaking::SuspendWaking() {
+    ++Get().suspend_;
+}
+
+EngineCore::SuspendWaking::~SuspendWaking() {
+    auto& core = Get();
+    assert(core.suspend_ > 0 && "waking resumed more often than suspended");
+    --core.suspend_;
+}
+
+void EngineCore::SetSceneOfTree(SceneObject& o, Scene* scene) {
+    o.scene_ = scene;
+    for (auto& c : o.children_) SetSceneOfTree(*c, scene);
+}
+
+void EngineCore::DestroyAllWithoutCallbacks() {
+    running_.Clear();
+    destroys_.Clear();
+    scenes_.FreeAll();
+}
+
+// ---------------------------------------------------------------- activation
+
+void EngineCore::RefreshActive(SceneObject& o) {
+    bool parentActive = o.parent_ ? o.parent_->activeInHierarchy_ : (o.scene_ && o.scene_->loaded_);
+    o.activeInHierarchy_ = o.activeSelf_ && parentActive;
+    for (auto& c : o.children_) RefreshActive(*c);
+}
+
+void EngineCore::CollectActive(SceneObject& root, std::vector<Ref<SceneObject>>& out) {
+    if (!root.activeInHierarchy_) return;
+    out.emplace_back(root);
+    for (auto& c : root.children_) CollectActive(*c, out);
+}
+
+void EngineCore::WakeComponent(Component& c) {
+    if (c.awake_) return;
+    c.awake_ = true;
+    Guarded([&] { c.OnWake(); });
+}
+
+void EngineCore::Enable(Behaviour& b) {
+    b.enabledCalled_ = true;
+    running_.Add(b);
+    Guarded([&] { b.OnEnable(); });
+}
+
+void EngineCore::Unlist(Behaviour& b) {
+    b.enabledCalled_ = false;
+    running_.Remove(b);
+}
+
+void EngineCore::Disable(Behaviour& b) {
+    Unlist(b);
+    Guarded([&] { b.OnDisable(); });
+}
+
+void EngineCore::Activate(SceneObject& root) {
+    if (WakingSuspended()) return;
+    std::vector<Ref<SceneObject>> objects;
+    CollectActive(root, objects);
+    for (auto& ref : objects) {
+        SceneObject* o = ref.Get();
+        if (!o || !o->activeInHierarchy_ || o->pendingDestroy_) continue;
+        std::vector<Ref<Component>> comps;
+        comps.reserve(o->components_.size());
+        for (auto& c : o->components_) comps.emplace_back(c.get());
+        for (auto& cref : comps) {
+            Component* c = cref.Get();
+            if (!c || c->pendingDestroy_) continue;
+            if (!o->activeInHierarchy_ || o->pendingDestroy_) break;
+            WakeComponent(*c);
+            if (!cref || !o->activeInHierarchy_ || o->pendingDestroy_) break;
+            if (auto* b = dynamic_cast<Behaviour*>(c))
+                if (b->enabled_ && !b->enabledCalled_ && !b->pendingDestroy_) Enable(*b);
+        }
+    }
+}
+
+void EngineCore::DeactivateObjects(const std::vector<Ref<SceneObject>>& objects) {
+    for (auto& ref : objects) {
+        SceneObject* o = ref.Get();
+        if (!o || o->activeInHierarchy_) continue;
+        NotifyHostGone(*o);
+        if (!ref || o->activeInHierarchy_) continue;
+        std::vector<Ref<Component>> comps;
+        for (auto& c : o->components_) comps.emplace_back(c.get());
+        for (auto& cref : comps)
+            if (auto* b = dynamic_cast<Behaviour*>(cref.Get()))
+                if (b->enabledCalled_ && !o->activeInHierarchy_) Disable(*b);
+    }
+}
+
+// ---------------------------------------------------------------- destruction
+
+void EngineCore::RequestDestroy(detail::DestroyQueue::Request request, float delay) {
+    if (delay > 0.0f) {
+        destroys_.PushDelayed(detail::Times().time + delay, std::move(request));
+        return;
+    }
+    if (SceneObject* o = request.object.Get()) {
+        if (o->pendingDestroy_) return;
+        std::vector<SceneObject*> stack{o};
+        while (!stack.empty()) {
+            SceneObject* x = stack.back();
+            stack.pop_back();
+            x->pendingDestroy_ = true;
+            for (auto& c : x->children_) stack.push_back(c.get());
+        }
+    } else if (Component* c = request.component.Get()) {
+        if (c->pendingDestroy_) return;
+        c->pendingDestroy_ = true;
+    } else {
+        return;
+    }
+    destroys_.Push(std::move(request));
+}
+
+void EngineCore::DestroyComponentNow(Component& c) {
+    Ref<Component> ref(c);
+    NotifyHostGone(c);
+    if (!ref) return;
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        if (b->enabledCalled_) Disable(*b);
+        if (ref && b->awake_) Guarded([&] { b->OnDestroy(); });
+    }
+    if (!ref) return;
+    SceneObject& o = c.Object();
+    auto it =
+        std::find_if(o.components_.begin(), o.components_.end(), [&](auto& p) { return p.get() == &c; });
+    if (it == o.components_.end()) return;
+    std::unique_ptr<Component> dead = std::move(*it);
+    o.components_.erase(it);
+    dead->MarkDead();
+}
+
+void EngineCore::DestroyObjectNow(SceneObject& root) {
+    std::vector<Ref<SceneObject>> objects;
+    std::vector<SceneObject*> stack{&root};
+    while (!stack.empty()) {
+        SceneObject* x = stack.back();
+        stack.pop_back();
+        x->pendingDestroy_ = true;
+        objects.emplace_back(*x);
+        for (auto it = x->children_.rbegin(); it != x->children_.rend(); ++it) stack.push_back(it->get());
+    }
+    for (auto& ref : objects)
+        if (SceneObject* o = ref.Get()) NotifyHostGone(*o);
+    for (auto& ref : objects)
+        if (SceneObject* o = ref.Get())
+            for (std::size_t i = 0; i < o->components_.size(); ++i)
+                if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get()))
+                    if (b->enabledCalled_) Disable(*b);
+    for (auto& ref : objects) {
+        SceneObject* o = ref.Get();
+        if (!o) continue;
+        std::vector<Ref<Component>> comps;
+        for (auto& c : o->components_) comps.emplace_back(c.get());
+        for (auto& cref : comps)
+            if (auto* b = dynamic_cast<Behaviour*>(cref.Get()))
+                if (b->awake_) Guarded([&] { b->OnDestroy(); });
+    }
+    Ref<SceneObject> rootRef(root);
+    if (!rootRef) return;
+    // Late enables from the destroy callbacks of the subtree are undone without further callbacks.
+    for (auto& ref : objects)
+        if (SceneObject* o = ref.Get())
+            for (auto& c : o->components_)
+                if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+                    if (b->enabledCalled_) Unlist(*b);
+    auto& list = SiblingList(root);
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &root; });
+    if (it == list.end()) return;
+    std::unique_ptr<SceneObject> dead = std::move(*it);
+    list.erase(it);
+    dead.reset();
+}
+
+void EngineCore::ProcessDestroys() {
+    for (auto& request : destroys_.TakeDue(detail::Times().time)) RequestDestroy(std::move(request), 0.0f);
+    while (!destroys_.Empty()) {
+        for (auto& r : destroys_.TakeBatch()) {
+            if (SceneObject* o = r.object.Get())
+                DestroyObjectNow(*o);
+            else if (Component* c = r.component.Get())
+                DestroyComponentNow(*c);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- scenes
+
+void EngineCore::UnloadNow(Scene& scene) {
+    while (!scene.roots_.empty()) {
+        SceneObject& root = *scene.roots_.front();
+        RequestDestroy({Ref<SceneObject>(root), {}}, 0.0f);
+        DestroyObjectNow(root);
+        // A destroy callback may have moved the object away; it is no longer this scene's concern.
+        if (!scene.roots_.empty() && scene.roots_.front().get() == &root) {
+            auto dead = std::move(scene.roots_.front());
+            scene.roots_.erase(scene.roots_.begin());
+        }
+    }
+    scene.loaded_ = false;
+    scenes_.Close(scene);
+}
+
+void EngineCore::LoadNow(const std::string& name, LoadSceneMode mode) {
+    const SceneManager::Builder* found = scenes_.BuilderOf(name);
+    if (!found) {
+        Log::Error("Scene '" + name +
+                   "' couldn't be loaded because it has not been added to the build settings.");
+        return;
+    }
+    SceneManager::Builder builder = *found;
+    if (mode == LoadSceneMode::Single) {
+        while (!scenes_.Loaded().empty()) UnloadNow(*scenes_.Loaded().front());
+        scenes_.ClearActive();
+    }
+    Scene& ref = scenes_.Open(name, mode == LoadSceneMode::Single);
+
+    Scene* previousTarget = scenes_.SetBuildTarget(&ref);
+    {
+        SuspendWaking building;
+        Guarded([&] { builder(ref); });
+    }
+    scenes_.SetBuildTarget(previousTarget);
+    for (auto& root : ref.GetRootObjects()) RefreshActive(*root);
+    if (!WakingSuspended()) {
+        std::vector<Ref<SceneObject>> roots;
+        for (auto* root : ref.GetRootObjects()) roots.emplace_back(*root);
+        // Objects the builder kept across loads have moved to the persistent scene; they wake too.
+        if (Scene* persistent = scenes_.PersistentIfMade())
+            for (auto* root : persistent->GetRootObjects()) roots.emplace_back(*root);
+        for (auto& r : roots)
+            if (r) Activate(*r);
+    }
+    Guarded([&] { scenes_.SceneLoaded().Raise(ref, mode); });
+}
+
+void EngineCore::ProcessSceneLoads() {
+    for (auto loads = scenes_.TakePendingLoads(); !loads.empty(); loads = scenes_.TakePendingLoads()) {
+        for (auto& l : loads) {
+            if (l.unload) {
+                if (Scene* s = scenes_.Find(l.name)) UnloadNow(*s);
+            } else {
+                LoadNow(l.name, l.mode);
+            }
+            ProcessDestroys();
+        }
+    }
+}
+
+}  // namespace engine
