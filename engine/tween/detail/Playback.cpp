@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <exception>
 #include <limits>
 
-#include "engine/core/Log.h"
+#include "engine/core/Guarded.h"
 #include "engine/tween/detail/TweenPool.h"
 
 namespace engine::detail {
@@ -26,7 +25,7 @@ void Forward(TweenCore& seq, double p0, double p1, bool callbacks) {
         TweenItem& it = seq.items[i];
         if (!it.tween) {
             if (callbacks && it.callback && it.start > p0 && it.start <= p1) {
-                CallGuarded(it.callback);
+                Guarded(it.callback);
                 if (!Alive(seq)) return;
             }
             continue;
@@ -97,16 +96,6 @@ void Render(TweenCore& c, int loop, double frac, bool callbacks) {
 
 }  // namespace
 
-void CallGuarded(const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Exception(e);
-    } catch (...) {
-        Log::Write(LogType::Exception, "unknown exception");
-    }
-}
-
 TweenCore& Root(TweenCore& c) {
     TweenCore* r = &c;
     while (r->parent) r = r->parent;
@@ -145,7 +134,7 @@ void Goto(TweenCore& c, double t, bool callbacks) {
         c.started = true;
         StartValues(c);
         if (callbacks && c.onStart) {
-            CallGuarded(c.onStart);
+            Guarded(c.onStart);
             if (!Alive(c)) return;
         }
     }
@@ -169,12 +158,12 @@ void Goto(TweenCore& c, double t, bool callbacks) {
     c.elapsed = t;
     if (!end) c.completed = false;
     if (callbacks && c.onUpdate) {
-        CallGuarded(c.onUpdate);
+        Guarded(c.onUpdate);
         if (!Alive(c)) return;
     }
     if (end && !c.completed) {
         c.completed = true;
-        if (callbacks && c.onComplete) CallGuarded(c.onComplete);
+        if (callbacks && c.onComplete) Guarded(c.onComplete);
     }
 }
 
@@ -194,7 +183,7 @@ void Die(TweenCore& c, bool runKillCallback) {
     if (c.state == TweenState::Dead || c.state == TweenState::Free) return;
     TweenPool::Instance().Retire(c);
     // The callback stays stored until the record is recycled, so a kill from inside it is safe.
-    if (runKillCallback && c.onKill) CallGuarded(c.onKill);
+    if (runKillCallback && c.onKill) Guarded(c.onKill);
 }
 
 int KillRoots(const std::vector<TweenCore*>& roots, bool complete) {

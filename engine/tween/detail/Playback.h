@@ -8,9 +8,6 @@ namespace engine::detail {
 
 // How a tween record plays: moving it to a time, its sequence's children with it, and ending it.
 
-// Runs a tween's callback; an exception from it is logged and play goes on.
-void CallGuarded(const std::function<void()>& fn);
-
 // The outermost sequence holding c (c itself outside any sequence).
 TweenCore& Root(TweenCore& c);
 // Its outermost sequence is pending or running.
