@@ -1,8 +1,9 @@
 #include "backend/identity/ZanGmDateText.h"
 
 #include <array>
-#include <cctype>
 #include <stdexcept>
+
+#include "engine/text/Ascii.h"
 
 namespace ZantraGM {
 namespace {
@@ -19,14 +20,6 @@ bool IsDigit(char c) {
 }
 bool IsLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool SameLetters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 // Reads a run of characters that pass the test; empty when none.
@@ -72,7 +65,8 @@ std::optional<engine::DateTime> ZanGmDateText::Parse(std::string_view text) {
 
     int month = 0;
     for (std::size_t i = 0; i < kMonths.size() && month == 0; ++i) {
-        if (SameLetters(monthName, kMonths[i]) || SameLetters(monthName, kMonths[i].substr(0, 3)))
+        if (engine::Ascii::EqualsIgnoringCase(monthName, kMonths[i]) ||
+            engine::Ascii::EqualsIgnoringCase(monthName, kMonths[i].substr(0, 3)))
             month = static_cast<int>(i) + 1;
     }
     if (month == 0) return std::nullopt;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "backend/core/detail/JsonFields.h"
+#include "engine/text/Ascii.h"
 #include "engine/text/NumberFormat.h"
 
 namespace ZantraGM {
@@ -21,18 +22,10 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
-bool SameLetters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 bool ParseBoolean(std::string_view text) {
     const std::string_view word = Trimmed(text);
-    if (SameLetters(word, "True")) return true;
-    if (SameLetters(word, "False")) return false;
+    if (engine::Ascii::EqualsIgnoringCase(word, "True")) return true;
+    if (engine::Ascii::EqualsIgnoringCase(word, "False")) return false;
     throw engine::FormatError();
 }
 

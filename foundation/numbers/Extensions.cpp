@@ -9,6 +9,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/math/Mathf.h"
+#include "engine/text/Ascii.h"
 #include "engine/text/NumberFormat.h"
 #include "foundation/numbers/detail/ScientificMath.h"
 
@@ -99,8 +100,7 @@ ScientificFloatPtr Extensions::Random(const ScientificFloatPtr& value, float min
 }
 
 ScientificFloatPtr Extensions::ParseScientificFloatString(std::string_view s) {
-    std::string lower(s);
-    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const std::string lower = engine::Ascii::ToLower(s);
     std::vector<std::string_view> parts;
     std::string_view rest = lower;
     for (;;) {

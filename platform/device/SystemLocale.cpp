@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "engine/text/Ascii.h"
 #include "platform/ServiceSlot.h"
 
 namespace platform {
@@ -26,18 +27,6 @@ bool AllOf(std::string_view text, int (*test)(int)) {
     for (char c : text)
         if (!test(static_cast<unsigned char>(c))) return false;
     return true;
-}
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string Upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
 }
 
 struct LanguageName {
@@ -90,22 +79,23 @@ std::string CultureNameFromPosixLocale(std::string_view posixLocale) {
     const std::string_view language = name.substr(0, split);
     if (language.size() < 2 || language.size() > 3 || !AllOf(language, [](int c) { return std::isalpha(c); }))
         return std::string(kFallbackCulture);
-    std::string culture = Lower(language);
+    std::string culture = engine::Ascii::ToLower(language);
     if (split != std::string_view::npos) {
         const std::string_view region = name.substr(split + 1);
         if (region.size() < 2 || region.size() > 3 || !AllOf(region, [](int c) { return std::isalnum(c); }))
             return std::string(kFallbackCulture);
         culture += '-';
-        culture += Upper(region);
+        culture += engine::Ascii::ToUpper(region);
     }
     return culture;
 }
 
 std::string LanguageNameFromCultureName(std::string_view cultureName) {
     const std::size_t split = cultureName.find('-');
-    const std::string language = Lower(cultureName.substr(0, split));
-    const std::string rest =
-        split == std::string_view::npos ? std::string() : Upper(cultureName.substr(split + 1));
+    const std::string language = engine::Ascii::ToLower(cultureName.substr(0, split));
+    const std::string rest = split == std::string_view::npos
+                                 ? std::string()
+                                 : engine::Ascii::ToUpper(cultureName.substr(split + 1));
     for (const auto& entry : kLanguages) {
         if (entry.code != language) continue;
         if (entry.name != "Chinese") return std::string(entry.name);

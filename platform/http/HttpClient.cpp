@@ -3,13 +3,13 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <iterator>
 #include <mutex>
 #include <stop_token>
 
 #include "engine/core/Engine.h"
+#include "engine/text/Ascii.h"
 #include "platform/ServiceSlot.h"
 
 namespace platform {
@@ -87,13 +87,8 @@ std::size_t OnSend(char* buffer, std::size_t size, std::size_t count, void* user
 }
 
 bool HasHeader(const HttpCall& call, std::string_view name) {
-    return std::any_of(call.Headers.begin(), call.Headers.end(), [name](const auto& h) {
-        return h.first.size() == name.size() &&
-               std::equal(h.first.begin(), h.first.end(), name.begin(), [](char a, char b) {
-                   return std::tolower(static_cast<unsigned char>(a)) ==
-                          std::tolower(static_cast<unsigned char>(b));
-               });
-    });
+    return std::any_of(call.Headers.begin(), call.Headers.end(),
+                       [name](const auto& h) { return engine::Ascii::EqualsIgnoringCase(h.first, name); });
 }
 
 // Runs one transfer to its end, or until stop is requested (then the answer does not matter).

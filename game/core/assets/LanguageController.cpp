@@ -1,25 +1,15 @@
 #include "game/core/assets/LanguageController.h"
 
-#include <cctype>
-
 #include "engine/core/Resources.h"
+#include "engine/text/Ascii.h"
 
 namespace game {
 
-namespace {
-// Language codes are ASCII: lower-cased without any culture's rules.
-std::string Lower(const std::string& text) {
-    std::string out = text;
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-}  // namespace
-
 bool LanguageController::GetNationalityByCode(const std::string& languageCode,
                                               Nationality& nationality) const {
-    const std::string wanted = Lower(languageCode);
+    // Language codes are ASCII: compared without any culture's rules.
     for (const auto& [country, code] : _countryCodes) {
-        if (Lower(code) == wanted) {
+        if (engine::Ascii::EqualsIgnoringCase(code, languageCode)) {
             nationality = country;
             return true;
         }

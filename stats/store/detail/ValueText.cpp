@@ -1,9 +1,9 @@
 #include "stats/store/detail/ValueText.h"
 
-#include <cctype>
 #include <charconv>
 #include <limits>
 
+#include "engine/text/Ascii.h"
 #include "engine/text/Culture.h"
 #include "engine/text/NumberFormat.h"
 #include "stats/StatText.h"
@@ -56,15 +56,6 @@ V Unsigned(std::string_view text) {
 
 bool IsWhite(char ch) {
     return ch == ' ' || (ch >= '\t' && ch <= '\r');
-}
-
-bool EqualsIgnoringCase(std::string_view text, std::string_view word) {
-    if (text.size() != word.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) !=
-            std::tolower(static_cast<unsigned char>(word[i])))
-            return false;
-    return true;
 }
 
 }  // namespace
@@ -126,9 +117,9 @@ void ParseValueText(std::string_view text, bool& value) {
     while (begin < end && IsWhite(text[begin])) ++begin;
     while (end > begin && IsWhite(text[end - 1])) --end;
     const std::string_view word = text.substr(begin, end - begin);
-    if (EqualsIgnoringCase(word, "True"))
+    if (engine::Ascii::EqualsIgnoringCase(word, "True"))
         value = true;
-    else if (EqualsIgnoringCase(word, "False"))
+    else if (engine::Ascii::EqualsIgnoringCase(word, "False"))
         value = false;
     else
         throw engine::FormatError();
