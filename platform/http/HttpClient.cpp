@@ -4,52 +4,31 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 #include <mutex>
 #include <stop_token>
 
 #include "engine/core/Engine.h"
 #include "engine/text/Ascii.h"
+#include "platform/MainThreadInbox.h"
 #include "platform/ServiceSlot.h"
 
 namespace platform {
 namespace {
 using Slot = detail::ServiceSlot<HttpClient, DefaultHttpClient>;
 
-// Finished transfers, handed from their threads to the main thread. It lives for the whole process (never
-// destroyed), so a thread that finishes while the process state is being reset has somewhere to put its
-// result; the client that started it removes what it left here once its threads are joined.
+// A finished transfer, handed from its thread to the main thread. The client that started it removes what
+// it left in the inbox once its threads are joined.
 struct Completion {
     const DefaultHttpClient* owner;
     std::shared_ptr<HttpRequest> request;
     HttpResponse response;
 };
 
-struct Inbox {
-    std::mutex mutex;
-    std::vector<Completion> completions;
-};
-
-Inbox& TheInbox() {
-    static Inbox* inbox = new Inbox();
-    return *inbox;
-}
-
-void EnsureCompletionHook() {
-    static const bool added = [] {
-        engine::Engine::AddPhaseHook(engine::FramePhase::Completions, [] {
-            std::vector<Completion> completions;
-            {
-                std::lock_guard lock(TheInbox().mutex);
-                completions.swap(TheInbox().completions);
-            }
-            // One failing completion handler must not cost the others their answers.
-            for (auto& c : completions)
-                engine::Engine::Guard([&c] { c.request->Complete(std::move(c.response)); });
-        });
-        return true;
-    }();
-    (void)added;
+// Made with the first transfer.
+detail::MainThreadInbox<Completion>& TheInbox() {
+    static auto& inbox = detail::MainThreadInbox<Completion>::Create(
+        [](Completion& c) { c.request->Complete(std::move(c.response)); });
+    return inbox;
 }
 
 void EnsureCurl() {
@@ -215,18 +194,10 @@ DefaultHttpClient& DefaultHttpClient::Instance() {
 }
 
 DefaultHttpClient::~DefaultHttpClient() {
-    for (auto& w : workers_) w.thread.request_stop();
-    workers_.clear();  // joins; each thread sees its stop request at once
-    std::vector<Completion> dropped;
-    {
-        std::lock_guard lock(TheInbox().mutex);
-        auto& all = TheInbox().completions;
-        auto mine = std::stable_partition(all.begin(), all.end(),
-                                          [this](const Completion& c) { return c.owner != this; });
-        std::move(mine, all.end(), std::back_inserter(dropped));
-        all.erase(mine, all.end());
-    }
-    // `dropped` releases the requests here, outside the lock and without completing them.
+    workers_.StopAll();  // each thread sees its stop request at once
+    if (!startedTransfers_) return;
+    // The requests are released here, on the main thread and without being completed.
+    TheInbox().Withdraw([this](const Completion& c) { return c.owner == this; });
 }
 
 void DefaultHttpClient::Send(std::shared_ptr<HttpRequest> request) {
@@ -309,21 +280,14 @@ DefaultHttpClient::ScriptEntry* DefaultHttpClient::FindScript(std::string_view u
 
 void DefaultHttpClient::StartTransfer(const std::shared_ptr<HttpRequest>& request, const HttpCall& call) {
     EnsureCurl();
-    EnsureCompletionHook();
-    // Threads of transfers that have ended are joined here, so the list stays short.
-    std::erase_if(workers_, [](const Worker& w) { return w.finished->load(); });
-    auto finished = std::make_shared<std::atomic<bool>>(false);
+    auto& inbox = TheInbox();
+    startedTransfers_ = true;
     // The thread always hands its request back, so that the request is only ever released on the main
-    // thread: by the completion hook, or by this client's destructor when it was stopped.
-    workers_.push_back(
-        {finished, std::jthread([this, request, call, finished](std::stop_token stop) mutable {
-             HttpResponse response = RunTransfer(call, stop);
-             {
-                 std::lock_guard lock(TheInbox().mutex);
-                 TheInbox().completions.push_back({this, std::move(request), std::move(response)});
-             }
-             finished->store(true);
-         })});
+    // thread: by the inbox's delivery, or by this client's destructor when it was stopped.
+    workers_.Start([this, &inbox, request, call](std::stop_token stop) mutable {
+        HttpResponse response = RunTransfer(call, stop);
+        inbox.Post({this, std::move(request), std::move(response)});
+    });
 }
 
 }  // namespace platform

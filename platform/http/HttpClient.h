@@ -1,15 +1,14 @@
 #pragma once
 
-#include <atomic>
 #include <deque>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
+#include "platform/WorkerThreads.h"
 #include "platform/http/HttpRequest.h"
 
 namespace platform {
@@ -85,11 +84,6 @@ class DefaultHttpClient : public HttpClient {
         bool pending = false;
         std::deque<HttpResponse> answers;
     };
-    struct Worker {
-        std::shared_ptr<std::atomic<bool>> finished;
-        std::jthread thread;
-    };
-
     ScriptEntry* FindScript(std::string_view url);
     void StartTransfer(const std::shared_ptr<HttpRequest>& request, const HttpCall& call);
 
@@ -97,7 +91,8 @@ class DefaultHttpClient : public HttpClient {
     std::map<std::string, ScriptEntry, std::less<>> scripts_;
     std::vector<std::shared_ptr<HttpRequest>> pending_;
     std::deque<HttpCall> calls_;
-    std::vector<Worker> workers_;
+    bool startedTransfers_ = false;
+    detail::WorkerThreads workers_;
 };
 
 // The path part of a URL (between the host and any query or fragment); "/" when it has none.

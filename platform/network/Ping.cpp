@@ -13,38 +13,23 @@
 #include <utility>
 
 #include "engine/core/Engine.h"
+#include "platform/MainThreadInbox.h"
 #include "platform/ServiceSlot.h"
 
 namespace platform {
 namespace {
 using Slot = detail::ServiceSlot<Ping, DefaultPing>;
 
-// Results of system pings, handed from their threads to the main thread. It lives for the whole process
-// (never destroyed), so a thread that finishes while the process state is being reset has somewhere to
-// put its result.
-struct Inbox {
-    std::mutex mutex;
-    std::vector<std::pair<std::shared_ptr<PingRequest>, int>> results;
+struct Result {
+    std::shared_ptr<PingRequest> request;
+    int time;
 };
 
-Inbox& TheInbox() {
-    static Inbox* inbox = new Inbox();
-    return *inbox;
-}
-
-void EnsureCompletionHook() {
-    static const bool added = [] {
-        engine::Engine::AddPhaseHook(engine::FramePhase::Completions, [] {
-            std::vector<std::pair<std::shared_ptr<PingRequest>, int>> results;
-            {
-                std::lock_guard lock(TheInbox().mutex);
-                results.swap(TheInbox().results);
-            }
-            for (auto& [request, time] : results) request->Complete(time);
-        });
-        return true;
-    }();
-    (void)added;
+// Made with the first system ping.
+detail::MainThreadInbox<Result>& TheInbox() {
+    static auto& inbox =
+        detail::MainThreadInbox<Result>::Create([](Result& r) { r.request->Complete(r.time); });
+    return inbox;
 }
 
 struct Socket {
@@ -90,8 +75,8 @@ DefaultPing& DefaultPing::Instance() {
 }
 
 DefaultPing::~DefaultPing() {
-    for (auto& w : workers_) w.thread.request_stop();
-    // Each jthread joins on destruction; a thread gives up within one poll slice of the stop request.
+    // A thread gives up within one poll slice of the stop request.
+    workers_.StopAll();
 }
 
 std::shared_ptr<PingRequest> DefaultPing::Start(const std::string& address, int timeoutMilliseconds) {
@@ -139,19 +124,11 @@ std::size_t DefaultPing::CompletePending(int timeMilliseconds) {
 }
 
 void DefaultPing::StartSystemPing(const std::shared_ptr<PingRequest>& request) {
-    EnsureCompletionHook();
-    // Threads of pings that have ended are joined here, so the list stays short.
-    std::erase_if(workers_, [](const Worker& w) { return w.finished->load(); });
-    auto finished = std::make_shared<std::atomic<bool>>(false);
-    workers_.push_back({finished, std::jthread([request, finished](std::stop_token stop) {
-                            int time =
-                                SystemPingOnce(request->Address(), request->TimeoutMilliseconds(), stop);
-                            if (!stop.stop_requested()) {
-                                std::lock_guard lock(TheInbox().mutex);
-                                TheInbox().results.emplace_back(request, time);
-                            }
-                            finished->store(true);
-                        })});
+    auto& inbox = TheInbox();
+    workers_.Start([&inbox, request](std::stop_token stop) {
+        const int time = SystemPingOnce(request->Address(), request->TimeoutMilliseconds(), stop);
+        if (!stop.stop_requested()) inbox.Post({request, time});
+    });
 }
 
 int SystemPingOnce(const std::string& address, int timeoutMilliseconds, std::stop_token stop) {

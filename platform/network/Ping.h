@@ -1,12 +1,11 @@
 #pragma once
 
-#include <atomic>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
+
+#include "platform/WorkerThreads.h"
 
 namespace platform {
 
@@ -93,11 +92,7 @@ class DefaultPing : public Ping {
     int scriptedTime_ = 0;
     std::vector<Call> calls_;
     std::vector<std::shared_ptr<PingRequest>> pending_;
-    struct Worker {
-        std::shared_ptr<std::atomic<bool>> finished;
-        std::jthread thread;
-    };
-    std::vector<Worker> workers_;
+    detail::WorkerThreads workers_;
 };
 
 // One echo request and its reply over an ICMP datagram socket: the round-trip in whole milliseconds, or
