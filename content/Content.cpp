@@ -5,12 +5,15 @@
 #include "ads/ui/AdUiController.h"
 #include "ads/ui/CommonUiController.h"
 #include "backend/identity/ZanGmIDFAController.h"
+#include "engine/core/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 
 namespace content {
 
 void RegisterContent() {
+    engine::Application::SetIdentifier(ApplicationIdentifier);
+
     // The services' start-up hooks: the interface controllers subscribe before the first scene loads, the
     // tracking controller, the store-review prompt and the social SDK start after it.
     ZantraAds::CommonUiController::RegisterInitialization();

@@ -9,7 +9,7 @@ struct AppState {
     bool quit = false;
     std::string dataPath = ".";
     std::string version = "1.0.0";
-    std::string identifier = "com.zantra.tondera";
+    std::string identifier;  // the game sets its own
     RuntimePlatform platform = RuntimePlatform::Android;
     std::string lastOpenedUrl;
 };

@@ -20,6 +20,7 @@ class Application {
 
     static const std::string& Version();
     static void SetVersion(std::string version);
+    // The game's package name; empty until the game sets it.
     static const std::string& Identifier();
     static void SetIdentifier(std::string identifier);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "content/Content.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -23,6 +24,15 @@ TEST_F(ContentTest, BootSceneRunsCleanly) {
     for (const auto& e : engine::Log::Entries())
         if (e.Type == engine::LogType::Error || e.Type == engine::LogType::Exception)
             ADD_FAILURE() << e.Message;
+}
+
+// The engine knows no game: the content names it, again after every reset.
+TEST_F(ContentTest, RegisteringTheContentGivesTheEngineTheGamesIdentifier) {
+    EXPECT_EQ(engine::Application::Identifier(), "");
+    content::RegisterContent();
+    EXPECT_EQ(engine::Application::Identifier(), content::ApplicationIdentifier);
+    engine::Engine::ResetProcessState();
+    EXPECT_EQ(engine::Application::Identifier(), "");
 }
 
 }  // namespace
