@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/animation/RunList.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
@@ -74,55 +75,21 @@ Vector3 RootAt(const AnimationClip& clip, double t) {
 
 }  // namespace
 
-// The animators being evaluated, in the order they were switched on. Removal leaves a hole that the end
-// of the pass closes, so a handler switching animators off never invalidates the walk.
+// The animators being evaluated, in the order they were switched on.
 struct AnimatorPass {
-    std::vector<Animator*> List;
-    bool Holes = false;
-
-    static AnimatorPass& Get() {
-        static AnimatorPass pass;
-        static const bool registered = [] {
-            ProcessState::RegisterReset([] {
-                for (Animator* a : pass.List)
-                    if (a) a->passIndex_ = static_cast<std::size_t>(-1);
-                pass.List.clear();
-                pass.Holes = false;
+    static RunList<Animator>& List() {
+        static ProcessLocal<RunList<Animator>> list([](RunList<Animator>& l) { l.Clear(SlotOf); });
+        static const bool hooked = [] {
+            Engine::AddPhaseHook(FramePhase::Tweens, [] {
+                float dt = Time::DeltaTime();
+                List().Run([dt](Animator& a) { a.Evaluate(dt); }, SlotOf);
             });
-            Engine::AddPhaseHook(FramePhase::Tweens, [] { pass.Run(); });
             return true;
         }();
-        (void)registered;
-        return pass;
+        (void)hooked;
+        return *list;
     }
-
-    void Add(Animator& a) {
-        if (a.passIndex_ != static_cast<std::size_t>(-1)) return;
-        a.passIndex_ = List.size();
-        List.push_back(&a);
-    }
-    void Remove(Animator& a) {
-        if (a.passIndex_ < List.size() && List[a.passIndex_] == &a) {
-            List[a.passIndex_] = nullptr;
-            Holes = true;
-        }
-        a.passIndex_ = static_cast<std::size_t>(-1);
-    }
-    void Run() {
-        float dt = Time::DeltaTime();
-        std::size_t n = List.size();
-        for (std::size_t i = 0; i < n; ++i)
-            if (Animator* a = List[i]) a->Evaluate(dt);
-        if (!Holes) return;
-        std::size_t kept = 0;
-        for (Animator* a : List)
-            if (a) {
-                a->passIndex_ = kept;
-                List[kept++] = a;
-            }
-        List.resize(kept);
-        Holes = false;
-    }
+    static std::size_t& SlotOf(Animator& a) { return a.passIndex_; }
 };
 
 bool AnimatorStateInfo::IsName(std::string_view name) const {
@@ -139,7 +106,7 @@ Animator::Playing Animator::Entering(int state, float normalizedTime) {
 }
 
 Animator::~Animator() {
-    AnimatorPass::Get().Remove(*this);
+    AnimatorPass::List().Remove(*this, passIndex_);
 }
 
 int Animator::StringToHash(std::string_view name) {
@@ -152,10 +119,10 @@ int Animator::StringToHash(std::string_view name) {
 }
 
 void Animator::OnEnable() {
-    AnimatorPass::Get().Add(*this);
+    AnimatorPass::List().Add(*this, passIndex_);
 }
 void Animator::OnDisable() {
-    AnimatorPass::Get().Remove(*this);
+    AnimatorPass::List().Remove(*this, passIndex_);
 }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
