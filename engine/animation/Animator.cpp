@@ -41,27 +41,30 @@ std::string Quoted(std::string_view name) {
 template <class TimeAt, class Hit>
 void ForEachCrossing(double a, double b, bool includeStart, bool periodic, std::size_t count, TimeAt&& timeAt,
                      Hit&& hit) {
+    if (!std::isfinite(a) || !std::isfinite(b)) return;
     auto inside = [&](double p) {
         if (b > a) return (includeStart ? p >= a : p > a) && p <= b;
         if (b < a) return (includeStart ? p <= a : p < a) && p >= b;
         return includeStart && p == a;
     };
-    double first = 0.0, last = 0.0;
-    if (periodic && b >= a) {
-        last = std::floor(b);
-        first = std::max(std::floor(a) - 1.0, last - kMaxLoopsPerFrame);
-    } else if (periodic) {
-        last = std::floor(b);
-        first = std::min(std::floor(a) + 1.0, last + kMaxLoopsPerFrame);
+    // The cycles to visit, counted in whole steps so that a time too large for a step of 1 to change it
+    // still ends the walk.
+    double first = 0.0;
+    int cycles = 1;
+    if (periodic) {
+        double last = std::floor(b);
+        first = b >= a ? std::max(std::floor(a) - 1.0, last - kMaxLoopsPerFrame)
+                       : std::min(std::floor(a) + 1.0, last + kMaxLoopsPerFrame);
+        cycles = static_cast<int>(std::min(std::fabs(last - first), kMaxLoopsPerFrame + 1.0)) + 1;
     }
     if (b >= a) {
-        for (double cycle = first; cycle <= last; cycle += 1.0)
+        for (int k = 0; k < cycles; ++k)
             for (std::size_t i = 0; i < count; ++i)
-                if (inside(cycle + timeAt(i))) hit(i);
+                if (inside(first + k + timeAt(i))) hit(i);
     } else {
-        for (double cycle = first; cycle >= last; cycle -= 1.0)
+        for (int k = 0; k < cycles; ++k)
             for (std::size_t i = count; i-- > 0;)
-                if (inside(cycle + timeAt(i))) hit(i);
+                if (inside(first - k + timeAt(i))) hit(i);
     }
 }
 
@@ -211,6 +214,7 @@ const std::string& Animator::CurrentStateName() const {
 
 void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
     if (!LayerOk(layer, "Play")) return;
+    if (!std::isfinite(normalizedTime)) normalizedTime = 0.0f;
     int state = controller_ ? controller_->FindState(stateName) : -1;
     if (state < 0) {
         Log::Warning("Animator.Play on " + Object().Name() + ": no state " + Quoted(stateName));

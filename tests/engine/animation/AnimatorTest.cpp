@@ -255,6 +255,29 @@ TEST_F(AnimatorTest, ClipEventsFireOncePerCrossingAtAnyFrameTime) {
     }
 }
 
+TEST_F(AnimatorTest, AHugeSpeedOrTimeStillEndsTheFrameWithBoundedEvents) {
+    auto controller = Builder("Fast")
+                          .Float("Speed", 1.0f)
+                          .State("Loop", 0.01f)
+                          .Loop()
+                          .SpeedParameter("Speed")
+                          .Event(0.5f, "Tick")
+                          .Build();
+    auto& a = Make(controller);
+    int ticks = 0;
+    object->AddComponent<Listener>().SetMessageHandler("Tick",
+                                                       [&](const engine::AnimationEvent&) { ++ticks; });
+    a.SetFloat("Speed", 1e30f);
+    RunFrames(2);
+    EXPECT_GT(ticks, 0);
+    EXPECT_LE(ticks, 2 * 66);
+    a.SetFloat("Speed", 1.0f);
+    a.Play("Loop", 0, 1e30f);  // a step of one loop no longer changes the time
+    RunFrames(2);
+    a.Play("Loop", 0, std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ(Time(a), 0.0f);
+}
+
 TEST_F(AnimatorTest, EveryHandlerOnTheObjectHearsAnEventAndTheHookFiresOneDirectly) {
     auto& a = Make();
     object->AddComponent<Listener>().Listen(&log, {"OnWaveEnd"}, "first");
