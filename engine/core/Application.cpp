@@ -14,10 +14,8 @@ struct AppState {
     std::string lastOpenedUrl;
 };
 AppState& State() {
-    static AppState state;
-    static const bool registered = ProcessState::RegisterReset([] { state = AppState{}; });
-    (void)registered;
-    return state;
+    static ProcessLocal<AppState> state;
+    return *state;
 }
 }  // namespace
 

@@ -16,10 +16,8 @@ std::array<std::string, Layers::Count> Defaults() {
     return names;
 }
 std::array<std::string, Layers::Count>& Names() {
-    static std::array<std::string, Layers::Count> names = Defaults();
-    static const bool registered = ProcessState::RegisterReset([] { names = Defaults(); });
-    (void)registered;
-    return names;
+    static ProcessLocal<std::array<std::string, Layers::Count>> names(&Defaults);
+    return *names;
 }
 }  // namespace
 

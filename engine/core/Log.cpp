@@ -20,15 +20,13 @@ struct LogState {
 };
 
 LogState& State() {
-    static LogState state;
-    static const bool registered = ProcessState::RegisterReset([] {
-        State().sink = nullptr;
-        State().capture = false;
-        State().entries.clear();
-        State().messageReceived.Clear();
+    static ProcessLocal<LogState> state([](LogState& s) {
+        s.sink = nullptr;
+        s.capture = false;
+        s.entries.clear();
+        s.messageReceived.Clear();
     });
-    (void)registered;
-    return state;
+    return *state;
 }
 }  // namespace
 

@@ -6,10 +6,8 @@ namespace engine {
 
 namespace {
 std::vector<std::string>& RequestedList() {
-    static std::vector<std::string> requested;
-    static const bool registered = ProcessState::RegisterReset([] { requested.clear(); });
-    (void)registered;
-    return requested;
+    static ProcessLocal<std::vector<std::string>> requested;
+    return *requested;
 }
 }  // namespace
 

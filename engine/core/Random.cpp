@@ -9,10 +9,8 @@ namespace engine {
 namespace {
 constexpr std::uint32_t kDefaultSeed = 12345;
 std::mt19937& Gen() {
-    static std::mt19937 gen(kDefaultSeed);
-    static const bool registered = ProcessState::RegisterReset([] { gen.seed(kDefaultSeed); });
-    (void)registered;
-    return gen;
+    static ProcessLocal<std::mt19937> gen([] { return std::mt19937(kDefaultSeed); });
+    return *gen;
 }
 }  // namespace
 

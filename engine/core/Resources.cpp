@@ -32,10 +32,8 @@ struct KeyLess {
 };
 
 std::map<Key, Entry, KeyLess>& Registry() {
-    static std::map<Key, Entry, KeyLess> registry;
-    static const bool registered = ProcessState::RegisterReset([] { registry.clear(); });
-    (void)registered;
-    return registry;
+    static ProcessLocal<std::map<Key, Entry, KeyLess>> registry;
+    return *registry;
 }
 }  // namespace
 

@@ -13,9 +13,8 @@ namespace engine {
 
 namespace detail {
 TimeState& Times() {
-    static TimeState state;
-    static const bool registered = ProcessState::RegisterReset([] { state = TimeState{}; });
-    (void)registered;
+    static ProcessLocal<TimeState> shared;
+    TimeState& state = *shared;
     if (!state.clock) {
         auto manual = std::make_shared<ManualClock>();
         state.manual = manual.get();

@@ -268,22 +268,19 @@ void FreeState(RunnerState* old) {
     delete old;
 }
 
-RunnerState*& StatePointer() {
-    static RunnerState* state = new RunnerState();
-    return state;
-}
-
 RunnerState& State() {
-    static const bool registered = [] {
-        ProcessState::RegisterReset([] { FreeState(std::exchange(StatePointer(), new RunnerState())); });
+    static ProcessLocal<RunnerState*> state(
+        [] { return new RunnerState(); },
+        [](RunnerState*& s) { FreeState(std::exchange(s, new RunnerState())); });
+    static const bool hooked = [] {
         Engine::AddPhaseHook(FramePhase::Routines, [] { RunRoutinePhase(); });
         Engine::AddPhaseHook(FramePhase::EndOfFrame, [] { RunQueue(false); });
         Engine::AddPhaseHook(FramePhase::AfterPhysics, [] { RunQueue(true); });
         EngineCore::AddHostGoneListener([](Object& gone) { OnHostGone(gone); });
         return true;
     }();
-    (void)registered;
-    return *StatePointer();
+    (void)hooked;
+    return **state;
 }
 
 void Compact() {

@@ -13,15 +13,13 @@ namespace engine {
 // ---------------------------------------------------------------- state
 
 EngineCore& EngineCore::Get() {
-    static EngineCore* core = new EngineCore();
-    static const bool registered = ProcessState::RegisterReset([] {
-        core->DestroyAllWithoutCallbacks();
-        EngineCore* fresh = new EngineCore();
-        std::swap(core, fresh);
-        delete fresh;
-    });
-    (void)registered;
-    return *core;
+    // Never freed at exit: objects outliving the other statics would run their destructors too late.
+    static ProcessLocal<EngineCore*> core([] { return new EngineCore(); },
+                                          [](EngineCore*& c) {
+                                              c->DestroyAllWithoutCallbacks();
+                                              delete std::exchange(c, new EngineCore());
+                                          });
+    return **core;
 }
 
 EngineCore::HookTable& EngineCore::Hooks() {
