@@ -5,6 +5,7 @@
 #include "ads/ui/AdUiController.h"
 #include "ads/ui/CommonUiController.h"
 #include "backend/identity/ZanGmIDFAController.h"
+#include "content/world/WorldBuilder.h"
 #include "engine/core/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -24,6 +25,7 @@ void RegisterContent() {
 
     engine::SceneManager::RegisterScene(BootScene,
                                         [](engine::Scene&) { engine::SceneObject::Create("Boot"); });
+    RegisterMainScene();
 }
 
 }  // namespace content

@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tweens.h"
 #include "foundation/device/InternetConnectionController.h"
 #include "foundation/device/ZanVibrationController.h"
@@ -22,6 +23,9 @@
 #include "game/core/economy/EconomyMath.h"
 #include "game/core/player/PlayerData.h"
 #include "game/core/plots/GridController.h"
+#include "game/world/avatar/AnimationBehaviour.h"
+#include "game/world/avatar/MovementBehaviour.h"
+#include "game/world/avatar/Player.h"
 
 namespace game {
 
@@ -46,6 +50,25 @@ std::int32_t TruncateToInt(float value) {
 
 CalorieController* Calories() {
     return CalorieController::Instance();
+}
+
+Player* Avatar() {
+    static engine::Ref<Player> cached;
+    if (!cached) cached = engine::SceneObject::FindObjectOfType<Player>(true);
+    return cached.Get();
+}
+
+MovementBehaviour* AvatarMovement() {
+    Player* player = Avatar();
+    return player ? player->Movement() : nullptr;
+}
+
+// The land icon flies off in a random direction, a little upward.
+void TossLandIcon(engine::SceneObject& icon) {
+    engine::Rigidbody* body = icon.GetComponent<engine::Rigidbody>();
+    if (!body) return;
+    const engine::Vector3 direction = engine::Random::InsideUnitSphere().Normalized();
+    body->AddForce(direction * 3.0f + engine::Vector3::Up() * 2.0f, engine::ForceMode::Impulse);
 }
 
 }  // namespace
@@ -352,7 +375,7 @@ void GridBehaviour::OpenGrid() {
             GridController::CalculateWorldPosition(Id()) + engine::Vector3{0.0f, 5.0f, 0.0f};
         engine::SceneObject& icon =
             _parts.LandIcon.Instantiate(at, engine::Quaternion::Euler(0.0f, -45.0f, 0.0f));
-        // The toss impulse needs the physics service; until then the icon stays where it was made.
+        TossLandIcon(icon);
         engine::Ref<engine::SceneObject> iconRef(icon);
         CoroutineController::DoAfterGivenTime(3.0f, [iconRef] {
             if (!iconRef) return;
@@ -521,6 +544,12 @@ void GridBehaviour::OnAdStarted(AdFormat format) {
     ZantraGM::ZanGmControllerBase::PauseStateChanged().Unsubscribe(
         engine::Delegate<bool>(this, &GridBehaviour::OnApplicationPaused));
     _rewardedAdStarted = true;
+    if (MovementBehaviour* movement = AvatarMovement()) movement->Deinitialize();
+    if (AnimationBehaviour* animations = Avatar() ? Avatar()->Animations() : nullptr) {
+        // Every pending trigger is cleared first, so the reset itself stays set and takes the avatar home.
+        animations->ResetTriggers();
+        animations->ResetAnimator();
+    }
 }
 
 void GridBehaviour::OnApplicationPaused(bool paused) {
@@ -560,6 +589,7 @@ void GridBehaviour::OnAdFinished(AdFormat format, ZantraAds::AdUserResult result
 void GridBehaviour::OnAdResulted(bool watched) {
     (void)watched;
     adResulted_.Unsubscribe(engine::Delegate<bool>(this, &GridBehaviour::OnAdResulted));
+    if (MovementBehaviour* movement = AvatarMovement()) movement->Initialize();
 }
 
 void GridBehaviour::EndAttempt() {

@@ -7,6 +7,8 @@
 #include "game/core/flow/GameController.h"
 #include "game/core/plots/GridBehaviour.h"
 #include "game/core/plots/GridController.h"
+#include "game/world/avatar/MovementBehaviour.h"
+#include "game/world/avatar/Player.h"
 
 namespace game {
 
@@ -36,11 +38,19 @@ void GridTriggerBehaviour::OnTriggerEnter(engine::Collider& other) {
     if (grid->IsOpen() || _rewardedCheck || !GameConfig::Instance().RewardedLandsEnabled.Value()) return;
     grid->WatchRewardedVideo();
     _rewardedCheck = true;
-    // Ending the drag in progress needs the avatar's movement component, which is not part of the core yet.
+    EndDrag(other);
     engine::Ref<GridTriggerBehaviour> self(this);
     CoroutineController::DoAfterGivenTime(5.0f, [self] {
         if (self) self->_rewardedCheck = false;
     });
+}
+
+void GridTriggerBehaviour::EndDrag(engine::Collider& other) {
+    Player* player = other.Object().GetComponent<Player>();
+    MovementBehaviour* movement = player ? player->Movement() : nullptr;
+    if (!movement) return;
+    movement->Deinitialize();
+    movement->Initialize();
 }
 
 void GridTriggerBehaviour::OnTriggerExit(engine::Collider& other) {

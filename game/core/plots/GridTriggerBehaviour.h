@@ -20,6 +20,8 @@ class GridTriggerBehaviour : public engine::Behaviour {
 
   private:
     static bool IsPlayer(engine::Collider& other);
+    // Movement off and on again ends the drag in progress, so the avatar stops at the advert's plot.
+    static void EndDrag(engine::Collider& other);
 
     engine::Ref<GridBehaviour> _grid;
     bool _isRewardedGrid = false;

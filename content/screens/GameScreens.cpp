@@ -1,0 +1,38 @@
+#include "content/screens/GameScreens.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "foundation/navigation/Nav.h"
+#include "foundation/navigation/PanelManager.h"
+#include "game/core/assets/GameContentTypes.h"
+#include "game/screens/hud/InGamePanel.h"
+#include "game/screens/hud/MovementIndicatorBehaviour.h"
+
+namespace content {
+
+GameScreens BuildGameScreens() {
+    GameScreens screens;
+    engine::SceneObject& ui = engine::SceneObject::CreateWith<engine::RectTransform>("UI");
+    ui.AddComponent<engine::Canvas>();
+    engine::SceneObject& panelRoot =
+        engine::SceneObject::CreateWith<engine::RectTransform>("Panels", &ui.GetTransform());
+    screens.Panels = &panelRoot.AddComponent<ZantraNavigation::PanelManager>();
+
+    engine::SceneObject& inGame = engine::SceneObject::CreateWith<engine::RectTransform>(
+        game::GameContentTypes::InGamePanel, &panelRoot.GetTransform());
+    inGame.SetActive(false);
+    screens.InGame = &inGame.AddComponent<game::InGamePanel>();
+    screens.InGame->SetContentType(game::GameContentTypes::InGamePanel);
+    screens.Panels->AddDefinition(game::GameContentTypes::InGamePanel, screens.InGame);
+    engine::SceneObject& joystick =
+        engine::SceneObject::CreateWith<engine::RectTransform>("MovementIndicator", &inGame.GetTransform());
+    screens.MovementIndicator = &joystick.AddComponent<game::MovementIndicatorBehaviour>();
+
+    engine::SceneObject& navigation = engine::SceneObject::Create("Navigation", &ui.GetTransform());
+    auto& nav = navigation.AddComponent<ZantraNavigation::Nav>();
+    nav.SetPanelManagerRef(screens.Panels);
+    return screens;
+}
+
+}  // namespace content

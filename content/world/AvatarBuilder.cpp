@@ -1,0 +1,57 @@
+#include "content/world/AvatarBuilder.h"
+
+#include "content/animation/AvatarAnimator.h"
+#include "content/world/WorldLayers.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/activities/minigames/MiniGameController.h"
+#include "game/world/avatar/AnimationBehaviour.h"
+#include "game/world/avatar/AnimationEvents.h"
+#include "game/world/avatar/MovementBehaviour.h"
+#include "game/world/avatar/Player.h"
+
+namespace content {
+
+namespace {
+
+engine::Transform& Bone(const char* name, engine::Transform& parent, engine::Vector3 at) {
+    engine::SceneObject& bone = engine::SceneObject::Create(name, &parent);
+    bone.GetTransform().SetLocalPosition(at);
+    return bone.GetTransform();
+}
+
+}  // namespace
+
+game::Player& BuildAvatar(int startGridId, engine::Transform* parent) {
+    engine::SceneObject& avatar = engine::SceneObject::Create("Player", parent);
+    avatar.SetLayer(WorldLayers::Player);
+    avatar.SetTag("Player");
+    avatar.AddComponent<engine::Rigidbody>().SetKinematic(true);
+    // The pivot stands at the player offset above the plot; the capsule reaches down to the floor.
+    auto& capsule = avatar.AddComponent<engine::CapsuleCollider>();
+    capsule.Radius = 0.4f;
+    capsule.Height = 1.9f;
+    capsule.Center = {0.0f, -0.5f, 0.0f};
+
+    engine::SceneObject& model = engine::SceneObject::Create("Model", &avatar.GetTransform());
+    model.GetTransform().SetLocalPosition({0.0f, -1.46f, 0.0f});
+    auto& animator = model.AddComponent<engine::Animator>();
+    animator.SetController(AvatarAnimatorController());
+    model.AddComponent<game::AnimationEvents>();
+
+    auto& player = avatar.AddComponent<game::Player>();
+    player.SetStartGridId(startGridId);
+    player.PlotLayerMask = 1 << WorldLayers::Grid;
+    avatar.AddComponent<game::MovementBehaviour>();
+    auto& animations = avatar.AddComponent<game::AnimationBehaviour>();
+    animations.Animator = &animator;
+    animations.HalterBone = &Bone("HalterBone", model.GetTransform(), {0.3f, 1.1f, 0.2f});
+    animations.RightRopeBone = &Bone("RightRopeBone", model.GetTransform(), {0.3f, 1.0f, 0.1f});
+    animations.LeftRopeBone = &Bone("LeftRopeBone", model.GetTransform(), {-0.3f, 1.0f, 0.1f});
+    player.MiniGames = &avatar.AddComponent<game::MiniGameController>();
+    return player;
+}
+
+}  // namespace content

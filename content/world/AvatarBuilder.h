@@ -1,0 +1,18 @@
+#pragma once
+
+namespace engine {
+class Transform;
+}
+
+namespace game {
+class Player;
+}
+
+namespace content {
+
+// The avatar: a kinematic body with a capsule on the layer "Player", tagged "Player", carrying the avatar's
+// root, drag movement, animation facade and mini-game dispatcher; its model (the first child) carries the
+// animator with the avatar's controller, the clip-event relay and the hand bones.
+game::Player& BuildAvatar(int startGridId, engine::Transform* parent = nullptr);
+
+}  // namespace content

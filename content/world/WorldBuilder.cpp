@@ -1,0 +1,37 @@
+#include "content/world/WorldBuilder.h"
+
+#include "content/world/AvatarBuilder.h"
+#include "content/world/PlotBuilder.h"
+#include "content/world/WorldLayers.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "game/core/economy/CalorieController.h"
+#include "game/core/flow/GameController.h"
+#include "game/core/input/InputController.h"
+#include "game/screens/hud/MovementIndicatorBehaviour.h"
+#include "game/world/avatar/MovementBehaviour.h"
+#include "game/world/avatar/Player.h"
+
+namespace content {
+
+World BuildWorld(std::span<const PlotRow> plots, int startGridId) {
+    WorldLayers::Name();
+    World world;
+    world.Game = &engine::SceneObject::Create("GameController").AddComponent<game::GameController>();
+    world.Calories =
+        &engine::SceneObject::Create("CalorieController").AddComponent<game::CalorieController>();
+    world.Input = &engine::SceneObject::Create("InputController").AddComponent<game::InputController>();
+    world.Screens = BuildGameScreens();
+    world.Grids = &BuildPlots(plots);
+    world.Avatar = &BuildAvatar(startGridId);
+    if (auto* movement = world.Avatar->Object().GetComponent<game::MovementBehaviour>())
+        movement->Indicator = world.Screens.MovementIndicator;
+    return world;
+}
+
+void RegisterMainScene() {
+    engine::SceneManager::RegisterScene(MainScene,
+                                        [](engine::Scene&) { BuildWorld(ShippedPlots(), StartGridId); });
+}
+
+}  // namespace content

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <span>
+
+#include "content/screens/GameScreens.h"
+#include "content/world/PlotTable.h"
+
+namespace game {
+class CalorieController;
+class GameController;
+class GridController;
+class InputController;
+class Player;
+}  // namespace game
+
+namespace content {
+
+// The shipped main scene and its start plot.
+inline constexpr const char* MainScene = "Main";
+inline constexpr int StartGridId = 4749;
+
+struct World {
+    game::GameController* Game = nullptr;
+    game::CalorieController* Calories = nullptr;
+    game::InputController* Input = nullptr;
+    game::GridController* Grids = nullptr;
+    game::Player* Avatar = nullptr;
+    GameScreens Screens;
+};
+
+// A playable world: the layers named, the game's controllers, the screens, the plots of the table and the
+// avatar on its start plot. The shipped main scene is this over the shipped plots; tests build it over
+// small tables of their own.
+World BuildWorld(std::span<const PlotRow> plots, int startGridId);
+
+// Registers the main scene.
+void RegisterMainScene();
+
+}  // namespace content

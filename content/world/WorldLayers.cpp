@@ -1,0 +1,14 @@
+#include "content/world/WorldLayers.h"
+
+#include "engine/core/Layers.h"
+
+namespace content {
+
+void WorldLayers::Name() {
+    engine::Layers::SetLayerName(Player, "Player");
+    engine::Layers::SetLayerName(Grid, "Grid");
+    engine::Layers::SetLayerName(Animal, "Animal");
+    engine::Layers::SetLayerName(MapRegion, "MapRegion");
+}
+
+}  // namespace content

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace game {
+
+class FatnessBehaviour {
+  public:
+    void Initialize() {}
+};
+
+}  // namespace game

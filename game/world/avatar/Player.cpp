@@ -1,0 +1,118 @@
+#include "game/world/avatar/Player.h"
+
+#include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
+#include "game/activities/minigames/MiniGameController.h"
+#include "game/core/config/GameConfig.h"
+#include "game/core/economy/CalorieController.h"
+#include "game/core/flow/GameController.h"
+#include "game/core/player/PlayerData.h"
+#include "game/core/plots/GridController.h"
+#include "game/world/avatar/AnimationBehaviour.h"
+#include "game/world/avatar/MovementBehaviour.h"
+#include "game/world/avatar/RageModeBehaviour.h"
+
+namespace game {
+
+namespace {
+
+// A saved position this close to the origin counts as none saved.
+constexpr float kNoPositionSqrMagnitude = 1e-10f;
+
+}  // namespace
+
+bool Player::IsPlayerOnGrid() const {
+    return engine::Physics::Raycast(GetTransform().Position(), engine::Vector3::Down(),
+                                    engine::Physics::Infinity, PlotLayerMask);
+}
+
+void Player::SavePlayerPosition() {
+    if (IsPlayerOnGrid()) PlayerData::Instance().SetPlayerLastPosition(GetTransform().Position());
+}
+
+void Player::ResetPlayerPos() {
+    GetTransform().SetPosition(GridController::CalculateWorldPosition(_startGridId) +
+                               GameConfig::PlayerOffset);
+}
+
+void Player::Start() {
+    PlaceOnStart();
+    _movement = Object().GetComponent<MovementBehaviour>();
+    _animations = Object().GetComponent<AnimationBehaviour>();
+    ActiveSpecialEffects = SpecialEffectsDictionary();
+    InitializeComponents();
+}
+
+void Player::PlaceOnStart() {
+    const engine::Vector3 saved = PlayerData::Instance().PlayerLastPosition();
+    if (saved.SqrMagnitude() >= kNoPositionSqrMagnitude) {
+        GetTransform().SetPosition(saved);
+        if (IsPlayerOnGrid()) return;
+    }
+    ResetPlayerPos();
+}
+
+void Player::InitializeComponents() {
+    if (MovementBehaviour* movement = _movement.Get()) movement->Initialize();
+    GameController* game = GameController::Instance();
+    engine::Ref<Player> self(this);
+    if (game)
+        game->DoAfterInitialized([self] {
+            if (!self) return;
+            if (AnimationBehaviour* animations = self->_animations.Get()) animations->Initialize();
+        });
+    if (MiniGameController* miniGames = MiniGames.Get()) miniGames->Initialize();
+    if (game)
+        game->DoAfterInitialized([self] {
+            if (self) self->LoadMeters();
+        });
+}
+
+void Player::LoadMeters() {
+    CalorieController* calories = CalorieController::Instance();
+    GameController* game = GameController::Instance();
+    if (!calories || !game) return;
+    PlayerData& data = PlayerData::Instance();
+    const int calorieCapacity =
+        game->EconomyController().GetCalorieCapacity(data.CalorieStorageLevel(), false);
+    const std::int64_t energyCapacity =
+        game->EconomyController().GetEnergyCapacity(data.EnergyStorageLevel());
+    calories->SetEnergyCapacity(energyCapacity);
+    calories->SetCalorieCapacity(calorieCapacity);
+    calories->SetEnergy(data.Energy());
+    calories->SetCalorie(data.Calorie());
+    calories->SetFatness(data.Fatness());
+    if (GameConfig::Instance().FarmBoingEnabled.Value())
+        if (engine::Behaviour* spring = SpringEffect.Get()) spring->SetEnabled(true);
+}
+
+void Player::DeinitializeMovement() {
+    if (MovementBehaviour* movement = _movement.Get()) movement->Deinitialize();
+}
+
+void Player::InitializeMovement() {
+    if (MovementBehaviour* movement = _movement.Get()) movement->Initialize();
+}
+
+void Player::ToggleRunAnimation(bool on) {
+    if (AnimationBehaviour* animations = _animations.Get()) animations->ToggleRunAnimation(on);
+}
+
+void Player::ToggleShipAnimation(bool on) {
+    if (AnimationBehaviour* animations = _animations.Get()) animations->ToggleShipAnimation(on);
+}
+
+void Player::ResetRage() {
+    if (game::RageModeBehaviour* rage = RageModeBehaviour.Get()) rage->ResetRage();
+}
+
+bool Player::IsRidingScooter() const {
+    const IPlayerScooter* scooter = PlayerScooterBehaviour.Get();
+    return scooter && scooter->IsRiding();
+}
+
+void Player::ReturnScooter() {
+    if (AnimationBehaviour* animations = _animations.Get()) animations->ToggleScooter(false);
+}
+
+}  // namespace game

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
+#include "game/core/finish/IFinishWorld.h"
+#include "game/core/scooter/IPlayerScooter.h"
+#include "game/world/avatar/SpecialEffectsDictionary.h"
+
+namespace game {
+
+class AnimationBehaviour;
+class MiniGameController;
+class MovementBehaviour;
+class RageModeBehaviour;
+
+// The avatar's root: it ties the drag movement, the animation, the mini-game dispatcher, the scooter side
+// and rage mode together, places the avatar when the scene starts (saved position over a plot, else the
+// start plot), loads the meters once the game is initialised, saves the position when the game stops and
+// holds the pending one-shot special effects.
+class Player : public IFinishAvatar {
+  public:
+    // Scene data.
+    int StartGridId() const { return _startGridId; }
+    void SetStartGridId(int id) { _startGridId = id; }
+    // The layers of the land plots, for the downward ray.
+    int PlotLayerMask = 0;
+    engine::Ref<game::MiniGameController> MiniGames;
+    engine::Ref<IPlayerScooter> PlayerScooterBehaviour;
+    engine::Ref<game::RageModeBehaviour> RageModeBehaviour;
+    // Enabled once the game is initialised when the remote "farmBoingEnabled" is on; never disabled.
+    engine::Ref<engine::Behaviour> SpringEffect;
+
+    // Found on the avatar's object when the component starts.
+    MovementBehaviour* Movement() const { return _movement.Get(); }
+    AnimationBehaviour* Animations() const { return _animations.Get(); }
+    SpecialEffectsDictionary ActiveSpecialEffects;
+
+    // A ray straight down from the avatar, of unlimited length, hits a plot.
+    bool IsPlayerOnGrid() const;
+    // Stores the position when the avatar stands over a plot; otherwise keeps the stored one.
+    void SavePlayerPosition();
+    // On the start plot, at the player offset above it.
+    void ResetPlayerPos() override;
+
+    // The journey end's view of the avatar.
+    void DeinitializeMovement() override;
+    void InitializeMovement() override;
+    void ToggleRunAnimation(bool on) override;
+    void ToggleShipAnimation(bool on) override;
+    void ResetRage() override;
+    bool IsRidingScooter() const override;
+    void ReturnScooter() override;
+
+    void Start() override;
+
+  private:
+    void PlaceOnStart();
+    void InitializeComponents();
+    void LoadMeters();
+
+    int _startGridId = 0;
+    engine::Ref<MovementBehaviour> _movement;
+    engine::Ref<AnimationBehaviour> _animations;
+};
+
+}  // namespace game

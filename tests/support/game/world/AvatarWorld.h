@@ -1,0 +1,76 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "content/world/PlotTable.h"
+#include "content/world/WorldBuilder.h"
+#include "engine/core/Component.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "game/core/scooter/IPlayerScooter.h"
+#include "tests/support/game/GameCoreFixture.h"
+
+namespace engine {
+class Animator;
+}
+
+namespace game {
+class AnimationBehaviour;
+class MiniGameController;
+class MovementBehaviour;
+}  // namespace game
+
+namespace testsupport::game {
+
+// The avatar's scooter side as a test sets it: whether a scooter is set and ridden.
+class TestScooter : public ::game::IPlayerScooter {
+  public:
+    bool Riding = false;
+    bool HasScooter() const override { return true; }
+    bool IsRiding() const override { return Riding; }
+};
+
+// A world built through the content builders from a small plot table, as the shipped game builds its own:
+//
+//   4849 (walking pad)   4850 (boxing bag)
+//   4749 (start)         4750             4751 (closed, 40 energy)
+//
+// LoadWorld stores the opened list, loads the scene, sets the plots up and initialises the game (the
+// avatar then loads its meters). The fixed step is 0.02 s and frames are one fixed step long, so each
+// frame runs exactly one physics step.
+class AvatarWorldTest : public GameCoreTest {
+  protected:
+    static constexpr double kStep = 0.02;
+
+    static std::vector<content::PlotRow> DefaultPlots();
+
+    void LoadWorld(std::vector<content::PlotRow> plots = DefaultPlots(),
+                   const std::string& openedGrids = "4749,4750,4849,4850", int startGridId = 4749);
+    // Runs frames of one physics step each.
+    void Steps(int n);
+
+    // Touches through the engine's pointer, seen by the input controller in the next frame.
+    void Press(engine::Vector2 at);
+    void MoveFinger(engine::Vector2 to);
+    void Release();
+    // Holds a drag of `delta` pixels from the screen centre, one frame in which the press is seen and
+    // one in which the held position is.
+    void StartDrag(engine::Vector2 delta);
+
+    ::game::Player& Avatar() const { return *world.Avatar; }
+    ::game::MovementBehaviour& Movement() const;
+    ::game::AnimationBehaviour& Animations() const;
+    ::game::MiniGameController& MiniGames() const;
+    engine::Animator& AvatarAnimator() const;
+    engine::Vector3 AvatarPosition() const;
+    // Puts the avatar at a plot's centre, at the player offset above it, facing +z.
+    void PlaceAvatarOn(int gridId, engine::Vector3 offset = {});
+    // A scooter side on the avatar and the dispatcher, with the game's scooter switch on.
+    TestScooter& GiveScooter();
+
+    static constexpr engine::Vector2 kCentre{540.0f, 960.0f};
+    content::World world;
+};
+
+}  // namespace testsupport::game
