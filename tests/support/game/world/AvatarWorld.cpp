@@ -72,7 +72,7 @@ void AvatarWorldTest::StartDrag(engine::Vector2 delta) {
 ::game::AnimationBehaviour& AvatarWorldTest::Animations() const {
     return *Avatar().Animations();
 }
-::game::MiniGameController& AvatarWorldTest::MiniGames() const {
+::game::MiniGameController& AvatarWorldTest::Dispatcher() const {
     return *Avatar().MiniGames;
 }
 engine::Animator& AvatarWorldTest::AvatarAnimator() const {
@@ -92,7 +92,7 @@ void AvatarWorldTest::PlaceAvatarOn(int gridId, engine::Vector3 offset) {
 TestScooter& AvatarWorldTest::GiveScooter() {
     auto& scooter = engine::SceneObject::Create("Scooter").AddComponent<TestScooter>();
     Avatar().PlayerScooterBehaviour = &scooter;
-    MiniGames()._playerScooterBehaviour = &scooter;
+    Dispatcher()._playerScooterBehaviour = &scooter;
     world.Game->ScooterEnabled = true;
     return scooter;
 }

@@ -61,7 +61,7 @@ class AvatarWorldTest : public GameCoreTest {
     ::game::Player& Avatar() const { return *world.Avatar; }
     ::game::MovementBehaviour& Movement() const;
     ::game::AnimationBehaviour& Animations() const;
-    ::game::MiniGameController& MiniGames() const;
+    ::game::MiniGameController& Dispatcher() const;
     engine::Animator& AvatarAnimator() const;
     engine::Vector3 AvatarPosition() const;
     // Puts the avatar at a plot's centre, at the player offset above it, facing +z.
