@@ -6,6 +6,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/rendering/ParticleSystem.h"
+#include "engine/rendering/SkinnedMeshRenderer.h"
 #include "game/activities/minigames/MiniGameController.h"
 #include "game/world/avatar/AnimationBehaviour.h"
 #include "game/world/avatar/AnimationEvents.h"
@@ -40,6 +42,10 @@ game::Player& BuildAvatar(int startGridId, engine::Transform* parent) {
     auto& animator = model.AddComponent<engine::Animator>();
     animator.SetController(AvatarAnimatorController());
     model.AddComponent<game::AnimationEvents>();
+    engine::SceneObject& body = engine::SceneObject::Create("Body", &model.GetTransform());
+    auto& mesh = body.AddComponent<engine::SkinnedMeshRenderer>();
+    engine::SceneObject& burn = engine::SceneObject::Create("CalorieBurn", &model.GetTransform());
+    auto& particle = burn.AddComponent<engine::ParticleSystem>();
 
     auto& player = avatar.AddComponent<game::Player>();
     player.SetStartGridId(startGridId);
@@ -47,6 +53,8 @@ game::Player& BuildAvatar(int startGridId, engine::Transform* parent) {
     avatar.AddComponent<game::MovementBehaviour>();
     auto& animations = avatar.AddComponent<game::AnimationBehaviour>();
     animations.Animator = &animator;
+    animations.SkinnedMesh = &mesh;
+    animations.CalorieBurnParticle = &particle;
     animations.HalterBone = &Bone("HalterBone", model.GetTransform(), {0.3f, 1.1f, 0.2f});
     animations.RightRopeBone = &Bone("RightRopeBone", model.GetTransform(), {0.3f, 1.0f, 0.1f});
     animations.LeftRopeBone = &Bone("LeftRopeBone", model.GetTransform(), {-0.3f, 1.0f, 0.1f});

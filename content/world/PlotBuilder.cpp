@@ -42,7 +42,7 @@ engine::SceneObject& Wall(const char* name, engine::Transform& plot, engine::Vec
 
 void RegisterLandIcon() {
     engine::Templates::Register(kLandIcon, [](engine::SceneObject& icon) {
-        icon.AddComponent<engine::Rigidbody>().SetMass(0.2f);
+        icon.AddComponent<engine::Rigidbody>();
         icon.AddComponent<engine::SphereCollider>().Radius = 0.3f;
     });
 }

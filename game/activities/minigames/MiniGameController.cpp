@@ -53,10 +53,8 @@ struct Statics {
 };
 
 Statics& S() {
-    static Statics statics;
-    static const bool registered = engine::ProcessState::RegisterReset([] { statics = Statics(); });
-    (void)registered;
-    return statics;
+    static engine::ProcessLocal<Statics> statics;
+    return *statics;
 }
 
 template <class T>

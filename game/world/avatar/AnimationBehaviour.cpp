@@ -1,6 +1,13 @@
 #include "game/world/avatar/AnimationBehaviour.h"
 
+#include <algorithm>
+
 #include "engine/animation/Animator.h"
+#include "engine/rendering/ParticleSystem.h"
+#include "engine/rendering/SkinnedMeshRenderer.h"
+#include "engine/tween/Tweens.h"
+#include "game/core/config/GameConfig.h"
+#include "game/core/economy/CalorieController.h"
 #include "game/world/avatar/FatnessBehaviour.h"
 
 namespace game {
@@ -12,10 +19,95 @@ const int AnimationBehaviour::BoatDrive = engine::Animator::StringToHash("BoatDr
 AnimationBehaviour::AnimationBehaviour() = default;
 AnimationBehaviour::~AnimationBehaviour() = default;
 
-void AnimationBehaviour::OnDestroy() {}
+void AnimationBehaviour::OnDestroy() {
+    Unsubscribe();
+    _fatTween.Kill();
+    _fitTween.Kill();
+    _fatness.reset();
+}
+
+namespace {
+
+// A meter's share before a change, from the value the change event carries.
+float ShareOf(float value, float capacity) {
+    return capacity > 0.0f ? value / capacity : 0.0f;
+}
+
+}  // namespace
 
 void AnimationBehaviour::Initialize() {
-    _initialized = true;
+    CalorieController* calories = CalorieController::Instance();
+    if (!calories || _calories) return;
+    _calories = calories;
+    calories->CalorieChanged().Subscribe(this, &AnimationBehaviour::OnCalorieChanged);
+    if (GameConfig::Instance().FastFatnessEnabled.Value()) {
+        _fatness = std::make_unique<FatnessBehaviour>(Animator.Get(), SkinnedMesh.Get());
+        _fatness->Initialize();
+    } else {
+        _plainFatness = true;
+        calories->CalorieChanged().Subscribe(this, &AnimationBehaviour::OnFatChanged);
+        const float share = calories->CaloriePercentage();
+        if (engine::Animator* animator = Animator.Get()) animator->SetFloat("Fatness", share);
+        SetBlendShape(FatBlendShape, share * GameConfig::MaxFatnessRatio);
+    }
+    calories->EnergyChanged().Subscribe(this, &AnimationBehaviour::OnFitChanged);
+    SetBlendShape(FitBlendShape, calories->EnergyPercentage() * FitBlendShapeMax);
+}
+
+void AnimationBehaviour::Unsubscribe() {
+    CalorieController* calories = _calories.Get();
+    if (!calories) return;
+    calories->CalorieChanged().Unsubscribe(this, &AnimationBehaviour::OnCalorieChanged);
+    if (_plainFatness) calories->CalorieChanged().Unsubscribe(this, &AnimationBehaviour::OnFatChanged);
+    calories->EnergyChanged().Unsubscribe(this, &AnimationBehaviour::OnFitChanged);
+    _calories.Reset();
+}
+
+void AnimationBehaviour::SetBlendShape(int index, float weight) {
+    if (engine::SkinnedMeshRenderer* mesh = SkinnedMesh.Get()) mesh->SetBlendShapeWeight(index, weight);
+}
+
+void AnimationBehaviour::OnFatChanged(float previous) {
+    CalorieController* calories = _calories.Get();
+    if (!calories) return;
+    const float start = ShareOf(previous, static_cast<float>(calories->CalorieCapacity()));
+    if (_fatTween.IsActive()) _fatTween.Complete();
+    engine::Ref<AnimationBehaviour> self(this);
+    _fatTween =
+        engine::Tweens::Float(start, calories->CaloriePercentage(), BodyTweenDuration, [self](float value) {
+            AnimationBehaviour* body = self.Get();
+            if (!body) return;
+            body->SetBlendShape(FatBlendShape, value * GameConfig::MaxFatnessRatio);
+            if (engine::Animator* animator = body->Animator.Get()) animator->SetFloat("Fatness", value);
+        }).SetUpdate(engine::UpdateType::Fixed);
+}
+
+void AnimationBehaviour::OnFitChanged(float previous) {
+    CalorieController* calories = _calories.Get();
+    if (!calories) return;
+    const float start = ShareOf(previous, static_cast<float>(calories->EnergyCapacity()));
+    if (_fitTween.IsActive()) _fitTween.Complete();
+    engine::Ref<AnimationBehaviour> self(this);
+    _fitTween =
+        engine::Tweens::Float(start, calories->EnergyPercentage(), BodyTweenDuration, [self](float value) {
+            if (AnimationBehaviour* body = self.Get())
+                body->SetBlendShape(FitBlendShape, value * FitBlendShapeMax);
+        }).SetUpdate(engine::UpdateType::Fixed);
+}
+
+void AnimationBehaviour::OnCalorieChanged(float previous) {
+    CalorieController* calories = _calories.Get();
+    if (!calories || previous <= calories->Calorie()) return;
+    engine::ParticleSystem* particle = CalorieBurnParticle.Get();
+    if (particle && !particle->IsPlaying()) particle->Play();
+    _particleTimer.Stop();
+    if (Object().ActiveInHierarchy()) _particleTimer = engine::Routines::Start(*this, StopBurnParticle());
+}
+
+engine::Routine AnimationBehaviour::StopBurnParticle() {
+    co_await engine::WaitForSeconds(BurnParticleLinger);
+    if (engine::ParticleSystem* particle = CalorieBurnParticle.Get()) particle->Stop();
+    _particleTimer = {};
 }
 
 void AnimationBehaviour::SetBool(std::string_view name, bool value) {

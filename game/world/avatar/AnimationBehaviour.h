@@ -10,10 +10,13 @@
 
 namespace engine {
 class Animator;
-}
+class ParticleSystem;
+class SkinnedMeshRenderer;
+}  // namespace engine
 
 namespace game {
 
+class CalorieController;
 class FatnessBehaviour;
 
 // The one way every part drives the avatar's animator: an operation per parameter (bools for looping
@@ -27,13 +30,24 @@ class AnimationBehaviour : public engine::Behaviour {
     static const int ScooterHoldStart;
     static const int BoatDrive;
 
+    // Blend shape 0 of the body is fat (0 to the maximum fatness), blend shape 1 fit (0 to 100).
+    static constexpr int FatBlendShape = 0;
+    static constexpr int FitBlendShape = 1;
+    static constexpr float FitBlendShapeMax = 100.0f;
+    static constexpr float BodyTweenDuration = 1.0f;
+    // The burn particle stops this long (game time) after the last drop of calories.
+    static constexpr float BurnParticleLinger = 1.0f;
+
     // Scene data.
     engine::Ref<engine::Animator> Animator;
+    engine::Ref<engine::SkinnedMeshRenderer> SkinnedMesh;
+    engine::Ref<engine::ParticleSystem> CalorieBurnParticle;
     engine::Ref<engine::Transform> HalterBone;
     engine::Ref<engine::Transform> RightRopeBone;
     engine::Ref<engine::Transform> LeftRopeBone;
 
-    // Once the game is initialised: the body follows the meters (or the fatness model).
+    // Once the game is initialised: the body follows the meters (or the fatness model), and the burn
+    // particle the calorie drops.
     void Initialize();
 
     void ToggleRunAnimation(bool bl);
@@ -82,9 +96,19 @@ class AnimationBehaviour : public engine::Behaviour {
   private:
     void SetBool(std::string_view name, bool value);
     void SetTrigger(std::string_view name);
+    void SetBlendShape(int index, float weight);
+    void OnCalorieChanged(float previous);
+    void OnFatChanged(float previous);
+    void OnFitChanged(float previous);
+    engine::Routine StopBurnParticle();
+    void Unsubscribe();
 
     std::unique_ptr<FatnessBehaviour> _fatness;
-    bool _initialized = false;
+    engine::Ref<CalorieController> _calories;
+    bool _plainFatness = false;
+    engine::Tween _fatTween;
+    engine::Tween _fitTween;
+    engine::RoutineHandle _particleTimer;
 };
 
 }  // namespace game

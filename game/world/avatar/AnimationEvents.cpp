@@ -30,10 +30,8 @@ enum ClipEvent {
 };
 
 engine::Event<>& Static(ClipEvent which) {
-    static std::array<engine::Event<>, ClipEventCount> events;
-    static const bool registered = engine::ProcessState::RegisterReset([] { events = {}; });
-    (void)registered;
-    return events[which];
+    static engine::ProcessLocal<std::array<engine::Event<>, ClipEventCount>> events;
+    return (*events)[which];
 }
 
 // The clip-event names the animation data calls, and the handler each reaches.

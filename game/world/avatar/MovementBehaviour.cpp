@@ -31,10 +31,8 @@ constexpr float kScooterDistanceFactor = 3.0f;
 constexpr float kMinimumDrag = 1.0f;
 
 engine::Event<>& InitializedEvent() {
-    static engine::Event<> event;
-    static const bool registered = engine::ProcessState::RegisterReset([] { event = engine::Event<>(); });
-    (void)registered;
-    return event;
+    static engine::ProcessLocal<engine::Event<>> event;
+    return *event;
 }
 
 }  // namespace

@@ -6,10 +6,8 @@
 namespace game {
 
 engine::Event<>& RandomCoinController::CoinTossed() {
-    static engine::Event<> event;
-    static const bool registered = engine::ProcessState::RegisterReset([] { event = engine::Event<>(); });
-    (void)registered;
-    return event;
+    static engine::ProcessLocal<engine::Event<>> event;
+    return *event;
 }
 
 void RandomCoinController::TryForCoinWithChance(float chance, bool isPlayer) {
