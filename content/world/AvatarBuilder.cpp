@@ -44,8 +44,10 @@ game::Player& BuildAvatar(int startGridId, engine::Transform* parent) {
     model.AddComponent<game::AnimationEvents>();
     engine::SceneObject& body = engine::SceneObject::Create("Body", &model.GetTransform());
     auto& mesh = body.AddComponent<engine::SkinnedMeshRenderer>();
+    mesh.SetBlendShapeCount(2);
     engine::SceneObject& burn = engine::SceneObject::Create("CalorieBurn", &model.GetTransform());
     auto& particle = burn.AddComponent<engine::ParticleSystem>();
+    particle.PlayOnAwake = false;
 
     auto& player = avatar.AddComponent<game::Player>();
     player.SetStartGridId(startGridId);

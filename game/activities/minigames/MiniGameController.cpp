@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -18,6 +19,7 @@
 #include "game/core/assets/HapticController.h"
 #include "game/core/economy/CalorieController.h"
 #include "game/core/flow/GameController.h"
+#include "game/core/player/PlayerData.h"
 #include "game/screens/hud/InGamePanel.h"
 #include "game/world/avatar/AnimationBehaviour.h"
 #include "game/world/avatar/AnimationEvents.h"
@@ -134,6 +136,31 @@ void MiniGameController::StopCurrentMinigame() {
         default:
             break;
     }
+}
+
+void MiniGameController::SetGridColors() {
+    // An empty scheme list is scene data gone wrong; the land keeps its colours.
+    if (_gridColors.empty()) {
+        engine::Log::Error("MiniGameController has no land colour schemes");
+        return;
+    }
+    const int index = PlayerData::Instance().GridColorIndex();
+    const auto count = static_cast<int>(_gridColors.size());
+    const engine::Color color = _gridColors[static_cast<std::size_t>(((index % count) + count) % count)];
+    for (const engine::MaterialRef& material : {_gridGrass, _gridRoad, _gridRoad1})
+        if (material) material->SetColor(color);
+}
+
+void MiniGameController::ChangeGridColor() {
+    PlayerData& data = PlayerData::Instance();
+    data.SetGridColorIndex(data.GridColorIndex() + 1);
+    SetGridColors();
+}
+
+void MiniGameController::ResetGridColor() {
+    if (_gridGrass) _gridGrass->SetColor(_initialGridGrassColor);
+    if (_gridRoad) _gridRoad->SetColor(_initialGridRoadColor);
+    if (_gridRoad1) _gridRoad1->SetColor(_initialRoad1Color);
 }
 
 void MiniGameController::OnTreeFillPercentStatusChanged() {

@@ -2,12 +2,15 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/math/Color.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/rendering/Material.h"
 #include "engine/routine/Routine.h"
 #include "game/activities/minigames/IMiniGame.h"
 #include "game/core/economy/MiniGames.h"
@@ -53,6 +56,15 @@ class MiniGameController : public engine::Behaviour {
     // Scene data.
     engine::Ref<IPlayerScooter> _playerScooterBehaviour;
     float _pushForce = 1000.0f;
+    // The three land-plot materials that every plot shares, the journeys' colour schemes and each
+    // material's own colour.
+    engine::MaterialRef _gridGrass;
+    engine::MaterialRef _gridRoad;
+    engine::MaterialRef _gridRoad1;
+    std::vector<engine::Color> _gridColors;
+    engine::Color _initialGridGrassColor;
+    engine::Color _initialGridRoadColor;
+    engine::Color _initialRoad1Color;
 
     MiniGames CurrentMinigame() const { return _currentMinigame; }
     // Setting None raises MiniGameEnded with the value that was current, then stores None.
@@ -66,6 +78,12 @@ class MiniGameController : public engine::Behaviour {
     void StopCurrentMinigame();
     // The touched candy tree crossed its half mark: the start panel swaps its buttons.
     void OnTreeFillPercentStatusChanged();
+    // The three materials take the scheme of the saved journey colour index (mod the schemes).
+    void SetGridColors();
+    // The next journey's scheme.
+    void ChangeGridColor();
+    // Back to each material's own colour.
+    void ResetGridColor();
     // The end of a coin collection, when the random-coin popup closes.
     void OnMultiplyCompleted(bool success);
     std::string HapticRoutineKey() const;

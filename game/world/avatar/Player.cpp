@@ -2,6 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
+#include "engine/rendering/SpringEffect.h"
 #include "game/activities/minigames/MiniGameController.h"
 #include "game/core/config/GameConfig.h"
 #include "game/core/economy/CalorieController.h"
@@ -82,8 +83,9 @@ void Player::LoadMeters() {
     calories->SetEnergy(data.Energy());
     calories->SetCalorie(data.Calorie());
     calories->SetFatness(data.Fatness());
+    // The spring effect, when the avatar carries one, is only ever switched on.
     if (GameConfig::Instance().FarmBoingEnabled.Value())
-        if (engine::Behaviour* spring = SpringEffect.Get()) spring->SetEnabled(true);
+        if (auto* spring = Object().GetComponent<engine::SpringEffect>()) spring->SetEnabled(true);
 }
 
 void Player::DeinitializeMovement() {

@@ -27,8 +27,6 @@ class Player : public IFinishAvatar {
     engine::Ref<game::MiniGameController> MiniGames;
     engine::Ref<IPlayerScooter> PlayerScooterBehaviour;
     engine::Ref<game::RageModeBehaviour> RageModeBehaviour;
-    // Enabled once the game is initialised when the remote "farmBoingEnabled" is on; never disabled.
-    engine::Ref<engine::Behaviour> SpringEffect;
 
     // Found on the avatar's object when the component starts.
     MovementBehaviour* Movement() const { return _movement.Get(); }

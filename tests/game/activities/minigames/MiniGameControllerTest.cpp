@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/rendering/Material.h"
 #include "foundation/navigation/PanelManager.h"
 #include "game/activities/minigames/BarbellBehaviour.h"
 #include "game/activities/minigames/CandyTreeBehaviour.h"
@@ -453,6 +455,42 @@ TEST_F(MiniGameControllerTest, ACoinIsCollectedOnceAtATimeAndNotDuringARunningAc
     barbell.EndMiniGame();
     Dispatcher().OnTriggerEnter(coin());
     EXPECT_EQ(log, (std::vector<std::string>{"Hide", "CoinStarted"}));
+}
+
+}  // namespace
+
+namespace {
+
+// ---- land colours
+
+TEST_F(MiniGameControllerTest, EachJourneyTakesTheNextLandColourSchemeCyclingThroughThem) {
+    using engine::Color;
+    const std::vector<Color> schemes{Color(1, 0, 0, 1), Color(0, 1, 0, 1), Color(0, 0, 1, 1)};
+    auto& d = Dispatcher();
+    d._gridGrass = engine::Material::Create("Grass");
+    d._gridRoad = engine::Material::Create("Road");
+    d._gridRoad1 = engine::Material::Create("Road1");
+    d._gridColors = schemes;
+    d._initialGridGrassColor = Color(0.1f, 0.2f, 0.3f, 1);
+    d._initialGridRoadColor = Color(0.4f, 0.5f, 0.6f, 1);
+    d._initialRoad1Color = Color(0.7f, 0.8f, 0.9f, 1);
+    for (int expected : {1, 2, 0, 1}) {
+        SCOPED_TRACE("scheme " + std::to_string(expected));
+        d.ChangeGridColor();
+        for (const auto& m : {d._gridGrass, d._gridRoad, d._gridRoad1})
+            EXPECT_EQ(m->GetColor(), schemes[expected]);
+    }
+    EXPECT_EQ(::game::PlayerData::Instance().GridColorIndex(), 4);
+    d.ResetGridColor();
+    EXPECT_EQ(d._gridGrass->GetColor(), d._initialGridGrassColor);
+    EXPECT_EQ(d._gridRoad->GetColor(), d._initialGridRoadColor);
+    EXPECT_EQ(d._gridRoad1->GetColor(), d._initialRoad1Color);
+
+    // Without any scheme the land keeps its colours and the scene fault is logged.
+    d._gridColors.clear();
+    d.SetGridColors();
+    EXPECT_EQ(d._gridGrass->GetColor(), d._initialGridGrassColor);
+    EXPECT_EQ(engine::Log::Count(engine::LogType::Error), 1u);
 }
 
 }  // namespace

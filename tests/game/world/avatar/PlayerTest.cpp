@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/rendering/SpringEffect.h"
 #include "game/core/config/GameConfig.h"
 #include "game/core/economy/CalorieController.h"
 #include "game/core/economy/EconomyController.h"
@@ -102,9 +103,8 @@ TEST_F(PlayerTest, TheSpringEffectIsSwitchedOnOnlyWhenTheRemoteSwitchIsOn) {
         engine::Behaviour* spring = nullptr;
         engine::SceneManager::RegisterScene("Spring", [this, &spring](engine::Scene&) {
             world = content::BuildWorld(DefaultPlots(), 4749);
-            spring = &world.Avatar->Object().AddComponent<testsupport::game::TestScooter>();
+            spring = &world.Avatar->Object().AddComponent<engine::SpringEffect>();
             spring->SetEnabled(false);
-            world.Avatar->SpringEffect = spring;
         });
         engine::SceneManager::LoadSceneNow("Spring");
         Steps(1);
