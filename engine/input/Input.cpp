@@ -5,16 +5,18 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/ProcessState.h"
+#include "engine/input/Pointer.h"
 
 namespace engine {
 
 namespace {
-constexpr std::size_t kKeyCount = static_cast<std::size_t>(KeyCode::Escape) + 1;
+constexpr std::size_t kKeyCount = static_cast<std::size_t>(KeyCode::Z) + 1;
 
 // The input-phase hook is added with the state on first use: no press can be seen before a PressKey.
 struct InputState {
     std::bitset<kKeyCount> pending;
     std::bitset<kKeyCount> down;
+    bool multiTouch = true;
 };
 
 InputState& State() {
@@ -41,6 +43,18 @@ bool Input::GetKeyDown(KeyCode key) {
 
 void Input::PressKey(KeyCode key) {
     State().pending.set(Index(key));
+}
+
+Vector3 Input::MousePosition() {
+    return Pointer::Position();
+}
+
+bool Input::MultiTouchEnabled() {
+    return State().multiTouch;
+}
+
+void Input::SetMultiTouchEnabled(bool enabled) {
+    State().multiTouch = enabled;
 }
 
 }  // namespace engine

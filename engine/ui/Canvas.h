@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Camera.h"
 
 namespace engine {
 
@@ -14,7 +16,8 @@ enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 // size and its world position puts its lower-left corner at the world origin, so that the world position
 // of any element below it is in screen pixels (the units of pointer positions). World-space canvases are
 // ordinary 3D objects. Canvases draw, and are hit, in sorting order (higher on top); a nested canvas takes
-// its root's order unless it overrides the sorting.
+// its root's order unless it overrides the sorting. A world-space canvas is hit through its event camera:
+// the one set, else the main camera.
 class Canvas : public Behaviour {
   public:
     ~Canvas() override;
@@ -25,6 +28,9 @@ class Canvas : public Behaviour {
     void SetOverrideSorting(bool v) { overrideSorting_ = v; }
     RenderMode GetRenderMode() const { return renderMode_; }
     void SetRenderMode(RenderMode mode);
+    // The camera that points at a world-space canvas; null means the main camera.
+    Camera* WorldCamera() const { return worldCamera_.Get(); }
+    void SetWorldCamera(Camera* camera) { worldCamera_ = camera; }
 
     // No canvas above it in the hierarchy.
     bool IsRootCanvas() const;
@@ -45,6 +51,7 @@ class Canvas : public Behaviour {
     int sortingOrder_ = 0;
     bool overrideSorting_ = false;
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
+    Ref<Camera> worldCamera_;
     bool registered_ = false;
 };
 

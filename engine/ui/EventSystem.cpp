@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -12,13 +13,21 @@
 namespace engine {
 namespace {
 
+// How one canvas is hit: a screen point, or a ray from its event camera.
+struct Probe {
+    bool world = false;
+    Vector3 point;  // screen space
+    Vector3 origin, direction;
+    float nearClip = 0.0f;
+    float canvasDistance = 0.0f;
+};
+
 struct Walk {
-    Vector3 point;
     std::vector<RaycastResult>* out;
     int depth = 0;
 };
 
-void Visit(const SceneObject& o, int order, bool raycastsAllowed, Walk& w) {
+void Visit(const SceneObject& o, int order, bool raycastsAllowed, const Probe& p, Walk& w) {
     if (!o.ActiveInHierarchy() || o.IsPendingDestroy()) return;
     if (Canvas* canvas = o.GetComponent<Canvas>()) {
         // A switched-off canvas draws nothing below it; a nested one may draw in an order of its own.
@@ -36,27 +45,55 @@ void Visit(const SceneObject& o, int order, bool raycastsAllowed, Walk& w) {
         int depth = w.depth++;
         if (!raycastsAllowed || !g->Enabled() || !g->RaycastTarget()) continue;
         RectTransform* rt = g->GetRectTransform();
-        if (!rt || !rt->ContainsWorldPoint(w.point)) continue;
-        w.out->push_back({g, order, depth});
+        if (!rt) continue;
+        if (!p.world) {
+            if (rt->ContainsWorldPoint(p.point)) w.out->push_back({g, order, depth, false, 0.0f, p.point});
+            continue;
+        }
+        float t = 0.0f;
+        if (rt->IntersectRay(p.origin, p.direction, t) && t >= p.nearClip)
+            w.out->push_back({g, order, depth, true, p.canvasDistance, p.origin + p.direction * t});
     }
-    for (const auto& child : o.Children()) Visit(*child, order, raycastsAllowed, w);
+    for (const auto& child : o.Children()) Visit(*child, order, raycastsAllowed, p, w);
+}
+
+// The ray from the canvas's event camera through the screen point; false without a camera.
+bool WorldProbe(const Canvas& canvas, Vector2 screenPoint, Probe& p) {
+    const Camera* cam = canvas.WorldCamera();
+    if (!cam || !cam->IsActiveAndEnabled()) cam = Camera::Main();
+    if (!cam) return false;
+    const Transform& t = cam->GetTransform();
+    p.world = true;
+    p.origin = t.Position();
+    p.direction = (cam->ScreenToWorldPoint({screenPoint.x, screenPoint.y, 1.0f}) - p.origin).Normalized();
+    if (p.direction == Vector3::Zero()) return false;
+    // The ray starts at the camera; the near plane is measured along its forward axis.
+    p.nearClip = cam->NearClipPlane() / std::max(1e-6f, Vector3::Dot(p.direction, t.Forward()));
+    p.canvasDistance = Vector3::Dot(canvas.GetTransform().Position() - p.origin, t.Forward());
+    return true;
 }
 
 }  // namespace
 
 void EventSystem::RaycastAll(Vector2 screenPoint, std::vector<RaycastResult>& results) {
     results.clear();
-    Walk w{{screenPoint.x, screenPoint.y, 0.0f}, &results};
+    Walk w{&results};
     for (Canvas* canvas : Canvas::All()) {
-        if (!canvas->IsActiveAndEnabled() || canvas->GetRenderMode() != RenderMode::ScreenSpaceOverlay ||
-            !canvas->IsRootCanvas())
-            continue;
+        if (!canvas->IsActiveAndEnabled() || !canvas->IsRootCanvas()) continue;
+        Probe p;
+        if (canvas->GetRenderMode() == RenderMode::WorldSpace) {
+            if (!WorldProbe(*canvas, screenPoint, p)) continue;
+        } else {
+            p.point = {screenPoint.x, screenPoint.y, 0.0f};
+        }
         // A canvas group above the root canvas still gates what is below it.
         bool allowed = CanvasGroup::AllowsRaycasts(canvas->Object());
-        Visit(canvas->Object(), canvas->SortingOrder(), allowed, w);
+        Visit(canvas->Object(), canvas->SortingOrder(), allowed, p, w);
     }
     std::stable_sort(results.begin(), results.end(), [](const RaycastResult& a, const RaycastResult& b) {
+        if (a.WorldSpace != b.WorldSpace) return !a.WorldSpace;
         if (a.SortingOrder != b.SortingOrder) return a.SortingOrder > b.SortingOrder;
+        if (a.Distance != b.Distance) return a.Distance < b.Distance;
         return a.Depth > b.Depth;
     });
 }

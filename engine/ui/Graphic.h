@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
+#include "engine/ui/ILayoutElement.h"
 
 namespace engine {
 
@@ -42,8 +43,9 @@ class Graphic : public Behaviour {
     bool raycastTarget_ = true;
 };
 
-// A sprite drawn in the element's rectangle, optionally only partly (fill amount).
-class Image : public Graphic {
+// A sprite drawn in the element's rectangle, optionally only partly (fill amount). For a layout it would
+// like its sprite's size.
+class Image : public Graphic, public ILayoutElement {
   public:
     const SpriteRef& GetSprite() const { return sprite_; }
     // Null shows no sprite.
@@ -53,6 +55,10 @@ class Image : public Graphic {
     void SetFillAmount(float amount);
     // Sizes the rectangle to the sprite's pixel size; nothing without a sprite or a rect transform.
     void SetNativeSize();
+
+    float MinSize(int /*axis*/) const override { return 0.0f; }
+    float PreferredSize(int axis) const override;
+    float FlexibleSize(int /*axis*/) const override { return -1.0f; }
 
   private:
     SpriteRef sprite_;
@@ -70,7 +76,8 @@ class RawImage : public Graphic {
 };
 
 // A text element. The text is kept as given, rich-text tags such as <color=#ffffe0>...</color> included.
-class Text : public Graphic {
+// For a layout it would like the size of its characters as TextUtilities lays them out.
+class Text : public Graphic, public ILayoutElement {
   public:
     const std::string& GetText() const { return text_; }
     void SetText(std::string text) { text_ = std::move(text); }
@@ -78,6 +85,10 @@ class Text : public Graphic {
     void SetFontSize(float size) { fontSize_ = size; }
     bool EnableAutoSizing() const { return autoSizing_; }
     void SetEnableAutoSizing(bool v) { autoSizing_ = v; }
+
+    float MinSize(int /*axis*/) const override { return 0.0f; }
+    float PreferredSize(int axis) const override;
+    float FlexibleSize(int /*axis*/) const override { return -1.0f; }
 
   private:
     std::string text_;

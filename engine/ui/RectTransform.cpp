@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -94,6 +95,17 @@ void RectTransform::SetSizeDelta(Vector2 v) {
     Relayout([&] { sizeDelta_ = v; });
 }
 
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+    Vector2 parentSize;
+    if (const RectTransform* p = ParentRect()) parentSize = p->GetRect().Size();
+    Vector2 delta = sizeDelta_;
+    if (axis == 0)
+        delta.x = size - parentSize.x * (anchorMax_.x - anchorMin_.x);
+    else
+        delta.y = size - parentSize.y * (anchorMax_.y - anchorMin_.y);
+    SetSizeDelta(delta);
+}
+
 void RectTransform::GetWorldCorners(Vector3 (&corners)[4]) const {
     Rect r = GetRect();
     corners[0] = TransformPoint({r.XMin(), r.YMin(), 0.0f});
@@ -109,6 +121,20 @@ bool RectTransform::ContainsWorldPoint(Vector3 worldPoint) const {
     Vector3 onPlane{worldPoint.x, worldPoint.y, Position().z};
     Vector3 local = InverseTransformPoint(onPlane);
     return GetRect().Contains({local.x, local.y});
+}
+
+bool RectTransform::IntersectRay(Vector3 origin, Vector3 direction, float& distance) const {
+    Vector3 s = LossyScale();
+    if (s.x == 0.0f || s.y == 0.0f) return false;
+    const Vector3 normal = Rotation() * Vector3::Forward();
+    const float facing = Vector3::Dot(direction, normal);
+    if (std::fabs(facing) < 1e-6f) return false;  // along the plane
+    const float t = Vector3::Dot(Position() - origin, normal) / facing;
+    if (!(t >= 0.0f)) return false;
+    Vector3 local = InverseTransformPoint(origin + direction * t);
+    if (!GetRect().Contains({local.x, local.y})) return false;
+    distance = t;
+    return true;
 }
 
 }  // namespace engine

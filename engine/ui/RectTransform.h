@@ -27,6 +27,8 @@ class RectTransform : public Transform {
     void SetPivot(Vector2 v);
     Vector2 SizeDelta() const { return sizeDelta_; }
     void SetSizeDelta(Vector2 v);
+    // Makes the rectangle that wide (axis 0) or high (axis 1) whatever its anchors span.
+    void SetSizeWithCurrentAnchors(int axis, float size);
 
     Vector2 AnchoredPosition() const;
     void SetAnchoredPosition(Vector2 p);
@@ -41,6 +43,9 @@ class RectTransform : public Transform {
     void GetWorldCorners(Vector3 (&corners)[4]) const;
     // Whether a world point, seen along the z axis, falls inside the rectangle.
     bool ContainsWorldPoint(Vector3 worldPoint) const;
+    // Where a ray (from a camera, say) meets the rectangle's plane inside the rectangle: the distance along
+    // the unit direction. False when it meets it outside, behind the origin or not at all.
+    bool IntersectRay(Vector3 origin, Vector3 direction, float& distance) const;
 
   private:
     Vector2 AnchorReference() const;

@@ -1,5 +1,6 @@
 #include "engine/ui/TextLinks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -74,6 +75,16 @@ std::vector<TextLinkInfo> Walk(std::string_view text, OnGlyph&& onGlyph) {
 
 std::vector<TextLinkInfo> TextUtilities::GetLinks(std::string_view richText) {
     return Walk(richText, [](int, Glyph) {});
+}
+
+Vector2 TextUtilities::GetPreferredValues(std::string_view richText, float fontSize) {
+    int columns = 0, lines = 0;
+    Walk(richText, [&](int, Glyph g) {
+        columns = std::max(columns, g.column + 1);
+        lines = std::max(lines, g.line + 1);
+    });
+    if (!(fontSize > 0.0f)) return {};
+    return {static_cast<float>(columns) * fontSize * 0.5f, static_cast<float>(lines) * fontSize};
 }
 
 int TextUtilities::FindIntersectingLink(const Text& text, Vector2 screenPoint) {

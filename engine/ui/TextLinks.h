@@ -32,6 +32,9 @@ class TextUtilities {
     // The index in GetLinks(text) of the link whose characters lie under the screen point; -1 when none
     // does, or when the text has no rect transform.
     static int FindIntersectingLink(const Text& text, Vector2 screenPoint);
+    // The size the text takes by that rule: its longest line's characters by its lines; (0, 0) without
+    // visible characters.
+    static Vector2 GetPreferredValues(std::string_view richText, float fontSize);
 };
 
 }  // namespace engine

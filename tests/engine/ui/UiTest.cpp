@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
+#include "engine/math/Quaternion.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -223,6 +224,58 @@ TEST_F(UiTest, ClickAtAPointReachesTheButtonUnderIt) {
     button.SetInteractable(false);
     EXPECT_TRUE(EventSystem::Click({500, 700}));  // taken, but a button that is not interactable does nothing
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiTest, AClickOnAWorldSpaceCanvasGoesThroughTheMainCamera) {
+    auto& camObject = SceneObject::Create("camera");
+    camObject.SetTag(engine::Camera::kMainCameraTag);
+    camObject.AddComponent<engine::Camera>();
+    camObject.GetTransform().SetPosition({0, 0, -10});
+
+    // A plot's price sign: a canvas in the world, 4 x 2 units, turned a little, with a button in the middle.
+    auto makeSign = [&](const std::string& name, engine::Vector3 at) -> Button& {
+        auto& sign = Element(name, nullptr, {4, 2});
+        sign.AddComponent<Canvas>().SetRenderMode(engine::RenderMode::WorldSpace);
+        Rt(sign).SetSizeDelta({4, 2});
+        sign.GetTransform().SetPositionAndRotation(at, engine::Quaternion::Euler(0, 30, 0));
+        auto& buttonObject = Element(name + "Button", &sign, {2, 1});
+        buttonObject.AddComponent<Image>();
+        return buttonObject.AddComponent<Button>();
+    };
+    Button& button = makeSign("sign", {0, 0, 0});
+    std::vector<std::string> clicks;
+    button.OnClick().AddListener(engine::Delegate<>::Wrap([&] { clicks.push_back("sign"); }));
+
+    const Vector2 centre{500, 1000};
+    EXPECT_EQ(Hits(centre), std::vector<std::string>{"signButton"});
+    EXPECT_TRUE(EventSystem::IsPointerOverUI(centre));
+    std::vector<engine::RaycastResult> hits;
+    EventSystem::RaycastAll(centre, hits);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_TRUE(hits[0].WorldSpace);
+    EXPECT_NEAR((hits[0].WorldPosition - Vector3{0, 0, 0}).Magnitude(), 0.0f, 1e-4f);
+    EXPECT_TRUE(EventSystem::Click(centre));
+    // Beside the button (about 173 px to a unit at 10 units away), still over the sign: no handler.
+    EXPECT_FALSE(EventSystem::Click({500 + 230, 1000}));
+    EXPECT_EQ(Hits({500 + 130, 1000}), std::vector<std::string>{"signButton"});
+
+    // A nearer sign in the way takes the click; a screen canvas over both takes it before either.
+    Button& nearer = makeSign("nearer", {0, 0, -3});
+    nearer.OnClick().AddListener(engine::Delegate<>::Wrap([&] { clicks.push_back("nearer"); }));
+    EXPECT_EQ(Hits(centre), (std::vector<std::string>{"nearerButton", "signButton"}));
+    EXPECT_TRUE(EventSystem::Click(centre));
+    auto& overlay = MakeCanvas("overlay", -5);
+    MakeImage("panel", overlay, {300, 300});
+    EXPECT_EQ(Hits(centre), (std::vector<std::string>{"panel", "nearerButton", "signButton"}));
+
+    // Behind the camera, or nearer than its near plane, a sign is not hit.
+    SceneObject::Destroy(overlay);
+    SceneObject::Destroy(*nearer.Object().Parent());
+    makeSign("behind", {0, 0, -12});
+    makeSign("tooNear", {0, 0, -9.9f});
+    RunFrames(1);
+    EXPECT_EQ(Hits(centre), std::vector<std::string>{"signButton"});
+    EXPECT_EQ(clicks, (std::vector<std::string>{"sign", "nearer"}));
 }
 
 TEST_F(UiTest, WorldToScreenOfKnownPoints) {
