@@ -1,5 +1,6 @@
 #include "engine/core/Random.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -46,6 +47,21 @@ Vector3 Random::InsideUnitSphere() {
         Vector3 v{Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f)};
         if (v.SqrMagnitude() <= 1.0f) return v;
     }
+}
+
+Vector3 Random::OnUnitSphere() {
+    // Even in height on a sphere is even in area (Archimedes), and the turn about the axis is free.
+    const float z = Range(-1.0f, 1.0f);
+    const float a = Value() * 6.2831853f;
+    const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+    return {r * std::cos(a), r * std::sin(a), z};
+}
+
+Quaternion Random::RotationUniform() {
+    const float u1 = Value(), u2 = Value() * 6.2831853f, u3 = Value() * 6.2831853f;
+    const float s1 = std::sqrt(1.0f - u1), s2 = std::sqrt(u1);
+    return Quaternion{s1 * std::sin(u2), s1 * std::cos(u2), s2 * std::sin(u3), s2 * std::cos(u3)}
+        .Normalized();
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
@@ -19,6 +20,10 @@ class Random {
     static float Value();
     static Vector2 InsideUnitCircle();
     static Vector3 InsideUnitSphere();
+    // A direction, evenly spread over the sphere.
+    static Vector3 OnUnitSphere();
+    // A rotation, evenly spread over all rotations.
+    static Quaternion RotationUniform();
     static std::uint32_t NextUInt();
 };
 

@@ -69,10 +69,44 @@ struct Vector3 {
         c = c < -1 ? -1 : (c > 1 ? 1 : c);
         return std::acos(c) * 57.29577951308232f;
     }
+    // The angle in degrees from one vector to another, positive when turning about the axis by the
+    // left-hand rule (a zero turn counts as positive).
+    static float SignedAngle(Vector3 from, Vector3 to, Vector3 axis) {
+        float a = Angle(from, to);
+        return Dot(axis, Cross(from, to)) < 0.0f ? -a : a;
+    }
+    // Turns the direction of `a` towards that of `b` by the fraction t of the angle between them, with the
+    // length going from one to the other in step; t is clamped to [0, 1].
+    static Vector3 Slerp(Vector3 a, Vector3 b, float t) {
+        return SlerpUnclamped(a, b, t < 0 ? 0 : (t > 1 ? 1 : t));
+    }
+    static Vector3 SlerpUnclamped(Vector3 a, Vector3 b, float t);
 };
 
 constexpr Vector3 operator*(float s, Vector3 v) {
     return v * s;
+}
+
+inline Vector3 Vector3::SlerpUnclamped(Vector3 a, Vector3 b, float t) {
+    const float ma = a.Magnitude(), mb = b.Magnitude();
+    // Without a direction on either side there is nothing to turn: the straight blend.
+    if (ma < 1e-6f || mb < 1e-6f) return LerpUnclamped(a, b, t);
+    const Vector3 da = a / ma, db = b / mb;
+    const float length = ma + (mb - ma) * t;
+    float c = Dot(da, db);
+    c = c < -1 ? -1 : (c > 1 ? 1 : c);
+    const float angle = std::acos(c);
+    if (angle < 1e-4f) return LerpUnclamped(da, db, t).Normalized() * length;
+    Vector3 axis = Cross(da, db);
+    if (axis.SqrMagnitude() < 1e-10f) {
+        // Opposite directions: any axis across them will do; take one that is not along them.
+        axis = Cross(da, std::fabs(da.x) < 0.9f ? Vector3{1, 0, 0} : Vector3{0, 1, 0});
+    }
+    axis = axis.Normalized();
+    // Rodrigues' rotation of da about the axis by t of the angle.
+    const float turn = angle * t, cs = std::cos(turn), sn = std::sin(turn);
+    const Vector3 dir = da * cs + Cross(axis, da) * sn + axis * (Dot(axis, da) * (1.0f - cs));
+    return dir * length;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "platform/ServiceSlot.h"
 #include "platform/device/SystemLocale.h"
 
@@ -26,6 +27,13 @@ Localisation& Localisation::Get() {
 }
 void Localisation::Install(std::shared_ptr<Localisation> localisation) {
     Slot::Install(std::move(localisation));
+}
+
+engine::Event<>& Localisation::LanguageChanged() {
+    static engine::Event<> changed;
+    static const bool registered = engine::ProcessState::RegisterReset([] { changed.Clear(); });
+    (void)registered;
+    return changed;
 }
 
 DefaultLocalisation& DefaultLocalisation::Instance() {
@@ -68,7 +76,7 @@ std::string DefaultLocalisation::CurrentLanguageCode() {
 void DefaultLocalisation::SetCurrentLanguageCode(std::string_view languageCode) {
     for (const Language& l : languages_) {
         if (l.Enabled && l.Code == languageCode) {
-            currentCode_ = l.Code;
+            Choose(l.Code);
             return;
         }
     }
@@ -78,11 +86,17 @@ void DefaultLocalisation::SetCurrentLanguageCode(std::string_view languageCode) 
 
 void DefaultLocalisation::SetCurrentLanguage(std::string_view languageName) {
     if (const Language* l = FindEnabled(languageName)) {
-        currentCode_ = l->Code;
+        Choose(l->Code);
         return;
     }
     engine::Log::Warning("[Localisation] No enabled language is called \"" + std::string(languageName) +
                          "\"");
+}
+
+void DefaultLocalisation::Choose(const std::string& code) {
+    const std::string before = CurrentLanguageCode();
+    currentCode_ = code;
+    if (code != before) LanguageChanged().Raise();
 }
 
 std::optional<std::string> DefaultLocalisation::GetTranslation(std::string_view term) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Event.h"
+
 namespace platform {
 
 // The localisation package: the languages the game ships (by English name, such as "English" or
@@ -35,6 +37,10 @@ class Localisation {
     static Localisation& Get();
     // nullptr brings the default back. Gone at a process-state reset.
     static void Install(std::shared_ptr<Localisation> localisation);
+
+    // Raised after the current language changed to another one, whichever implementation changed it.
+    // Its listeners go at a process-state reset.
+    static engine::Event<>& LanguageChanged();
 };
 
 // The default: a language table and terms that content (or a test) fills in. The device language is the
@@ -68,6 +74,7 @@ class DefaultLocalisation : public Localisation {
 
   private:
     const Language* FindEnabled(std::string_view languageName) const;
+    void Choose(const std::string& code);
 
     std::vector<Language> languages_;
     // term -> language code -> translation

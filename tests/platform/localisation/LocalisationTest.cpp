@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "platform/device/SystemLocale.h"
@@ -77,6 +79,23 @@ TEST_F(LocalisationTest, AnInstalledServiceReplacesTheDefaultUntilTheReset) {
     EXPECT_EQ(Localisation::Get().CurrentLanguageCode(), "xx");
     engine::Engine::ResetProcessState();
     EXPECT_EQ(Localisation::Get().CurrentLanguageCode(), "");  // a fresh, empty default
+}
+
+TEST_F(LocalisationTest, ChoosingAnotherLanguageTellsTheListenersOnce) {
+    platform::DefaultLocalisation::Instance().ScriptDeviceLanguage("English");
+    Localisation& l = Localisation::Get();
+    std::vector<std::string> seen;
+    Localisation::LanguageChanged().Subscribe(
+        engine::Delegate<>::Wrap([&] { seen.push_back(Localisation::Get().CurrentLanguageCode()); }));
+    l.SetCurrentLanguageCode("en");  // already the current one (the device's): no change
+    l.SetCurrentLanguageCode("de");
+    l.SetCurrentLanguageCode("de");
+    l.SetCurrentLanguageCode("tlh");  // disabled: refused
+    l.SetCurrentLanguage("Portuguese");
+    l.SetCurrentLanguage("French");  // unknown: refused
+    EXPECT_EQ(seen, (std::vector<std::string>{"de", "pt-BR"}));
+    engine::Engine::ResetProcessState();
+    EXPECT_EQ(Localisation::LanguageChanged().Count(), 0u);
 }
 
 }  // namespace
