@@ -9,10 +9,8 @@ namespace engine {
 namespace {
 // In enable order: the last one is the most recently enabled.
 std::vector<VirtualCamera*>& Registry() {
-    static std::vector<VirtualCamera*> cameras;
-    static const bool registered = ProcessState::RegisterReset([] { cameras.clear(); });
-    (void)registered;
-    return cameras;
+    static ProcessLocal<std::vector<VirtualCamera*>> cameras;
+    return *cameras;
 }
 
 void Forget(VirtualCamera* c) {

@@ -5,10 +5,8 @@
 namespace engine {
 namespace {
 bool& VisibleFlag() {
-    static bool visible = true;
-    static const bool registered = ProcessState::RegisterReset([] { visible = true; });
-    (void)registered;
-    return visible;
+    static ProcessLocal<bool> visible([] { return true; });
+    return *visible;
 }
 }  // namespace
 

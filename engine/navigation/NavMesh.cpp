@@ -24,10 +24,8 @@ struct State {
 };
 
 State& S() {
-    static State state;
-    static const bool registered = ProcessState::RegisterReset([] { state = State{}; });
-    (void)registered;
-    return state;
+    static ProcessLocal<State> state;
+    return *state;
 }
 
 const detail::NavGrid& Grid() {

@@ -13,14 +13,13 @@
 namespace engine {
 namespace {
 std::vector<LayoutController*>& Registry() {
-    static std::vector<LayoutController*> controllers;
-    static const bool registered = [] {
-        ProcessState::RegisterReset([] { controllers.clear(); });
+    static ProcessLocal<std::vector<LayoutController*>> controllers;
+    static const bool hooked = [] {
         Engine::AddPhaseHook(FramePhase::EndOfFrame, [] { LayoutRebuilder::RebuildChanged(); });
         return true;
     }();
-    (void)registered;
-    return controllers;
+    (void)hooked;
+    return *controllers;
 }
 
 int Depth(const SceneObject& o) {

@@ -30,10 +30,8 @@ void Localisation::Install(std::shared_ptr<Localisation> localisation) {
 }
 
 engine::Event<>& Localisation::LanguageChanged() {
-    static engine::Event<> changed;
-    static const bool registered = engine::ProcessState::RegisterReset([] { changed.Clear(); });
-    (void)registered;
-    return changed;
+    static engine::ProcessLocal<engine::Event<>> changed([](engine::Event<>& e) { e.Clear(); });
+    return *changed;
 }
 
 DefaultLocalisation& DefaultLocalisation::Instance() {
