@@ -89,6 +89,8 @@ class Behaviour : public Component {
     virtual void OnTriggerStay(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnCollisionStay(const Collision& /*collision*/) {}
+    virtual void OnCollisionExit(const Collision& /*collision*/) {}
     // Raised by particle systems whose particles hit this object's colliders.
     virtual void OnParticleCollision(SceneObject& /*other*/) {}
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
+#include "engine/math/Bounds.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -14,6 +16,9 @@ class Rigidbody;
 // object, tag and layer that callbacks hand to behaviours); the box, sphere and capsule colliders below
 // take part in the physics step. Shape fields, the trigger flag and the enabled flag may change at any
 // time: the change takes effect at the next physics step.
+//
+// A collider belongs to the nearest rigid body on its object or above it: the solid colliders of a body,
+// on its object and on the objects below it, make one compound shape that moves as one.
 class Collider : public Component {
   public:
     Collider();
@@ -32,7 +37,10 @@ class Collider : public Component {
 
     // The shape's centre in world space.
     Vector3 BoundsCenter() const;
-    // The rigid body on the same object, if any.
+    // The box around the shape in world space, where its object is now (a plain collider: its position,
+    // with no size).
+    Bounds GetBounds() const;
+    // The rigid body the collider belongs to: the nearest active one on its object or above it, if any.
     Rigidbody* AttachedRigidbody() const;
 
     enum class ShapeKind { None, Box, Sphere, Capsule };
@@ -47,6 +55,8 @@ class Collider : public Component {
     friend class PhysicsWorld;
     bool enabled_ = true;
     bool droppedSinceStep_ = false;  // switched off since the last step: its pairs start over
+    bool inWorld_ = false;           // part of the world at the last sync
+    std::uint64_t serial_ = 0;       // made order: callbacks of one step go out in this order
 };
 
 class BoxCollider : public Collider {
@@ -73,13 +83,15 @@ class CapsuleCollider : public Collider {
     }
 };
 
-// What OnCollisionEnter hands to a behaviour: the other collider and its object.
+// What the collision callbacks hand to a behaviour: the other collider and its object.
 struct Collision {
     Collider* Other = nullptr;
+    // The collider of this side that touches (one of a body's compound, say).
+    Collider* ThisCollider = nullptr;
     Rigidbody* OtherRigidbody = nullptr;
-    // Velocity of this object's body relative to the other's at the step the contact began.
+    // Velocity of this side's body relative to the other's at the step of the callback.
     Vector3 RelativeVelocity;
-    // A contact point in world space.
+    // A contact point in world space (at an exit, the last one while touching).
     Vector3 Point;
 
     SceneObject& GameObject() const { return Other->Object(); }

@@ -2,6 +2,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -44,31 +46,57 @@ float Finite(float v, float fallback) {
 constexpr float kMinSize = 1e-4f;
 constexpr float kMaxRay = 1e6f;
 
-// What a collider's library object was built from; a change rebuilds it.
-struct Build {
+// One collider's part of a library object, as it was built; a change rebuilds the object.
+struct Part {
+    Collider* C = nullptr;
     Collider::ShapeKind Kind = Collider::ShapeKind::None;
-    Vector3 Dims, Center, Scale;
+    Vector3 Dims, Scale;
+    Vector3 Position;  // in the owner's frame (a body's, or the collider's own object's)
+    Quaternion Rotation;
     bool Trigger = false;
-    Rigidbody* Body = nullptr;  // set when the collider is its body's shape
+    int Layer = 0;
+    bool operator==(const Part&) const = default;
+};
+
+// What a library object was built from. A body's object carries its compound of colliders; any other
+// carries one collider (static scenery, or a trigger that rides on a body with solid colliders).
+struct Build {
+    std::vector<Part> Parts;
+    Rigidbody* Body = nullptr;   // the object is this body's
+    Rigidbody* Owner = nullptr;  // a single collider's body, if it belongs to one
     bool Kinematic = false;
     float Mass = 0.0f;
     bool FreezeRotation = false;
-    int Layer = 0;
-    bool HasBody = false;  // a rigid body on the object, whether or not this is its shape
     bool operator==(const Build&) const = default;
 };
 
 struct Entry {
     Build Built;
-    std::unique_ptr<btCollisionShape> Child;
+    std::vector<std::unique_ptr<btCollisionShape>> Shapes;  // index = child index = part index
     std::unique_ptr<btCompoundShape> Compound;
     std::unique_ptr<btCollisionObject> Object;  // a btRigidBody when Built.Body is set
+    std::uint32_t LayerBits = 0;                // every part's layer
+    std::uint64_t Stamp = 0;                    // the last sync that wanted it
+
+    Rigidbody* Attached() const { return Built.Body ? Built.Body : Built.Owner; }
+    bool AllTriggers() const {
+        return std::all_of(Built.Parts.begin(), Built.Parts.end(), [](const Part& p) { return p.Trigger; });
+    }
+    Collider* PartAt(int index) const {
+        if (index < 0 || static_cast<std::size_t>(index) >= Built.Parts.size())
+            return Built.Parts.size() == 1 ? Built.Parts[0].C : nullptr;
+        return Built.Parts[static_cast<std::size_t>(index)].C;
+    }
 };
 
-using Pair = std::pair<Collider*, Collider*>;
-Pair MakePair(Collider* a, Collider* b) {
-    return a < b ? Pair{a, b} : Pair{b, a};
-}
+// A pair of colliders, in the order they were made, so that a step's callbacks go out in an order that
+// does not depend on addresses.
+struct Pair {
+    Collider* A;
+    Collider* B;
+    std::uint64_t SA, SB;
+    bool operator<(const Pair& o) const { return SA != o.SA ? SA < o.SA : SB < o.SB; }
+};
 
 struct State {
     btDefaultCollisionConfiguration config;
@@ -76,15 +104,21 @@ struct State {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    std::map<Collider*, Entry> entries;
+    std::map<Rigidbody*, Entry> bodies;
+    std::map<Collider*, Entry> singles;
     std::set<Pair> triggers;
-    std::set<Pair> collisions;
+    std::map<Pair, Vector3> collisions;  // with the last contact point
     std::array<std::uint32_t, 32> ignore{};
     Vector3 gravity{0.0f, -9.81f, 0.0f};
+    std::uint64_t stamp = 0;
+    // Scratch of the sync, kept so that a step does not allocate.
+    std::vector<std::pair<Rigidbody*, Collider*>> owned;
+    std::vector<Part> parts;
 
     State() { world.setGravity(ToBt(gravity)); }
     ~State() {
-        for (auto& [c, e] : entries) world.removeCollisionObject(e.Object.get());
+        for (auto& [b, e] : bodies) world.removeCollisionObject(e.Object.get());
+        for (auto& [c, e] : singles) world.removeCollisionObject(e.Object.get());
     }
 };
 
@@ -115,25 +149,15 @@ bool Usable(const Component& c) {
            c.Object().ActiveInHierarchy();
 }
 
+// The nearest usable body on the collider's object or above it.
 Rigidbody* BodyOf(const Collider& c) {
-    Rigidbody* b = c.Object().GetComponent<Rigidbody>();
-    return b && Usable(*b) ? b : nullptr;
+    for (const SceneObject* o = &c.Object(); o; o = o->Parent())
+        if (Rigidbody* b = o->GetComponent<Rigidbody>(); b && Usable(*b)) return b;
+    return nullptr;
 }
 
 bool Wanted(const Collider& c) {
     return c.Enabled() && Usable(c) && c.Describe().Kind != Collider::ShapeKind::None;
-}
-
-// The collider whose shape the body takes: its object's first enabled solid one, else its first trigger
-// (a body of triggers only still falls and moves, passing through everything).
-Collider* MainCollider(const Rigidbody& b) {
-    Collider* trigger = nullptr;
-    for (Collider* c : b.Object().GetComponents<Collider>()) {
-        if (!Wanted(*c)) continue;
-        if (!c->IsTrigger) return c;
-        if (!trigger) trigger = c;
-    }
-    return trigger;
 }
 
 bool LayersCollide(const State& s, int a, int b) {
@@ -141,11 +165,14 @@ bool LayersCollide(const State& s, int a, int b) {
     return (s.ignore[static_cast<std::size_t>(a)] & (1u << b)) == 0;
 }
 
-Collider* ColliderOf(const btCollisionObject* o) {
-    return static_cast<Collider*>(o->getUserPointer());
+Entry* EntryOf(const btCollisionObject* o) {
+    return o ? static_cast<Entry*>(o->getUserPointer()) : nullptr;
+}
+Collider* ColliderOf(const btCollisionShape* s) {
+    return s ? static_cast<Collider*>(s->getUserPointer()) : nullptr;
 }
 
-std::unique_ptr<btCollisionShape> MakeShape(const Build& b) {
+std::unique_ptr<btCollisionShape> MakeShape(const Part& b) {
     Vector3 s{std::fabs(b.Scale.x), std::fabs(b.Scale.y), std::fabs(b.Scale.z)};
     switch (b.Kind) {
         case Collider::ShapeKind::Box: {
@@ -178,124 +205,214 @@ std::unique_ptr<btCollisionShape> MakeShape(const Build& b) {
     return nullptr;
 }
 
-void Remove(State& s, Collider* c) {
-    auto it = s.entries.find(c);
-    if (it != s.entries.end()) {
-        s.world.removeCollisionObject(it->second.Object.get());
-        s.entries.erase(it);
-    }
+void RemoveObject(State& s, Entry& e) {
+    if (e.Object) s.world.removeCollisionObject(e.Object.get());
 }
 
 // Drops every pair of the collider without callbacks.
 void DropPairs(State& s, Collider* c) {
-    std::erase_if(s.triggers, [c](const Pair& p) { return p.first == c || p.second == c; });
-    std::erase_if(s.collisions, [c](const Pair& p) { return p.first == c || p.second == c; });
+    std::erase_if(s.triggers, [c](const Pair& p) { return p.A == c || p.B == c; });
+    std::erase_if(s.collisions, [c](const auto& kv) { return kv.first.A == c || kv.first.B == c; });
 }
 
-void AddToWorld(State& s, Collider* c, const Build& b) {
-    Entry e;
-    e.Built = b;
-    e.Child = MakeShape(b);
+void AddToWorld(State& s, Entry& e, Build b) {
+    e.Built = std::move(b);
+    e.Shapes.clear();
     e.Compound = std::make_unique<btCompoundShape>();
-    btTransform local(btQuaternion::getIdentity(), ToBt(Vector3::Scale(b.Center, b.Scale)));
-    e.Compound->addChildShape(local, e.Child.get());
-    if (b.Body) {
-        btScalar mass = b.Kinematic ? 0.0f : b.Mass;
+    e.LayerBits = 0;
+    for (const Part& p : e.Built.Parts) {
+        auto shape = MakeShape(p);
+        shape->setUserPointer(p.C);
+        e.Compound->addChildShape(btTransform(ToBt(p.Rotation), ToBt(p.Position)), shape.get());
+        e.Shapes.push_back(std::move(shape));
+        if (p.Layer >= 0 && p.Layer < 32) e.LayerBits |= 1u << p.Layer;
+    }
+    const bool allTriggers = e.AllTriggers();
+    if (e.Built.Body) {
+        btScalar mass = e.Built.Kinematic ? 0.0f : e.Built.Mass;
         btVector3 inertia(0, 0, 0);
         if (mass > 0.0f) e.Compound->calculateLocalInertia(mass, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, e.Compound.get(), inertia);
-        auto body = std::make_unique<btRigidBody>(info);
-        if (b.Kinematic)
-            body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-        if (b.FreezeRotation) body->setAngularFactor(0.0f);
-        body->setActivationState(DISABLE_DEACTIVATION);
-        body->setUserPointer(c);
-        e.Object = std::move(body);
+        auto rb = std::make_unique<btRigidBody>(info);
+        if (e.Built.Kinematic)
+            rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        if (e.Built.FreezeRotation) rb->setAngularFactor(0.0f);
+        rb->setActivationState(DISABLE_DEACTIVATION);
+        e.Object = std::move(rb);
     } else {
         auto obj = std::make_unique<btCollisionObject>();
         obj->setCollisionShape(e.Compound.get());
         // Moved from the transform each step: kinematic, so dynamic bodies meet it as a moving wall.
-        obj->setCollisionFlags(obj->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT |
-                               (b.Trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+        obj->setCollisionFlags(obj->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         obj->setActivationState(DISABLE_DEACTIVATION);
-        obj->setUserPointer(c);
         e.Object = std::move(obj);
     }
-    if (b.Trigger && b.Body)
+    if (allTriggers)
         e.Object->setCollisionFlags(e.Object->getCollisionFlags() |
                                     btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    // In the map before the library sees it: its pair filter looks entries up.
-    Entry& placed = s.entries[c] = std::move(e);
-    if (b.Body) {
-        s.world.addRigidBody(static_cast<btRigidBody*>(placed.Object.get()), -1, -1);
-    } else {
-        s.world.addCollisionObject(placed.Object.get(), -1, -1);
-    }
+    e.Object->setUserPointer(&e);
+    if (e.Built.Body)
+        s.world.addRigidBody(static_cast<btRigidBody*>(e.Object.get()), -1, -1);
+    else
+        s.world.addCollisionObject(e.Object.get(), -1, -1);
 }
 
 btTransform PoseOf(const Transform& t) {
-    Vector3 p = t.Position();
-    Quaternion q = t.Rotation();
-    return btTransform(ToBt(q), ToBt(p));
+    return btTransform(ToBt(t.Rotation()), ToBt(t.Position()));
 }
 
-// Pairs the layer matrix rules out, and an object's colliders among themselves, never meet.
+// The part of a collider, placed in the frame of `frame` (its body's object, or its own) by the local
+// placements in between, so that the part does not change while the whole moves.
+Part MakePart(Collider& c, const SceneObject& frame) {
+    Collider::Shape shape = c.Describe();
+    Part p;
+    p.C = &c;
+    p.Kind = shape.Kind;
+    p.Dims = {Finite(shape.Dims.x, 0.5f), Finite(shape.Dims.y, 1.0f), Finite(shape.Dims.z, 1.0f)};
+    p.Scale = c.GetTransform().LossyScale();
+    p.Trigger = c.IsTrigger;
+    p.Layer = c.Object().Layer();
+    Vector3 at = c.Center;
+    Quaternion turn = Quaternion::Identity();
+    for (const SceneObject* o = &c.Object(); o != &frame; o = o->Parent()) {
+        const Transform& t = o->GetTransform();
+        at = t.LocalRotation() * Vector3::Scale(t.LocalScale(), at) + t.LocalPosition();
+        turn = t.LocalRotation() * turn;
+    }
+    p.Position = Vector3::Scale(frame.GetTransform().LossyScale(), at);
+    p.Rotation = turn;
+    return p;
+}
+
+// Pairs the layer matrix rules out, a body's colliders among themselves, static scenery among itself and
+// two triggers never meet.
 struct Filter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        auto* a = ColliderOf(static_cast<btCollisionObject*>(p0->m_clientObject));
-        auto* b = ColliderOf(static_cast<btCollisionObject*>(p1->m_clientObject));
-        if (!a || !b) return true;
-        if (&a->Object() == &b->Object()) return false;
-        auto& s = *StatePtr();
-        if (!LayersCollide(s, a->Object().Layer(), b->Object().Layer())) return false;
-        auto ea = s.entries.find(a), eb = s.entries.find(b);
-        if (ea == s.entries.end() || eb == s.entries.end()) return false;
-        // Static scenery never meets static scenery.
-        if (!ea->second.Built.HasBody && !eb->second.Built.HasBody) return false;
-        // Two triggers never meet; a solid body's response is ruled by the contact flags.
-        return !(a->IsTrigger && b->IsTrigger);
+        Entry* a = EntryOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+        Entry* b = EntryOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+        if (!a || !b) return true;  // a query's probe
+        Rigidbody* ba = a->Attached();
+        Rigidbody* bb = b->Attached();
+        if (!ba && !bb) return false;
+        if (ba == bb) return false;
+        if (a->AllTriggers() && b->AllTriggers()) return false;
+        // Some layer of one side meets some layer of the other.
+        const State& s = *StatePtr();
+        for (int la = 0; la < 32; ++la) {
+            if (!(a->LayerBits & (1u << la))) continue;
+            if ((b->LayerBits & ~s.ignore[static_cast<std::size_t>(la)]) != 0) return true;
+        }
+        return false;
     }
 };
 
-void SyncImpl(State& s, bool stepping) {
-    static Filter filter;
-    s.world.getPairCache()->setOverlapFilterCallback(&filter);
-    for (Collider* c : Colliders()) {
-        if (stepping && PhysicsWorld::TakeDropped(*c)) DropPairs(s, c);
-        if (!Wanted(*c)) {
-            if (s.entries.count(c)) {
-                Remove(s, c);
-                DropPairs(s, c);
-            }
-            continue;
-        }
-        Collider::Shape shape = c->Describe();
+// Within compounds: the layer matrix and the two-triggers rule per pair of colliders.
+bool PartsMeet(const btCollisionShape* s0, const btCollisionShape* s1) {
+    Collider* a = ColliderOf(s0);
+    Collider* b = ColliderOf(s1);
+    if (!a || !b || !StatePtr()) return true;
+    if (a->IsTrigger && b->IsTrigger) return false;
+    return LayersCollide(*StatePtr(), a->Object().Layer(), b->Object().Layer());
+}
+
+// Builds the entry again when it is not what the parts and settings now make; marks it wanted.
+template <class Key>
+void Place(State& s, std::map<Key, Entry>& into, Key key, const std::vector<Part>& parts, Rigidbody* body,
+           Rigidbody* owner) {
+    auto it = into.find(key);
+    bool same = it != into.end() && it->second.Built.Parts == parts && it->second.Built.Body == body &&
+                it->second.Built.Owner == owner;
+    if (same && body)
+        same = it->second.Built.Kinematic == body->IsKinematic() && it->second.Built.Mass == body->Mass() &&
+               it->second.Built.FreezeRotation == body->FreezeRotation;
+    if (!same) {
+        if (it != into.end()) RemoveObject(s, it->second);
         Build b;
-        b.Kind = shape.Kind;
-        b.Dims = {Finite(shape.Dims.x, 0.5f), Finite(shape.Dims.y, 1.0f), Finite(shape.Dims.z, 1.0f)};
-        b.Center = c->Center;
-        b.Scale = c->GetTransform().LossyScale();
-        b.Trigger = c->IsTrigger;
-        b.Layer = c->Object().Layer();
-        Rigidbody* owner = BodyOf(*c);
-        b.HasBody = owner != nullptr;
-        if (Rigidbody* body = owner; body && MainCollider(*body) == c) {
-            b.Body = body;
+        b.Parts = parts;
+        b.Body = body;
+        b.Owner = owner;
+        if (body) {
             b.Kinematic = body->IsKinematic();
             b.Mass = body->Mass();
             b.FreezeRotation = body->FreezeRotation;
         }
-        auto it = s.entries.find(c);
-        if (it == s.entries.end() || !(it->second.Built == b)) {
-            Remove(s, c);
-            AddToWorld(s, c, b);
-            it = s.entries.find(c);
+        Entry& e = into[key];
+        AddToWorld(s, e, std::move(b));
+        it = into.find(key);
+    }
+    it->second.Stamp = s.stamp;
+    for (const Part& p : parts) PhysicsWorld::SetInWorld(*p.C, true);
+}
+
+// Takes out of the world, and forgets, the entries the predicate picks.
+template <class Map, class Pick>
+void RemoveEntries(State& s, Map& map, Pick pick) {
+    for (auto it = map.begin(); it != map.end();) {
+        if (pick(it->second)) {
+            RemoveObject(s, it->second);
+            it = map.erase(it);
+        } else {
+            ++it;
         }
-        Entry& e = it->second;
-        Transform& t = c->GetTransform();
-        if (Rigidbody* body = e.Built.Body; body && stepping) {
+    }
+}
+
+void SyncImpl(State& s, bool stepping) {
+    static Filter filter;
+    s.world.getPairCache()->setOverlapFilterCallback(&filter);
+    gCompoundChildShapePairCallback = &PartsMeet;
+    gCompoundCompoundChildShapePairCallback = &PartsMeet;
+    ++s.stamp;
+
+    auto single = [&](Collider* c, Rigidbody* owner) {
+        s.parts.clear();
+        s.parts.push_back(MakePart(*c, c->Object()));
+        Place(s, s.singles, c, s.parts, nullptr, owner);
+    };
+    s.owned.clear();
+    for (Collider* c : Colliders()) {
+        if (stepping && PhysicsWorld::TakeDropped(*c)) DropPairs(s, c);
+        if (!Wanted(*c)) {
+            if (PhysicsWorld::InWorld(*c)) {
+                DropPairs(s, c);
+                PhysicsWorld::SetInWorld(*c, false);
+            }
+            continue;
+        }
+        if (Rigidbody* body = BodyOf(*c))
+            s.owned.emplace_back(body, c);
+        else
+            single(c, nullptr);
+    }
+    // Each body's colliders together, in the order they were made.
+    std::stable_sort(s.owned.begin(), s.owned.end(),
+                     [](const auto& a, const auto& b) { return std::less<Rigidbody*>{}(a.first, b.first); });
+    for (std::size_t i = 0; i < s.owned.size();) {
+        Rigidbody* body = s.owned[i].first;
+        std::size_t end = i;
+        bool anySolid = false;
+        while (end < s.owned.size() && s.owned[end].first == body)
+            anySolid |= !s.owned[end++].second->IsTrigger;
+        s.parts.clear();
+        for (std::size_t k = i; k < end; ++k) {
+            Collider* c = s.owned[k].second;
+            if (!anySolid || !c->IsTrigger) s.parts.push_back(MakePart(*c, body->Object()));
+        }
+        Place(s, s.bodies, body, s.parts, body, nullptr);
+        if (anySolid)
+            for (std::size_t k = i; k < end; ++k)
+                if (s.owned[k].second->IsTrigger) single(s.owned[k].second, body);
+        i = end;
+    }
+    auto unwanted = [&](const Entry& e) { return e.Stamp != s.stamp; };
+    RemoveEntries(s, s.bodies, unwanted);
+    RemoveEntries(s, s.singles, unwanted);
+
+    for (auto& [body, e] : s.bodies) {
+        Transform& t = body->GetTransform();
+        auto* rb = static_cast<btRigidBody*>(e.Object.get());
+        if (stepping) {
             PhysicsWorld::ApplyMoves(*body, t);
-            auto* rb = static_cast<btRigidBody*>(e.Object.get());
             rb->setWorldTransform(PoseOf(t));
             if (!body->IsKinematic()) {
                 rb->setGravity(body->UseGravity ? ToBt(s.gravity) : btVector3(0, 0, 0));
@@ -307,68 +424,119 @@ void SyncImpl(State& s, bool stepping) {
                 PhysicsWorld::TakeForce(*body);
             }
         } else {
-            e.Object->setWorldTransform(PoseOf(t));
+            rb->setWorldTransform(PoseOf(t));
         }
+        s.world.updateSingleAabb(rb);
+    }
+    for (auto& [c, e] : s.singles) {
+        e.Object->setWorldTransform(PoseOf(c->GetTransform()));
         s.world.updateSingleAabb(e.Object.get());
     }
 }
 
 struct Contact {
-    enum Kind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter } What;
+    enum Kind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionStay, CollisionExit } What;
     Ref<Collider> A, B;
     Vector3 Point;
 };
 
-void Deliver(Collider& self, Collider& other, Contact::Kind what, Vector3 point) {
-    SceneObject& o = self.Object();
-    if (o.IsPendingDestroy()) return;
-    Collision col;
-    if (what == Contact::CollisionEnter) {
-        col.Other = &other;
-        col.OtherRigidbody = BodyOf(other);
-        Rigidbody* mine = BodyOf(self);
-        col.RelativeVelocity = (mine ? mine->Velocity() : Vector3{}) -
-                               (col.OtherRigidbody ? col.OtherRigidbody->Velocity() : Vector3{});
-        col.Point = point;
+void Call(Behaviour& b, Contact::Kind what, Collider& other, const Collision& col) {
+    switch (what) {
+        case Contact::TriggerEnter:
+            b.OnTriggerEnter(other);
+            break;
+        case Contact::TriggerStay:
+            b.OnTriggerStay(other);
+            break;
+        case Contact::TriggerExit:
+            b.OnTriggerExit(other);
+            break;
+        case Contact::CollisionEnter:
+            b.OnCollisionEnter(col);
+            break;
+        case Contact::CollisionStay:
+            b.OnCollisionStay(col);
+            break;
+        case Contact::CollisionExit:
+            b.OnCollisionExit(col);
+            break;
     }
-    for (Behaviour* b : o.GetComponents<Behaviour>()) {
-        if (!b->IsAlive() || !b->IsAwake()) continue;
-        switch (what) {
-            case Contact::TriggerEnter:
-                b->OnTriggerEnter(other);
-                break;
-            case Contact::TriggerStay:
-                b->OnTriggerStay(other);
-                break;
-            case Contact::TriggerExit:
-                b->OnTriggerExit(other);
-                break;
-            case Contact::CollisionEnter:
-                b->OnCollisionEnter(col);
-                break;
+}
+
+// To the behaviours of the collider's object and, when its body sits on another object, of the body's.
+void Deliver(Collider& self, Collider& other, Contact::Kind what, Vector3 point) {
+    Collision col;
+    col.Other = &other;
+    col.ThisCollider = &self;
+    col.OtherRigidbody = BodyOf(other);
+    Rigidbody* mine = BodyOf(self);
+    col.RelativeVelocity = (mine ? mine->Velocity() : Vector3{}) -
+                           (col.OtherRigidbody ? col.OtherRigidbody->Velocity() : Vector3{});
+    col.Point = point;
+    std::vector<Ref<SceneObject>> targets{&self.Object()};
+    if (mine && &mine->Object() != &self.Object()) targets.emplace_back(&mine->Object());
+    Ref<Collider> selfAlive(self), otherAlive(other);
+    for (const Ref<SceneObject>& target : targets) {
+        SceneObject* o = target.Get();
+        if (!o || o->IsPendingDestroy()) continue;
+        for (Behaviour* b : o->GetComponents<Behaviour>()) {
+            // A callback may destroy either collider; the rest then hear nothing of this contact.
+            if (!selfAlive || !otherAlive) return;
+            if (!b->IsAlive() || !b->IsAwake()) continue;
+            Call(*b, what, other, col);
         }
     }
+}
+
+Pair MakePair(Collider* a, Collider* b) {
+    if (PhysicsWorld::Serial(*a) > PhysicsWorld::Serial(*b)) std::swap(a, b);
+    return {a, b, PhysicsWorld::Serial(*a), PhysicsWorld::Serial(*b)};
 }
 
 }  // namespace
 
 void PhysicsWorld::Register(Collider& c) {
+    static std::uint64_t next = 0;
     EnsureHook();
+    c.serial_ = ++next;
     Colliders().push_back(&c);
 }
 
 void PhysicsWorld::Forget(Collider& c) {
     std::erase(Colliders(), &c);
-    if (auto& s = StatePtr()) {
-        Remove(*s, &c);
-        DropPairs(*s, &c);
-    }
+    auto& sp = StatePtr();
+    if (!sp) return;
+    State& s = *sp;
+    DropPairs(s, &c);
+    // Objects built with it go now (their shapes point at it); the next sync builds the rest again.
+    auto holds = [&c](const Entry& e) {
+        return std::any_of(e.Built.Parts.begin(), e.Built.Parts.end(),
+                           [&c](const Part& p) { return p.C == &c; });
+    };
+    RemoveEntries(s, s.bodies, holds);
+    RemoveEntries(s, s.singles, holds);
 }
 
-void PhysicsWorld::Register(Rigidbody&) {
+void PhysicsWorld::Register(Rigidbody& b) {
+    (void)b;
     EnsureHook();
 }
-void PhysicsWorld::Forget(Rigidbody&) {}  // its collider is rebuilt as a plain one at the next sync
+
+void PhysicsWorld::Forget(Rigidbody& b) {
+    auto& sp = StatePtr();
+    if (!sp) return;
+    State& s = *sp;
+    if (auto it = s.bodies.find(&b); it != s.bodies.end()) {
+        RemoveObject(s, it->second);
+        s.bodies.erase(it);
+    }
+    // Its triggers no longer ride on it: built again at the next sync.
+    RemoveEntries(s, s.singles, [&b](const Entry& e) { return e.Built.Owner == &b; });
+}
+
+std::uint64_t PhysicsWorld::Serial(const Collider& c) {
+    return c.serial_;
+}
 
 void PhysicsWorld::Step(float dt) {
     if (Colliders().empty() && !StatePtr()) return;
@@ -377,48 +545,54 @@ void PhysicsWorld::Step(float dt) {
     if (dt > 0.0f && std::isfinite(dt)) s.world.stepSimulation(dt, 0, dt);
 
     // Dynamic bodies write their pose and velocity back.
-    for (auto& [c, e] : s.entries) {
-        Rigidbody* body = e.Built.Body;
-        if (!body || body->IsKinematic()) continue;
+    for (auto& [body, e] : s.bodies) {
+        if (body->IsKinematic()) continue;
         auto* rb = static_cast<btRigidBody*>(e.Object.get());
         const btTransform& w = rb->getWorldTransform();
-        Transform& t = c->GetTransform();
+        Transform& t = body->GetTransform();
         t.SetPosition(FromBt(w.getOrigin()));
         if (!body->FreezeRotation) t.SetRotation(FromBt(w.getRotation()));
         PhysicsWorld::SetVelocities(*body, FromBt(rb->getLinearVelocity()), FromBt(rb->getAngularVelocity()));
     }
 
-    // This step's touching pairs.
-    std::set<Pair> triggers, collisions;
-    std::map<Pair, Vector3> points;
-    int n = s.dispatcher.getNumManifolds();
+    // This step's touching pairs of colliders.
+    std::set<Pair> triggers;
+    std::map<Pair, Vector3> collisions;
+    const int n = s.dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = s.dispatcher.getManifoldByIndexInternal(i);
-        if (m->getNumContacts() == 0) continue;
-        Collider* a = ColliderOf(m->getBody0());
-        Collider* b = ColliderOf(m->getBody1());
-        if (!a || !b || !s.entries.count(a) || !s.entries.count(b)) continue;
-        if (!LayersCollide(s, a->Object().Layer(), b->Object().Layer())) continue;
-        Rigidbody* ra = BodyOf(*a);
-        Rigidbody* rbb = BodyOf(*b);
+        Entry* ea = EntryOf(m->getBody0());
+        Entry* eb = EntryOf(m->getBody1());
+        if (!ea || !eb) continue;
+        Rigidbody* ra = ea->Attached();
+        Rigidbody* rbb = eb->Attached();
         if (!ra && !rbb) continue;  // static scenery meets nothing
-        Pair p = MakePair(a, b);
-        if (a->IsTrigger || b->IsTrigger) {
-            triggers.insert(p);
-        } else if ((ra && !ra->IsKinematic()) || (rbb && !rbb->IsKinematic())) {
-            collisions.insert(p);
-            points[p] = FromBt(m->getContactPoint(0).getPositionWorldOnB());
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            const btManifoldPoint& pt = m->getContactPoint(k);
+            Collider* a = ea->PartAt(pt.m_index0);
+            Collider* b = eb->PartAt(pt.m_index1);
+            if (!a || !b || !LayersCollide(s, a->Object().Layer(), b->Object().Layer())) continue;
+            Pair p = MakePair(a, b);
+            if (a->IsTrigger || b->IsTrigger) {
+                if (!(a->IsTrigger && b->IsTrigger)) triggers.insert(p);
+            } else if ((ra && !ra->IsKinematic()) || (rbb && !rbb->IsKinematic())) {
+                if (!collisions.count(p)) collisions[p] = FromBt(pt.getPositionWorldOnB());
+            }
         }
     }
 
+    // Trigger enters and stays, trigger exits, collision enters and stays, collision exits; each in the
+    // order the colliders were made.
     std::vector<Contact> events;
     for (const Pair& p : triggers)
-        events.push_back(
-            {s.triggers.count(p) ? Contact::TriggerStay : Contact::TriggerEnter, p.first, p.second, {}});
+        events.push_back({s.triggers.count(p) ? Contact::TriggerStay : Contact::TriggerEnter, p.A, p.B, {}});
     for (const Pair& p : s.triggers)
-        if (!triggers.count(p)) events.push_back({Contact::TriggerExit, p.first, p.second, {}});
-    for (const Pair& p : collisions)
-        if (!s.collisions.count(p)) events.push_back({Contact::CollisionEnter, p.first, p.second, points[p]});
+        if (!triggers.count(p)) events.push_back({Contact::TriggerExit, p.A, p.B, {}});
+    for (const auto& [p, point] : collisions)
+        events.push_back(
+            {s.collisions.count(p) ? Contact::CollisionStay : Contact::CollisionEnter, p.A, p.B, point});
+    for (const auto& [p, point] : s.collisions)
+        if (!collisions.count(p)) events.push_back({Contact::CollisionExit, p.A, p.B, point});
     s.triggers = std::move(triggers);
     s.collisions = std::move(collisions);
 
@@ -449,6 +623,49 @@ void Collider::SetEnabled(bool enabled) {
 
 Vector3 Collider::BoundsCenter() const {
     return GetTransform().TransformPoint(Center);
+}
+
+Bounds Collider::GetBounds() const {
+    const Transform& t = GetTransform();
+    const Shape shape = Describe();
+    const Vector3 centre = t.TransformPoint(Center);
+    const Vector3 s = t.LossyScale();
+    const Vector3 scale{std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+    const Quaternion q = t.Rotation();
+    // Sizes along the shape's own axes, turned into sizes along the world axes.
+    auto turned = [&](Vector3 v) {
+        const Vector3 ax = q * Vector3{v.x, 0, 0}, ay = q * Vector3{0, v.y, 0},
+                      az = q * Vector3{0, 0, v.z};
+        return Vector3{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x),
+                       std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
+                       std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
+    };
+    switch (shape.Kind) {
+        case ShapeKind::Box: {
+            const Vector3 size{std::fabs(shape.Dims.x), std::fabs(shape.Dims.y), std::fabs(shape.Dims.z)};
+            return Bounds(centre, turned(Vector3::Scale(size, scale)));
+        }
+        case ShapeKind::Sphere: {
+            const float r = std::fabs(shape.Dims.x) * std::max({scale.x, scale.y, scale.z});
+            return Bounds(centre, Vector3{r, r, r} * 2.0f);
+        }
+        case ShapeKind::Capsule: {
+            const int axis = std::clamp(static_cast<int>(shape.Dims.z), 0, 2);
+            const float along = axis == 0 ? scale.x : axis == 1 ? scale.y : scale.z;
+            const float across = axis == 0   ? std::max(scale.y, scale.z)
+                                 : axis == 1 ? std::max(scale.x, scale.z)
+                                             : std::max(scale.x, scale.y);
+            const float r = std::fabs(shape.Dims.x) * across;
+            const float half = std::max(0.0f, std::fabs(shape.Dims.y) * along * 0.5f - r);
+            Vector3 dir;
+            (axis == 0 ? dir.x : axis == 1 ? dir.y : dir.z) = half;
+            const Vector3 d = q * dir;
+            return Bounds(centre, Vector3{std::fabs(d.x) + r, std::fabs(d.y) + r, std::fabs(d.z) + r} * 2.0f);
+        }
+        case ShapeKind::None:
+            break;
+    }
+    return Bounds(t.Position(), Vector3::Zero());
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {
@@ -532,27 +749,40 @@ bool InMask(const Collider& c, int mask) {
     return layer >= 0 && layer < 32 && (static_cast<std::uint32_t>(mask) & (1u << layer)) != 0;
 }
 
+bool EntryInMask(const btBroadphaseProxy* proxy, int mask) {
+    const Entry* e = EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return e && (e->LayerBits & static_cast<std::uint32_t>(mask)) != 0;
+}
+
 struct NearestRay : btCollisionWorld::ClosestRayResultCallback {
     NearestRay(const btVector3& from, const btVector3& to, int mask)
         : ClosestRayResultCallback(from, to), mask_(mask) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* c = ColliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        return c && InMask(*c, mask_);
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return EntryInMask(proxy, mask_); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const Entry* e = EntryOf(r.m_collisionObject);
+        const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+        Collider* c = e ? e->PartAt(part) : nullptr;
+        // Another collider of the same compound may be on a layer the mask leaves out.
+        if (!c || !InMask(*c, mask_)) return m_closestHitFraction;
+        hitCollider = c;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
     }
     int mask_;
+    Collider* hitCollider = nullptr;
 };
 
 struct SphereContacts : btCollisionWorld::ContactResultCallback {
     explicit SphereContacts(int mask) : mask_(mask) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* c = ColliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        return c && InMask(*c, mask_);
+        // The probe itself carries no entry.
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return !EntryOf(o) || EntryInMask(proxy, mask_);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
         if (cp.getDistance() > 0.0f) return 0;
         for (const btCollisionObjectWrapper* w : {w0, w1})
-            if (Collider* c = ColliderOf(w->getCollisionObject())) found.insert(c);
+            if (Collider* c = ColliderOf(w->getCollisionShape()); c && InMask(*c, mask_)) found.insert(c);
         return 0;
     }
     int mask_;
@@ -570,12 +800,12 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
     NearestRay cb(from, to, layerMask);
     s.world.rayTest(from, to, cb);
-    if (!cb.hasHit()) return false;
-    hit.HitCollider = ColliderOf(cb.m_collisionObject);
+    if (!cb.hasHit() || !cb.hitCollider) return false;
+    hit.HitCollider = cb.hitCollider;
     hit.Point = FromBt(cb.m_hitPointWorld);
     hit.Normal = FromBt(cb.m_hitNormalWorld);
     hit.Distance = cb.m_closestHitFraction * dist;
-    return hit.HitCollider != nullptr;
+    return true;
 }
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask) {
@@ -615,8 +845,10 @@ void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
         m[ub] &= ~(1u << a);
     }
     // Every pair is found again under the new matrix at the next sync; touching pairs keep their state.
-    for (auto& [c, e] : s.entries) s.world.removeCollisionObject(e.Object.get());
-    s.entries.clear();
+    for (auto& [body, e] : s.bodies) RemoveObject(s, e);
+    for (auto& [c, e] : s.singles) RemoveObject(s, e);
+    s.bodies.clear();
+    s.singles.clear();
 }
 
 bool Physics::GetIgnoreLayerCollision(int a, int b) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -15,6 +17,11 @@ class PhysicsWorld {
     static void Forget(Rigidbody& b);
     static void Step(float dt);
 
+    // The order colliders were made in.
+    static std::uint64_t Serial(const Collider& c);
+    // Whether the collider was part of the world at the last sync.
+    static bool InWorld(const Collider& c) { return c.inWorld_; }
+    static void SetInWorld(Collider& c, bool in) { c.inWorld_ = in; }
     // True once after the collider was switched off.
     static bool TakeDropped(Collider& c) {
         bool d = c.droppedSinceStep_;

@@ -8,9 +8,12 @@ namespace engine {
 
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
-// A body the physics step moves. Its shape is the first enabled solid collider on the same object. A
-// dynamic body follows gravity, forces and contacts and writes its pose back to the transform after each
-// step; a kinematic body is moved only by its transform or MovePosition and pushes dynamic ones.
+// A body the physics step moves. Its shape is the compound of its enabled solid colliders, on its object and
+// on the objects below it that have no body of their own; a body with trigger colliders only takes those
+// (it moves, passing through everything). Its trigger colliders, when it has solid ones, follow it as
+// triggers of their own. A dynamic body follows gravity, forces and contacts and writes its pose back to the
+// transform after each step; a kinematic body is moved only by its transform or MovePosition and pushes
+// dynamic ones.
 class Rigidbody : public Component {
   public:
     Rigidbody();

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/core/Layers.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -26,10 +28,28 @@ class Recorder : public engine::Behaviour {
     void OnTriggerEnter(engine::Collider& o) override { Log->push_back("enter:" + o.Object().Name()); }
     void OnTriggerStay(engine::Collider& o) override { Log->push_back("stay:" + o.Object().Name()); }
     void OnTriggerExit(engine::Collider& o) override { Log->push_back("exit:" + o.Object().Name()); }
-    void OnCollisionEnter(const engine::Collision& c) override {
-        Log->push_back("hit:" + c.GameObject().Name());
+    void OnCollisionEnter(const engine::Collision& c) override { Write("hit", c); }
+    void OnCollisionStay(const engine::Collision& c) override { Write("touch", c); }
+    void OnCollisionExit(const engine::Collision& c) override { Write("left", c); }
+    // Collisions also name this side's collider when it is not on this object (a body's compound).
+    void Write(const std::string& kind, const engine::Collision& c) {
+        std::string mine =
+            &c.ThisCollider->Object() == &Object() ? "" : c.ThisCollider->Object().Name() + "/";
+        Log->push_back(kind + ":" + mine + c.GameObject().Name());
     }
 };
+
+// The log with runs of the same entry shortened to "entry xN".
+std::vector<std::string> Runs(const std::vector<std::string>& log) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < log.size();) {
+        std::size_t j = i;
+        while (j < log.size() && log[j] == log[i]) ++j;
+        out.push_back(j - i == 1 ? log[i] : log[i] + " x" + std::to_string(j - i));
+        i = j;
+    }
+    return out;
+}
 
 class PhysicsTest : public testsupport::EngineTest {
   protected:
@@ -66,7 +86,9 @@ TEST_F(PhysicsTest, AFallingBodyLandsOnABoxAndHitsItOnce) {
     EXPECT_LT(body.Velocity().y, -1.0f);
     RunFor(2.0);
     EXPECT_NEAR(ball.GetTransform().Position().y, 0.5f, 0.08f);
-    EXPECT_EQ(log, std::vector<std::string>{"hit:Ground"});
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "hit:Ground");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "hit:Ground"), 1);
 }
 
 TEST_F(PhysicsTest, ABodyOfTriggersOnlyFallsThroughTheGroundRaisingTriggerCallbacks) {
@@ -231,6 +253,138 @@ TEST_F(PhysicsTest, ADeactivatedObjectLeavesWithoutExitAndComesBackWithAnEnter) 
     probe.Object().SetActive(true);
     Step();
     EXPECT_EQ(log, std::vector<std::string>{"enter:Probe"});
+}
+
+TEST_F(PhysicsTest, ACollisionEntersStaysEveryStepAndExitsOnBothSides) {
+    Record(Ground().Object());
+    engine::SceneObject& ball = Make("Ball", {0, 0.6f, 0});
+    auto& body = ball.AddComponent<engine::Rigidbody>();
+    ball.AddComponent<engine::SphereCollider>().Radius = 0.5f;
+    std::vector<std::string> ballLog;
+    ball.AddComponent<Recorder>().Log = &ballLog;
+    RunFor(1.0);  // lands and rests
+    body.SetVelocity({0, 8, 0});
+    RunFor(0.5);
+    auto runs = Runs(ballLog);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0], "hit:Ground");
+    EXPECT_EQ(runs[1].rfind("touch:Ground x", 0), 0u) << runs[1];
+    EXPECT_EQ(runs[2], "left:Ground");
+    // The other side hears the same, in the same steps.
+    std::vector<std::string> groundRuns = Runs(log);
+    ASSERT_EQ(groundRuns.size(), 3u);
+    EXPECT_EQ(groundRuns[0], "hit:Ball");
+    EXPECT_EQ(groundRuns[1], "touch:Ball" + runs[1].substr(runs[1].find(' ')));
+    EXPECT_EQ(groundRuns[2], "left:Ball");
+}
+
+TEST_F(PhysicsTest, WithinAStepTriggersComeBeforeCollisionsAndASwitchedOffColliderLeavesWithoutExit) {
+    engine::BoxCollider& ground = Ground();
+    engine::SceneObject& ball = Make("Ball", {0, 0.5f, 0});
+    ball.AddComponent<engine::Rigidbody>();
+    ball.AddComponent<engine::SphereCollider>().Radius = 0.5f;
+    Record(ball);
+    engine::SceneObject& zone = Make("Zone", {0, 0.5f, 0});
+    auto& trigger = zone.AddComponent<engine::BoxCollider>();
+    trigger.IsTrigger = true;
+    trigger.SetEnabled(false);
+    RunFor(0.5);
+    log.clear();
+
+    trigger.SetEnabled(true);
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"enter:Zone", "touch:Ground"}));
+
+    // Switching the ground off drops the contact with no exit; back on, it is a fresh hit.
+    log.clear();
+    ground.SetEnabled(false);
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"stay:Zone"}));
+    ground.SetEnabled(true);
+    ball.GetTransform().SetPosition({0, 0.5f, 0});
+    ball.GetComponent<engine::Rigidbody>()->SetVelocity({});
+    log.clear();
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"stay:Zone", "hit:Ground"}));
+}
+
+TEST_F(PhysicsTest, CollidersBelowABodyMoveWithItAsOneCompound) {
+    engine::Layers::SetLayerName(5, "Weight");
+    Ground();
+    // A dumbbell: the body on the bar, a sphere collider on each end's own object.
+    engine::SceneObject& bar = Make("Bar", {0, 3, 0});
+    auto& body = bar.AddComponent<engine::Rigidbody>();
+    body.FreezeRotation = true;
+    Record(bar);
+    auto end = [&](const std::string& name, float x) -> engine::SphereCollider& {
+        engine::SceneObject& o = engine::SceneObject::Create(name, &bar.GetTransform());
+        o.GetTransform().SetLocalPosition({x, 0, 0});
+        return o.AddComponent<engine::SphereCollider>();
+    };
+    engine::SphereCollider& left = end("Left", -1.0f);
+    engine::SphereCollider& right = end("Right", 1.0f);
+    right.Object().SetLayer(5);
+    EXPECT_EQ(left.AttachedRigidbody(), &body);
+    std::vector<std::string> leftLog;
+    left.Object().AddComponent<Recorder>().Log = &leftLog;
+
+    RunFor(2.0);
+    EXPECT_NEAR(bar.GetTransform().Position().y, 0.5f, 0.08f);
+    EXPECT_NEAR(right.GetTransform().Position().x, 1.0f, 1e-3f);  // the ends stay where they are on the bar
+    // The body's object hears both ends land; each end's object hears its own.
+    auto runs = Runs(log);
+    ASSERT_GE(runs.size(), 2u);
+    std::vector<std::string> hits;
+    for (const std::string& e : log)
+        if (e.rfind("hit:", 0) == 0) hits.push_back(e);
+    EXPECT_EQ(hits, (std::vector<std::string>{"hit:Left/Ground", "hit:Right/Ground"}));
+    EXPECT_EQ(Runs(leftLog).front(), "hit:Ground");
+
+    // Queries see the end colliders themselves, each on its own layer.
+    engine::RaycastHit hit;
+    ASSERT_TRUE(engine::Physics::Raycast({1, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.HitCollider, &right);
+    ASSERT_TRUE(engine::Physics::Raycast({1, 5, 0}, {0, -1, 0}, hit, engine::Physics::Infinity, ~(1 << 5)));
+    EXPECT_EQ(hit.Object().Name(), "Ground");
+    auto near = engine::Physics::OverlapSphere({-1, 0.5f, 0}, 0.2f);
+    EXPECT_EQ(near, (std::vector<engine::Collider*>{&left}));
+}
+
+TEST_F(PhysicsTest, BoundsOfCollidersInWorldSpace) {
+    struct Case {
+        const char* name;
+        engine::Collider* collider;
+        Vector3 center, size;
+    };
+    engine::SceneObject& boxObject = Make("Box", {1, 2, 3});
+    boxObject.GetTransform().SetRotation(engine::Quaternion::Euler(0, 90, 0));
+    boxObject.GetTransform().SetLocalScale({2, 1, 1});
+    auto& box = boxObject.AddComponent<engine::BoxCollider>();
+    box.Size = {1, 2, 3};
+    box.Center = {0, 1, 0};
+    engine::SceneObject& sphereObject = Make("Sphere", {0, 0, 0});
+    sphereObject.GetTransform().SetLocalScale({1, 3, 2});
+    auto& sphere = sphereObject.AddComponent<engine::SphereCollider>();
+    auto& capsule = Make("Capsule", {0, 1, 0}).AddComponent<engine::CapsuleCollider>();
+    capsule.Direction = 0;
+    capsule.Radius = 0.5f;
+    capsule.Height = 4.0f;
+    auto& plain = Make("Plain", {4, 5, 6}).AddComponent<engine::Collider>();
+    const std::vector<Case> cases = {
+        // 2 x 2 x 3 after the scale, turned a quarter about y: 3 across x, 2 along z.
+        {"a turned, scaled box", &box, {1, 3, 3}, {3, 2, 2}},
+        {"a sphere takes its largest scale", &sphere, {0, 0, 0}, {3, 3, 3}},
+        {"a capsule along x", &capsule, {0, 1, 0}, {4, 1, 1}},
+        {"a collider without a shape", &plain, {4, 5, 6}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Bounds b = c.collider->GetBounds();
+        EXPECT_NEAR((b.Center - c.center).Magnitude(), 0.0f, 1e-4f);
+        EXPECT_NEAR((b.Size() - c.size).Magnitude(), 0.0f, 1e-4f);
+    }
+    EXPECT_TRUE(box.GetBounds().Contains({2.4f, 3.9f, 3.9f}));
+    EXPECT_FALSE(box.GetBounds().Contains({2.6f, 3, 3}));
 }
 
 }  // namespace
