@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -77,6 +78,10 @@ struct Entry {
     std::unique_ptr<btCollisionObject> Object;  // a btRigidBody when Built.Body is set
     std::uint32_t LayerBits = 0;                // every part's layer
     std::uint64_t Stamp = 0;                    // the last sync that wanted it
+    // Where a single collider's object was placed last, so that one standing still is not placed again.
+    bool Posed = false;
+    Vector3 PosedAt;
+    Quaternion PosedTurn;
 
     Rigidbody* Attached() const { return Built.Body ? Built.Body : Built.Owner; }
     bool AllTriggers() const {
@@ -104,8 +109,9 @@ struct State {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    std::map<Rigidbody*, Entry> bodies;
-    std::map<Collider*, Entry> singles;
+    // Hash maps keep their entries in place, so the library can point at them.
+    std::unordered_map<Rigidbody*, Entry> bodies;
+    std::unordered_map<Collider*, Entry> singles;
     std::set<Pair> triggers;
     std::map<Pair, Vector3> collisions;  // with the last contact point
     std::array<std::uint32_t, 32> ignore{};
@@ -114,6 +120,7 @@ struct State {
     // Scratch of the sync, kept so that a step does not allocate.
     std::vector<std::pair<Rigidbody*, Collider*>> owned;
     std::vector<Part> parts;
+    std::unordered_map<const SceneObject*, Rigidbody*> bodyOf;  // this sync's usable bodies by object
 
     State() { world.setGravity(ToBt(gravity)); }
     ~State() {
@@ -124,6 +131,10 @@ struct State {
 
 std::vector<Collider*>& Colliders() {
     static std::vector<Collider*> all;  // follows component lifetime, not process resets
+    return all;
+}
+std::vector<Rigidbody*>& Bodies() {
+    static std::vector<Rigidbody*> all;  // likewise
     return all;
 }
 std::unique_ptr<State>& StatePtr() {
@@ -158,6 +169,14 @@ Rigidbody* BodyOf(const Collider& c) {
 
 bool Wanted(const Collider& c) {
     return c.Enabled() && Usable(c) && c.Describe().Kind != Collider::ShapeKind::None;
+}
+
+// As BodyOf, through the sync's table of bodies (a sync asks for every collider, queries sync often).
+Rigidbody* SyncBodyOf(const State& s, const Collider& c) {
+    if (s.bodyOf.empty()) return nullptr;
+    for (const SceneObject* o = &c.Object(); o; o = o->Parent())
+        if (auto it = s.bodyOf.find(o); it != s.bodyOf.end()) return it->second;
+    return nullptr;
 }
 
 bool LayersCollide(const State& s, int a, int b) {
@@ -251,6 +270,7 @@ void AddToWorld(State& s, Entry& e, Build b) {
         e.Object->setCollisionFlags(e.Object->getCollisionFlags() |
                                     btCollisionObject::CF_NO_CONTACT_RESPONSE);
     e.Object->setUserPointer(&e);
+    e.Posed = false;
     if (e.Built.Body)
         s.world.addRigidBody(static_cast<btRigidBody*>(e.Object.get()), -1, -1);
     else
@@ -317,8 +337,8 @@ bool PartsMeet(const btCollisionShape* s0, const btCollisionShape* s1) {
 
 // Builds the entry again when it is not what the parts and settings now make; marks it wanted.
 template <class Key>
-void Place(State& s, std::map<Key, Entry>& into, Key key, const std::vector<Part>& parts, Rigidbody* body,
-           Rigidbody* owner) {
+void Place(State& s, std::unordered_map<Key, Entry>& into, Key key, const std::vector<Part>& parts,
+           Rigidbody* body, Rigidbody* owner) {
     auto it = into.find(key);
     bool same = it != into.end() && it->second.Built.Parts == parts && it->second.Built.Body == body &&
                 it->second.Built.Owner == owner;
@@ -363,10 +383,24 @@ void SyncImpl(State& s, bool stepping) {
     gCompoundChildShapePairCallback = &PartsMeet;
     gCompoundCompoundChildShapePairCallback = &PartsMeet;
     ++s.stamp;
+    s.bodyOf.clear();
+    // The first usable body of each object, as GetComponent would find it.
+    for (Rigidbody* b : Bodies())
+        if (Usable(*b)) s.bodyOf.emplace(&b->Object(), b);
 
     auto single = [&](Collider* c, Rigidbody* owner) {
+        Part part = MakePart(*c, c->Object());
+        // Most colliders are as they were: no rebuild, and no scratch list.
+        if (auto it = s.singles.find(c); it != s.singles.end()) {
+            const Build& b = it->second.Built;
+            if (b.Owner == owner && b.Parts.size() == 1 && b.Parts[0] == part) {
+                it->second.Stamp = s.stamp;
+                PhysicsWorld::SetInWorld(*c, true);
+                return;
+            }
+        }
         s.parts.clear();
-        s.parts.push_back(MakePart(*c, c->Object()));
+        s.parts.push_back(part);
         Place(s, s.singles, c, s.parts, nullptr, owner);
     };
     s.owned.clear();
@@ -379,7 +413,7 @@ void SyncImpl(State& s, bool stepping) {
             }
             continue;
         }
-        if (Rigidbody* body = BodyOf(*c))
+        if (Rigidbody* body = SyncBodyOf(s, *c))
             s.owned.emplace_back(body, c);
         else
             single(c, nullptr);
@@ -429,8 +463,15 @@ void SyncImpl(State& s, bool stepping) {
         s.world.updateSingleAabb(rb);
     }
     for (auto& [c, e] : s.singles) {
-        e.Object->setWorldTransform(PoseOf(c->GetTransform()));
+        const Transform& t = c->GetTransform();
+        const Vector3 at = t.Position();
+        const Quaternion turn = t.Rotation();
+        if (e.Posed && at == e.PosedAt && turn == e.PosedTurn) continue;
+        e.Object->setWorldTransform(btTransform(ToBt(turn), ToBt(at)));
         s.world.updateSingleAabb(e.Object.get());
+        e.Posed = true;
+        e.PosedAt = at;
+        e.PosedTurn = turn;
     }
 }
 
@@ -518,11 +559,12 @@ void PhysicsWorld::Forget(Collider& c) {
 }
 
 void PhysicsWorld::Register(Rigidbody& b) {
-    (void)b;
     EnsureHook();
+    Bodies().push_back(&b);
 }
 
 void PhysicsWorld::Forget(Rigidbody& b) {
+    std::erase(Bodies(), &b);
     auto& sp = StatePtr();
     if (!sp) return;
     State& s = *sp;
@@ -634,8 +676,7 @@ Bounds Collider::GetBounds() const {
     const Quaternion q = t.Rotation();
     // Sizes along the shape's own axes, turned into sizes along the world axes.
     auto turned = [&](Vector3 v) {
-        const Vector3 ax = q * Vector3{v.x, 0, 0}, ay = q * Vector3{0, v.y, 0},
-                      az = q * Vector3{0, 0, v.z};
+        const Vector3 ax = q * Vector3{v.x, 0, 0}, ay = q * Vector3{0, v.y, 0}, az = q * Vector3{0, 0, v.z};
         return Vector3{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x),
                        std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
                        std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};

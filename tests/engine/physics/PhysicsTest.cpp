@@ -208,6 +208,14 @@ TEST_F(PhysicsTest, RayCastsAndSphereOverlapsHonourTheirMasks) {
     ASSERT_EQ(masked.size(), 1u);
     EXPECT_EQ(&masked[0]->Object(), &near);
     EXPECT_TRUE(engine::Physics::OverlapSphere({0, 0, 7.5f}, 1.0f).empty());
+
+    // Queries see scenery where it is now, between steps too: moved aside and back again.
+    near.GetTransform().SetPosition({5, 0, 5});
+    ASSERT_TRUE(engine::Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(&hit.Object(), &far);
+    near.GetTransform().SetPosition({0, 0, 5});
+    ASSERT_TRUE(engine::Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(&hit.Object(), &near);
 }
 
 TEST_F(PhysicsTest, ARadiusChangedAtRunTimeTakesEffectAtTheNextStep) {
