@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,6 +18,19 @@
 #include "engine/prefs/Prefs.h"
 
 namespace {
+
+// CLI11's range checks let NaN through (every comparison with it is false), and the frame count is made
+// from these values by a float-to-integer conversion, so a number that is not finite is refused first.
+// The text is read as CLI11 reads it (strtod's forms: "nan", "inf", "infinity", any case and sign).
+const CLI::Validator FiniteNumber(
+    [](std::string& text) -> std::string {
+        char* end = nullptr;
+        const double value = std::strtod(text.c_str(), &end);
+        if (end != text.c_str() && *end == '\0' && !std::isfinite(value))
+            return "'" + text + "' is not a finite number";
+        return {};
+    },
+    "FINITE");
 
 int Run(double seconds, double fps, const std::string& dataDir) {
     std::error_code ec;
@@ -61,8 +75,12 @@ int main(int argc, char** argv) {
     double seconds = 10.0, fps = 60.0;
     std::string dataDir = "tondera-data";
     auto* run = app.add_subcommand("run", "Run the game headless on the boot scene");
-    run->add_option("--seconds", seconds, "Simulated seconds to run")->check(CLI::Range(0.0, 1.0e7));
-    run->add_option("--fps", fps, "Simulated frames per second")->check(CLI::Range(1.0, 10000.0));
+    run->add_option("--seconds", seconds, "Simulated seconds to run")
+        ->check(FiniteNumber)
+        ->check(CLI::Range(0.0, 1.0e7));
+    run->add_option("--fps", fps, "Simulated frames per second")
+        ->check(FiniteNumber)
+        ->check(CLI::Range(1.0, 10000.0));
     run->add_option("--data-dir", dataDir, "Directory for the game's saved data");
     CLI11_PARSE(app, argc, argv);
     if (*run) return Run(seconds, fps, dataDir);

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string output;
+};
+
+// Runs the application with the arguments (shell words) and its own data directory; stdout and stderr
+// together.
+Outcome RunApp(const std::string& arguments, const fs::path& dataDir) {
+    const std::string command =
+        std::string(TONDERA_BINARY) + " run " + arguments + " --data-dir '" + dataDir.string() + "' 2>&1";
+    Outcome outcome;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return outcome;
+    char buffer[512];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) outcome.output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return outcome;
+}
+
+class AppOptionsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("tondera-app-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(AppOptionsTest, NumericOptionsRefuseNumbersThatAreNotFiniteWithAMessage) {
+    const char* const cases[] = {
+        "--seconds NaN",       "--seconds nan",
+        "--seconds -nan",      "--seconds inf",
+        "--seconds -Infinity", "--seconds 1e999",
+        "--fps NaN",           "--fps INF",
+        "--fps +infinity",     "--seconds 1 --fps 'nan(0x1)'",
+    };
+    for (const char* arguments : cases) {
+        SCOPED_TRACE(arguments);
+        const Outcome outcome = RunApp(arguments, dir);
+        EXPECT_NE(outcome.exitCode, 0);
+        EXPECT_NE(outcome.output.find("is not a finite number"), std::string::npos) << outcome.output;
+        // Refused before the game started.
+        EXPECT_EQ(outcome.output.find("frames"), std::string::npos) << outcome.output;
+    }
+}
+
+TEST_F(AppOptionsTest, FiniteNumbersStillPassAndTheRangesStillHold) {
+    const Outcome ok = RunApp("--seconds 0 --fps 1e1", dir);
+    EXPECT_EQ(ok.exitCode, 0) << ok.output;
+    EXPECT_NE(ok.output.find("tondera: 0 frames"), std::string::npos) << ok.output;
+
+    for (const char* arguments : {"--seconds -1", "--fps 0.5", "--fps 10001"}) {
+        SCOPED_TRACE(arguments);
+        const Outcome outcome = RunApp(arguments, dir);
+        EXPECT_NE(outcome.exitCode, 0);
+        EXPECT_NE(outcome.output.find("not in range"), std::string::npos) << outcome.output;
+    }
+}
+
+}  // namespace
