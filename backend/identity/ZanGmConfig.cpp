@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "backend/core/ZanGm.h"
 #include "backend/identity/ZanGmDateText.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -32,6 +33,7 @@ constexpr std::string_view kDeviceIdKey = "gmDeviceId";
 constexpr std::string_view kTestDeviceKey = "testDevice";
 constexpr std::string_view kIsFirstTimeKey = "gmIsFirstTime";
 
+constexpr int kIosPlatformId = 1;
 constexpr int kAndroidPlatformId = 2;
 constexpr std::size_t kKeyPartLength = 8;
 // The default of the fixed key part, the value the backend was set up with.
@@ -120,7 +122,14 @@ ZanGmConfig::ZanGmConfig(int gameId, std::string secretKey)
 }
 
 int ZanGmConfig::PlatformId() const {
-    return kAndroidPlatformId;
+    switch (engine::Application::Platform()) {
+        case engine::RuntimePlatform::IPhonePlayer:
+            return kIosPlatformId;
+        case engine::RuntimePlatform::Android:
+            return kAndroidPlatformId;
+        default:
+            return ZanGm::SimulatePlatform;
+    }
 }
 
 int ZanGmConfig::UserAge() const {

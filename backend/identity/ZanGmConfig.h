@@ -59,7 +59,7 @@ class ZanGmConfig {
     // Raised when a usable (not all-zero) advertising id has been stored.
     static engine::Event<>& AdvertisingIdReceived();
 
-    // This client is the Android build: 2. (1 would be iOS.)
+    // The platform the application reports: 1 on iOS, 2 on Android, ZanGm::SimulatePlatform elsewhere.
     int PlatformId() const;
     std::uint8_t Environment() const { return 3; }
     ZantraUtils::Models::MediationType MediationType() const {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,6 +75,46 @@ TEST_F(ZanGmHandshakeTest, PostsTheHandshakeFormInItsOrderWithItsTransportSettin
     // The advertiser id went with the handshake.
     EXPECT_TRUE(ZanGmConfig::IsAdvertisingIdUpdated());
 }
+
+// The "platform" field follows the platform the application reports; each platform boots its own process.
+struct PlatformCase {
+    engine::RuntimePlatform platform;
+    const char* field;
+};
+void PrintTo(const PlatformCase& c, std::ostream* os) {
+    *os << "platform field " << c.field;
+}
+class ZanGmHandshakePlatformTest : public clienttest::ClientTest,
+                                   public ::testing::WithParamInterface<PlatformCase> {};
+
+TEST_P(ZanGmHandshakePlatformTest, ThePlatformFieldFollowsTheRuntimePlatform) {
+    engine::Application::SetPlatform(GetParam().platform);
+    ZanGmConfig::SetAdvertisingId("ad-id-1");
+    ScriptHandshake(Answer(Json::object()));
+    Boot(false);
+    RunFor(6.0);  // past the advertising-id wait on iOS
+
+    EXPECT_EQ(ZanGm::Config()->PlatformId(), std::stoi(GetParam().field));
+    const auto calls = Handshakes();
+    ASSERT_EQ(calls.size(), 1u);
+    ASSERT_NE(calls[0].Field("platform"), nullptr);
+    EXPECT_EQ(*calls[0].Field("platform"), GetParam().field);
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, ZanGmHandshakePlatformTest,
+                         ::testing::Values(PlatformCase{engine::RuntimePlatform::IPhonePlayer, "1"},
+                                           PlatformCase{engine::RuntimePlatform::Android, "2"},
+                                           PlatformCase{engine::RuntimePlatform::LinuxPlayer, "0"}),
+                         [](const auto& tested) {
+                             switch (tested.param.platform) {
+                                 case engine::RuntimePlatform::IPhonePlayer:
+                                     return std::string("iOS");
+                                 case engine::RuntimePlatform::Android:
+                                     return std::string("Android");
+                                 default:
+                                     return std::string("Elsewhere");
+                             }
+                         });
 
 TEST_F(ZanGmHandshakeTest, AppliesTheWholeAnswerAndLaterFormsCarryTheToken) {
     const Json properties = {
