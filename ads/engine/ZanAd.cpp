@@ -38,6 +38,16 @@ engine::Event<const ZanImpressionData&>& ImpressionTrackedEvent() {
 
 constexpr float kRetryDelay = 5.0f;
 constexpr float kRewardedFinishDelay = 0.2f;
+
+// The mediation SDK names the format of a paid impression by its own short texts, which the general text
+// reading (looking for "banner", "interstitial", "rewarded") does not know: "INTER" and the leaderboard
+// banner's "LEADER" would lose their revenue estimate. Any other text is read the general way.
+AdFormat FormatOfPaidImpression(const std::string& sdkFormat) {
+    if (sdkFormat == "BANNER" || sdkFormat == "LEADER") return AdFormat::Banner;
+    if (sdkFormat == "INTER") return AdFormat::Interstitial;
+    if (sdkFormat == "REWARDED") return AdFormat::RewardedVideo;
+    return ZantraUtils::AdFormatExtensions::ToAdFormat(sdkFormat);
+}
 }  // namespace
 
 ZanAd::ZanAd() : _log("ZanAd", ZantraLog::DebugLevels::Debug) {}
@@ -665,7 +675,7 @@ void ZanAd::OnAdRevenuePaid(const std::string&, const AdInfo& info) {
     record.c = 1;
     record.r = scaled;
     reporting.SaveAdWatched(record);
-    reporting.UpdateEstimatedAdRevenue(scaled, ZantraUtils::AdFormatExtensions::ToAdFormat(format));
+    reporting.UpdateEstimatedAdRevenue(scaled, FormatOfPaidImpression(format));
 }
 
 // ---------------------------------------------------------------- helpers for other services

@@ -340,7 +340,7 @@ TEST_F(ZanAdFormatsTest, PaidImpressionsReachTheAdaptersAsReportedAndTheBackendS
          Type::Banner,
          {"u1", "LEADER", "Net", "", 0.001, {}},
          "Net",
-         {"Watched(Banner)", "Impression", "Estimate(None)"},
+         {"Watched(Banner)", "Impression", "Estimate(Banner)"},
          "Net",
          10.0},
         {"bidding that loaded",
@@ -406,6 +406,35 @@ TEST_F(ZanAdFormatsTest, PaidImpressionsReachTheAdaptersAsReportedAndTheBackendS
             ASSERT_EQ(reporting->estimates.size(), 1u);
             EXPECT_DOUBLE_EQ(reporting->estimates[0].revenue, c.recordRevenue);
         }
+    }
+}
+
+// The revenue estimate goes under the format the SDK's own text names; before, "INTER" and "LEADER" went
+// under None and their revenue was lost.
+TEST_F(ZanAdFormatsTest, PaidImpressionEstimatesGoUnderTheFormatTheSdksTextNames) {
+    StartedEngine();
+    using Type = platform::MediatedAdType;
+    const struct {
+        Type type;
+        const char* text;
+        F expected;
+    } cases[] = {
+        {Type::Banner, "BANNER", F::Banner},
+        {Type::Banner, "LEADER", F::Banner},
+        {Type::Interstitial, "INTER", F::Interstitial},
+        {Type::Rewarded, "REWARDED", F::RewardedVideo},
+        // Texts the SDK does not send are read the general way.
+        {Type::Interstitial, "Interstitial", F::Interstitial},
+        {Type::Banner, "NATIVE", F::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        reporting->estimates.clear();
+        sdk().PayRevenue(c.type, "u1", {"u1", c.text, "Net", "p", 0.002, {}});
+        ASSERT_EQ(reporting->estimates.size(), 1u);
+        EXPECT_EQ(reporting->estimates[0].format, c.expected)
+            << adtest::FormatName(reporting->estimates[0].format);
+        EXPECT_DOUBLE_EQ(reporting->estimates[0].revenue, 20.0);
     }
 }
 
