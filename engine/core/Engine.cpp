@@ -81,10 +81,12 @@ void ForEachRunning(F&& f) {
 
 void Engine::SetApplicationPaused(bool paused) {
     ForEachRunning([paused](Behaviour& b) { b.OnApplicationPause(paused); });
+    if (paused) EngineCore::RunHooks(FramePhase::Pause);
 }
 
 void Engine::SetApplicationFocused(bool focused) {
     ForEachRunning([focused](Behaviour& b) { b.OnApplicationFocus(focused); });
+    if (!focused) EngineCore::RunHooks(FramePhase::FocusLoss);
 }
 
 void Engine::Quit() {

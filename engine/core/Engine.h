@@ -20,6 +20,8 @@ namespace engine {
 //   EndOfFrame    routines waiting for the end of the frame
 //   (deferred destruction, then pending scene loads)
 //   Quit          once, when the application quits, after the quit callbacks
+//   Pause         when the application is paused, after the pause callbacks
+//   FocusLoss     when the application loses focus, after the focus callbacks
 enum class FramePhase {
     Completions,
     FixedStep,
@@ -29,9 +31,11 @@ enum class FramePhase {
     Routines,
     Tweens,
     EndOfFrame,
-    Quit  // keep last: the phase count follows it
+    Quit,
+    Pause,
+    FocusLoss  // keep last: the phase count follows it
 };
-inline constexpr std::size_t kFramePhaseCount = static_cast<std::size_t>(FramePhase::Quit) + 1;
+inline constexpr std::size_t kFramePhaseCount = static_cast<std::size_t>(FramePhase::FocusLoss) + 1;
 
 class Engine {
   public:

@@ -90,8 +90,10 @@ PrefsStore::PrefsStore() = default;
 
 PrefsStore::PrefsStore(const std::string& path) : path_(path) {
     if (!Open()) {
-        Log::Error("Preference store '" + path_ + "' couldn't be opened (" +
-                   (db_ ? std::string(sqlite3_errmsg(db_)) : std::string("out of memory")) +
+        const std::string reason = !refusal_.empty() ? refusal_
+                                   : db_             ? std::string(sqlite3_errmsg(db_))
+                                                     : std::string("out of memory");
+        Log::Error("Preference store '" + path_ + "' couldn't be opened (" + reason +
                    "); preferences are kept in memory only.");
         Close();
         entries_.clear();
@@ -106,6 +108,10 @@ bool PrefsStore::Open() {
     if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK)
         return false;
+    // Only reads until the file is known to be ours and its entries are in memory: a file that is refused
+    // (not a database, another program's database, damaged) keeps every byte, journal mode included.
+    bool hasTable = false;
+    if (!IsOwnFile(hasTable) || (hasTable && !Load())) return false;
     // WAL with full sync: a commit is whole once Save returns, and a kill at any moment leaves the last
     // commit readable.
     if (!Exec(db_, "PRAGMA journal_mode=WAL") || !Exec(db_, "PRAGMA synchronous=FULL") ||
@@ -113,11 +119,50 @@ bool PrefsStore::Open() {
             db_,
             "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"))
         return false;
-    if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", -1,
-                           &upsert_, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &remove_, nullptr) != SQLITE_OK)
+    return sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", -1,
+                              &upsert_, nullptr) == SQLITE_OK &&
+           sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &remove_, nullptr) == SQLITE_OK;
+}
+
+// The file is ours when it holds nothing yet (new, or left so by a first start that stopped early) or just
+// the prefs table, with its key index, in our columns.
+bool PrefsStore::IsOwnFile(bool& hasTable) {
+    sqlite3_stmt* schema = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT type, name FROM sqlite_master", -1, &schema, nullptr) != SQLITE_OK)
         return false;
-    return Load();
+    std::string foreign;
+    int rc;
+    while ((rc = sqlite3_step(schema)) == SQLITE_ROW) {
+        const auto* typeText = reinterpret_cast<const char*>(sqlite3_column_text(schema, 0));
+        const auto* nameText = reinterpret_cast<const char*>(sqlite3_column_text(schema, 1));
+        const std::string type = typeText ? typeText : "", name = nameText ? nameText : "";
+        if (type == "table" && name == "prefs")
+            hasTable = true;
+        else if (type != "index" || name != "sqlite_autoindex_prefs_1")
+            foreign += (foreign.empty() ? "" : ", ") + type + " '" + name + "'";
+    }
+    sqlite3_finalize(schema);
+    if (rc != SQLITE_DONE) return false;
+    if (!foreign.empty()) {
+        refusal_ = "not a preference store: it holds " + foreign;
+        return false;
+    }
+    if (!hasTable) return true;
+
+    sqlite3_stmt* columns = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA table_info(prefs)", -1, &columns, nullptr) != SQLITE_OK) return false;
+    std::string names;
+    while ((rc = sqlite3_step(columns)) == SQLITE_ROW) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(columns, 1));
+        names += (names.empty() ? "" : ",") + std::string(name ? name : "");
+    }
+    sqlite3_finalize(columns);
+    if (rc != SQLITE_DONE) return false;
+    if (names != "key,type,value") {
+        refusal_ = "not a preference store: its prefs table has the columns " + names;
+        return false;
+    }
+    return true;
 }
 
 bool PrefsStore::Load() {
@@ -217,9 +262,11 @@ namespace {
 std::unique_ptr<PrefsStore>& Current() {
     static ProcessLocal<std::unique_ptr<PrefsStore>> store;
     static const bool hooked = [] {
-        Engine::AddPhaseHook(FramePhase::Quit, [] {
-            if (Current()) Current()->Save();
-        });
+        // A paused or unfocused application may be killed without another word; quitting is the last word.
+        for (FramePhase phase : {FramePhase::Quit, FramePhase::Pause, FramePhase::FocusLoss})
+            Engine::AddPhaseHook(phase, [] {
+                if (Current()) Current()->Save();
+            });
         return true;
     }();
     (void)hooked;

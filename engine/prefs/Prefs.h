@@ -25,8 +25,9 @@ class PrefsStore {
 
     // A store in memory only: Save keeps nothing.
     PrefsStore();
-    // A store on the file, created when missing. A file that cannot be opened or read is left as it is
-    // and logged; the store then works in memory only.
+    // A store on the file, created when missing. A file that cannot be opened or read, or that holds
+    // anything but a preference store, is left exactly as it is and logged with the reason; the store
+    // then works in memory only.
     explicit PrefsStore(const std::string& path);
     ~PrefsStore();
     PrefsStore(const PrefsStore&) = delete;
@@ -88,6 +89,7 @@ class PrefsStore {
     }
     void MarkChanged(std::string_view key);
     bool Open();
+    bool IsOwnFile(bool& hasTable);
     bool Load();
     bool Commit();
     void Close();
@@ -99,10 +101,11 @@ class PrefsStore {
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* remove_ = nullptr;
     std::string path_;
+    std::string refusal_;  // why the file was refused, when the reason is ours rather than SQLite's
 };
 
 // The application's preference store: in memory until UseFile opens the file in the data directory.
-// Committed on Save and when the application quits.
+// Committed on Save, when the application is paused or loses focus, and when it quits.
 class Prefs {
   public:
     // Opens (or creates) the store's file; the default is "prefs.sqlite" in

@@ -160,6 +160,94 @@ TEST_F(PrefsTest, UnreadableFileIsLoggedLeftAsItIsAndTheStoreWorksInMemory) {
     EXPECT_EQ(fs::file_size(path), 4096u);
 }
 
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void MakeDatabase(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_close(db);
+}
+
+// A file the store does not take keeps every byte, journal mode included: before, the store switched
+// such a file to its own journal mode (and gave another program's database a table of its own) before it
+// found out.
+TEST_F(PrefsTest, AFileThatIsNoPreferenceStoreIsLeftByteForByteAndTheStoreWorksInMemory) {
+    const struct {
+        const char* name;
+        const char* sql;  // run on a new database; nullptr: a damaged preference store
+        const char* reason;
+    } cases[] = {
+        {"another program's database",
+         "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes (body) VALUES ('x');",
+         "it holds table 'notes'"},
+        {"another program's database in WAL mode",
+         "PRAGMA journal_mode=WAL; CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('x');",
+         "it holds table 'notes'"},
+        {"a prefs table of another schema",
+         "CREATE TABLE prefs (name TEXT, data BLOB); INSERT INTO prefs VALUES ('a', x'00');",
+         "its prefs table has the columns name,data"},
+        {"our table beside another's",
+         "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+         "CREATE VIEW everything AS SELECT * FROM prefs;",
+         "it holds view 'everything'"},
+        {"a damaged preference store", nullptr, "malformed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Log::ClearEntries();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        if (c.sql) {
+            MakeDatabase(path, c.sql);
+        } else {
+            {
+                PrefsStore s(path);
+                for (int i = 0; i < 400; ++i) s.SetString("k" + std::to_string(i), std::string(100, 'v'));
+                s.Save();
+            }
+            fs::resize_file(path, 4096);  // the schema page only
+        }
+        const std::string before = FileBytes(path);
+        {
+            PrefsStore s(path);
+            EXPECT_FALSE(s.IsPersistent());
+            s.SetInt("k", 1);
+            s.Save();
+            EXPECT_EQ(s.GetInt("k"), 1);
+        }
+        EXPECT_EQ(FileBytes(path), before);
+        ASSERT_EQ(engine::Log::Entries().size(), 1u);
+        const std::string& line = engine::Log::Entries()[0].Message;
+        EXPECT_NE(line.find("couldn't be opened"), std::string::npos) << line;
+        EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+    }
+}
+
+TEST_F(PrefsTest, AnEmptyFileOrADatabaseWithNothingInItIsTakenAsANewStore) {
+    for (const char* sql : {"", "PRAGMA journal_mode=WAL; PRAGMA user_version=0;"}) {
+        SCOPED_TRACE(sql);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        if (*sql)
+            MakeDatabase(path, sql);
+        else
+            std::ofstream(path, std::ios::binary).flush();
+        {
+            PrefsStore s(path);
+            ASSERT_TRUE(s.IsPersistent());
+            s.SetInt("k", 5);
+            s.Save();
+        }
+        EXPECT_EQ(PrefsStore(path).GetInt("k"), 5);
+    }
+    EXPECT_TRUE(engine::Log::Entries().empty());
+}
+
 TEST_F(PrefsTest, EntriesOfAnUnknownFormAreIgnoredWithAWarning) {
     {
         PrefsStore s(path);
@@ -196,6 +284,21 @@ TEST_F(PrefsTest, ApplicationStoreIsInMemoryUntilUseFileAndCommitsOnQuit) {
     EXPECT_FALSE(engine::Prefs::HasKey("quit"));
     PrefsStore reopened((dir / "prefs.sqlite").string());
     EXPECT_EQ(reopened.GetString("quit"), "kept");
+}
+
+// A paused or unfocused application may be killed without another word, so both commit what was set.
+TEST_F(PrefsTest, ApplicationStoreCommitsWhenPausedAndWhenItLosesFocus) {
+    engine::Prefs::UseFile(path);
+    auto onFile = [this](const char* key) { return PrefsStore(path).GetInt(key, -1); };
+    engine::Prefs::SetInt("beforePause", 1);
+    engine::Engine::SetApplicationPaused(false);
+    engine::Engine::SetApplicationFocused(true);
+    EXPECT_EQ(onFile("beforePause"), -1);  // resuming and gaining focus commit nothing
+    engine::Engine::SetApplicationPaused(true);
+    EXPECT_EQ(onFile("beforePause"), 1);
+    engine::Prefs::SetInt("beforeFocusLoss", 2);
+    engine::Engine::SetApplicationFocused(false);
+    EXPECT_EQ(onFile("beforeFocusLoss"), 2);
 }
 
 // A child process saves in a loop, telling the parent after each completed save; the parent kills it
