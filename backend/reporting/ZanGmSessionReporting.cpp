@@ -308,6 +308,9 @@ void ZanGmSessionReporting::ReportSessionForImpressionBasedMarketing(bool update
             queue.AddSessionData(rd::ClientMediationType(), std::move(record));
             SetSentSessionData(queue.ToLibraryJson());
             ClearImpressionData();
+            // The new record and the totals it took over reach the file together: a kill after this
+            // neither loses the record nor counts its impressions twice.
+            Prefs::Save();
         }
 
         const MediationType type = queue.GetFirstOrDefaultMediationType();
@@ -376,6 +379,8 @@ void ZanGmSessionReporting::OnSessionDataAnswer(const std::shared_ptr<platform::
         std::string waiting = Prefs::GetString(UpdatedSessionDataKeysKey);
         const std::string sent = rd::JoinKeys(impl.sentKeys);
         Prefs::SetString(UpdatedSessionDataKeysKey, waiting.empty() ? sent : waiting + "," + sent);
+        // The queue without the accepted records, and their keys to confirm, in one commit.
+        Prefs::Save();
         NotifyServerWithKeys();
 
         engine::Json answer;
@@ -570,6 +575,7 @@ void ZanGmSessionReporting::MigrateSessionData() {
         }
         SetSentSessionData(queue.ToLibraryJson());
         Prefs::SetInt(SessionMigrationCompletedKey, 1);
+        Prefs::Save();
     } catch (const std::exception& e) {
         impl_->log.Error(std::string("Unexpected error during session data migration: ") + e.what());
     }

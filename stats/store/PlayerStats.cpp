@@ -254,6 +254,9 @@ void PlayerStats::SaveDirtyStats() {
         SaveToPreferenceStore(key, stat->GetStatType());
         stat->SetIsDirty(false);
     }
+    // One commit for the whole pass (and whatever else was set since the last one), so that what the
+    // game shows as saved survives a kill.
+    Prefs::Save();
     s.dirtyStatsSaved.Raise();
 }
 

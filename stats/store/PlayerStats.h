@@ -78,9 +78,10 @@ class PlayerStats {
     // False before Initialize.
     static bool HasStat(const std::string& statKey);
 
-    // Writes every dirty stat in table order and clears its flag, then raises DirtyStatsSaved (also when
-    // nothing was dirty). Nothing before Initialize. A failed write ends the walk with its error: the
-    // stats after it stay dirty and the event is not raised.
+    // Writes every dirty stat in table order and clears its flag, commits the preference store, then
+    // raises DirtyStatsSaved (also when nothing was dirty). Nothing before Initialize. A failed write ends
+    // the walk with its error: the stats after it stay dirty, nothing is committed and the event is not
+    // raised.
     static void SaveDirtyStats();
     static void OnAppQuit();
     static void OnPauseStateChanged(bool isPaused);

@@ -60,6 +60,7 @@ SentSessionDataContainer ReadQueueForUpload(const ZantraLog::ZanLog& log) {
         engine::Prefs::SetString(ZanGmSessionReporting::UnreadableSentSessionDataKey, text);
         SentSessionDataContainer fresh;
         ZanGmSessionReporting::SetSentSessionData(fresh.ToLibraryJson());
+        engine::Prefs::Save();
         log.Error(std::string("The stored session queue could not be read and is kept under \"") +
                   std::string(ZanGmSessionReporting::UnreadableSentSessionDataKey) +
                   "\"; a new queue starts. Reason: " + e.what());

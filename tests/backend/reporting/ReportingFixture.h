@@ -89,6 +89,11 @@ class ReportingTest : public testsupport::EngineTest {
 
     static platform::DefaultHttpClient& Http() { return platform::DefaultHttpClient::Instance(); }
 
+    // A text entry as the file holds it now (what a killed process would leave).
+    std::string OnFile(const std::string& key) const {
+        return engine::PrefsStore(prefsPath_.string()).GetString(key, "(missing)");
+    }
+
     // From now on every request of the path gets this answer (none: it waits for CompletePending).
     void Answer(const std::string& path, std::optional<platform::HttpResponse> answer) {
         answers_[path] = std::move(answer);

@@ -304,6 +304,28 @@ TEST_F(SessionTest, AnUnreadableQueueIsKeptAsideAndReportingGoesOn) {
     EXPECT_TRUE(QueuedRecords().empty());
 }
 
+// Every change of the queue reaches the file at once, with the totals and keys that change with it, so a
+// kill loses no record and counts no impression twice; before, only quitting committed the file.
+TEST_F(SessionTest, EveryChangeOfTheQueueReachesTheFileWithWhatChangesWithIt) {
+    Answer("/updateSessionData", HttpResponse::Answer(500, ServerAnswer(0)));
+    Session().SaveAdWatched(AdFormat::Banner);
+    RunFor(5.0);
+    Pause(true);
+    const engine::Json queued = engine::Json::parse(OnFile("gmSentSessionData"));
+    EXPECT_EQ(queued["SentSessionDataCollectionByMediationType"].size(), 1u) << queued.dump();
+    EXPECT_NE(queued.dump().find("42_1005"), std::string::npos) << queued.dump();
+    EXPECT_NE(queued.dump().find("BANNER"), std::string::npos) << queued.dump();
+    EXPECT_EQ(OnFile("gmRawImpressionData"), "{}");
+
+    RunFrames(1);  // refused: the record stays
+    Answer("/updateSessionData", HttpResponse::Answer(200, ServerAnswer(0)));
+    Hold("/updateSessionDataSuccess");
+    RunFor(10.5);  // the retry is accepted
+    ASSERT_EQ(Calls("/updateSessionData").size(), 2u);
+    EXPECT_EQ(OnFile("gmSentSessionData"), R"({"SentSessionDataCollectionByMediationType":{}})");
+    EXPECT_EQ(OnFile("gmUpdatedSessionDataKeys"), "42_1005");
+}
+
 // --- before the handshake, restarts ------------------------------------------------------------------
 
 class SessionLifecycleTest : public ReportingTest {};

@@ -1,3 +1,7 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "backend/core/ZanGm.h"
@@ -65,6 +69,46 @@ TEST_P(PlayerStatsSaveLoopTimeScaleTest, FirstSaveOneFrameAfterTheLoadThenEveryF
 }
 
 INSTANTIATE_TEST_SUITE_P(TimeScale, PlayerStatsSaveLoopTimeScaleTest, ::testing::Values(1.0f, 0.0f));
+
+// A child process runs the save loop on the file and tells the parent after its second pass; the parent
+// kills it with no chance to quit, as the phone's system may, and finds both passes on file. Before, only
+// quitting committed the file and the kill lost the whole session.
+TEST_F(PlayerStatsSaveLoopTest, AProcessKilledAfterASaveLoopPassKeepsWhatThePassSavedOnFile) {
+    engine::Prefs::UseMemory();  // no connection to the file is carried across the fork
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(fds[0]);
+        engine::Prefs::UseFile(Path());
+        Init(Table());
+        RunFrames(1, kStep);  // the first pass writes the defaults of the entries that were missing
+        PlayerStats::Set<std::int32_t>("Synced", 42);
+        PlayerStats::Set<std::string>("LocalText", "kept");
+        RunFor(15.0, kStep);  // the next pass
+        const int passes = saves;
+        if (::write(fds[1], &passes, sizeof passes) != static_cast<ssize_t>(sizeof passes)) ::_exit(1);
+        for (;;) ::pause();
+    }
+    ::close(fds[1]);
+    int passes = 0;
+    const bool told = ::read(fds[0], &passes, sizeof passes) == static_cast<ssize_t>(sizeof passes);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(fds[0]);
+    ASSERT_TRUE(told);
+    ASSERT_EQ(passes, 2);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    engine::PrefsStore onFile(Path());
+    ASSERT_TRUE(onFile.IsPersistent());
+    EXPECT_EQ(onFile.GetInt("Synced", -1), 42);
+    EXPECT_EQ(onFile.GetString("LocalText"), "kept");
+    EXPECT_EQ(onFile.GetInt("Local", -1), 2);
+    EXPECT_TRUE(onFile.HasKey("List"));
+}
 
 TEST_F(PlayerStatsSaveLoopTest, ASecondInitializeKeepsTheOneRunningLoop) {
     Init(Table());

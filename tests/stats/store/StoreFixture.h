@@ -95,6 +95,8 @@ class StoreTest : public testsupport::EngineTest {
         engine::Prefs::UseFile(path_);
     }
 
+    const std::string& Path() const { return path_; }
+
     static void Init(std::shared_ptr<StatDictionary> table) {
         PlayerStats::Initialize(std::move(table), {}, true);
     }
