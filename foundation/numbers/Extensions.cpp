@@ -119,7 +119,9 @@ ScientificFloatPtr Extensions::ParseScientificFloatString(std::string_view s) {
 ScientificFloatPtr Extensions::ParseScientificFloat(std::string_view s) {
     const std::size_t n = s.size();
     float x = 0.0f;
-    if (!engine::NumberFormat::TryParseFloat(s.substr(0, n < 6 ? n : 6), x)) return ScientificFloat::Zero();
+    // "NaN" and "Infinity" read as floats, but they are no number of digits either.
+    if (!engine::NumberFormat::TryParseFloat(s.substr(0, n < 6 ? n : 6), x) || !std::isfinite(x))
+        return ScientificFloat::Zero();
     if (x == 0.0f && n == 1) return ScientificFloat::Zero();
     // A number was read, so the text has at least one character.
     const std::size_t j = n - 1 > 5 ? 5 : n - 1;

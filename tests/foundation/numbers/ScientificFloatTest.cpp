@@ -277,6 +277,9 @@ TEST(ScientificFloatTest, TextInBothCulturesAndBothParsers) {
     ExpectValue(Extensions::ParseScientificFloat("000"), 0.0f, 0);
     ExpectValue(Extensions::ParseScientificFloat("abc"), 0.0f, 0);
     ExpectValue(Extensions::ParseScientificFloat(""), 0.0f, 0);
+    // Float texts that are no number (found by fuzzing; they threw from the constructor before).
+    for (const char* text : {"NaN", "Infinity", "-Infinity", "+Infinity"})
+        ExpectValue(Extensions::ParseScientificFloat(text), 0.0f, 0);
 
     engine::Culture::SetCurrent(engine::Culture(",", ".", "-"));
     EXPECT_EQ(S(1.5f, 3)->ToString(), "1,5E+3");
