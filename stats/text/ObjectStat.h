@@ -78,7 +78,10 @@ class ObjectStat : public StringStat {
     static std::string ValueTypeName(const StatType& requested, const std::any& value) {
         if (requested == StatType::Of<ZantraUtils::IObservableModel>()) {
             const auto& model = std::any_cast<const std::shared_ptr<ZantraUtils::IObservableModel>&>(value);
-            if (model && typeid(*model) == typeid(T1)) return StatType::Of<T1>().Name();
+            if (!model) return requested.Name();
+            // typeid of a plain reference, with no call inside it
+            const ZantraUtils::IObservableModel& held = *model;
+            if (typeid(held) == typeid(T1)) return StatType::Of<T1>().Name();
         }
         return requested.Name();
     }

@@ -1,0 +1,77 @@
+// Number texts, read in the invariant culture and in one with other separators. Only FormatError and
+// OverflowError may come out (and the Try forms throw nothing); a whole number reads back from its decimal
+// text, and a float and a double read back from their own shortest and 17-digit texts.
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "engine/text/Culture.h"
+#include "engine/text/NumberFormat.h"
+#include "foundation/numbers/Extensions.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+namespace {
+
+using engine::Culture;
+using engine::FormatError;
+using engine::NumberFormat;
+using engine::OverflowError;
+
+template <class F>
+void Reads(F&& read) {
+    try {
+        read();
+    } catch (const FormatError&) {
+    } catch (const OverflowError&) {
+    }
+}
+
+bool SameDouble(double a, double b) {
+    return std::isnan(a) ? std::isnan(b) : a == b && std::signbit(a) == std::signbit(b);
+}
+
+void ReadAll(std::string_view text, const Culture& culture) {
+    Reads([&] {
+        const std::int32_t v = NumberFormat::ParseInt32(text, culture);
+        fuzzsupport::Require(NumberFormat::ParseInt32(std::to_string(v), culture) == v, "int32 reads back");
+    });
+    Reads([&] {
+        const std::int64_t v = NumberFormat::ParseInt64(text, culture);
+        fuzzsupport::Require(NumberFormat::ParseInt64(std::to_string(v), culture) == v, "int64 reads back");
+    });
+    Reads([&] {
+        const std::uint64_t v = NumberFormat::ParseUInt64(text, culture);
+        fuzzsupport::Require(NumberFormat::ParseUInt64(std::to_string(v), culture) == v, "uint64 reads back");
+    });
+    Reads([&] {
+        const float v = NumberFormat::ParseFloat(text, culture);
+        const float back = NumberFormat::ParseFloat(NumberFormat::ShortestRoundTrip(v), Culture::Invariant());
+        fuzzsupport::Require(SameDouble(v, back) || v == 0.0f, "a float reads back from its shortest text");
+    });
+    Reads([&] {
+        const double v = NumberFormat::ParseDouble(text, culture);
+        const double back = NumberFormat::ParseDouble(NumberFormat::General(v, 17, culture), culture);
+        fuzzsupport::Require(SameDouble(v, back) || v == 0.0, "a double reads back from 17 digits");
+    });
+    std::int32_t i = 0;
+    float f = 0;
+    double d = 0;
+    NumberFormat::TryParseInt32(text, i, culture);
+    NumberFormat::TryParseFloat(text, f, culture);
+    NumberFormat::TryParseDouble(text, d, culture);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text = fuzzsupport::Text(data, size);
+    ReadAll(text, Culture::Invariant());
+    ReadAll(text, Culture(",", ".", "-"));
+    Reads([&] { Tamvira::FloatingPoint::Extensions::ParseScientificFloat(text); });
+    try {
+        Reads([&] { Tamvira::FloatingPoint::Extensions::ParseScientificFloatString(text); });
+    } catch (const std::out_of_range&) {  // no "e" in the text
+    }
+    return 0;
+}
