@@ -67,7 +67,10 @@ std::vector<std::string_view> SplitQualified(std::string_view q) {
 // of the object a member function was called on, when it was one.
 RoutineNames ParseNames(std::string_view f, const std::type_info* self) {
     if (auto with = f.find(" [with "); with != std::string_view::npos) f = f.substr(0, with);
-    if (f.find("<lambda") != std::string_view::npos) return {"", "<lambda>"};
+    // g++ writes a lambda's call operator as "<lambda()>", clang as "(anonymous class)::operator()".
+    if (f.find("<lambda") != std::string_view::npos ||
+        f.find("(anonymous class)::operator()") != std::string_view::npos)
+        return {"", "<lambda>"};
     std::size_t close = f.rfind(')');
     if (close == std::string_view::npos) return {"", std::string(f)};
     std::size_t open = std::string_view::npos;
