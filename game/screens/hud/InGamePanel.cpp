@@ -1,0 +1,79 @@
+#include "game/screens/hud/InGamePanel.h"
+
+#include <string>
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Selectable.h"
+#include "foundation/navigation/Nav.h"
+#include "foundation/navigation/PopupManager.h"
+#include "game/activities/minigames/MiniGameController.h"
+#include "game/core/config/GameConfig.h"
+#include "game/core/player/PlayerData.h"
+#include "game/core/plots/GridController.h"
+#include "game/screens/hud/MiniGameBar.h"
+#include "game/world/avatar/Player.h"
+
+namespace game {
+
+void InGamePanel::Open(std::shared_ptr<ZantraNavigation::PanelParams> params) {
+    if (engine::Text* level = _levelText.Get())
+        level->SetText("LEVEL " + std::to_string(PlayerData::Instance().PlayerLevel()));
+    if (engine::SceneObject* scooter = _scooterContainerElement.Get())
+        scooter->SetActive(GameConfig::Instance().ScooterEnabled.Value());
+    if (!gridSubscribed_) {
+        gridSubscribed_ = true;
+        GridController::GridOpened().Subscribe(this, &InGamePanel::OnGridOpened);
+    }
+    _player = engine::SceneObject::FindObjectOfType<game::Player>(true);
+    RefreshOpenedGridCount();
+    if (game::MiniGameBar* bar = _gameBar.Get())
+        if (engine::Button* exit = bar->Exit())
+            exit->OnClick().AddListener(this, &InGamePanel::StopCurrentMinigame);
+    PanelView::Open(std::move(params));
+}
+
+void InGamePanel::Close() {
+    PanelView::Close();
+    UnsubscribeGridOpened();
+    if (game::MiniGameBar* bar = _gameBar.Get())
+        if (engine::Button* exit = bar->Exit()) exit->OnClick().RemoveAllListeners();
+}
+
+void InGamePanel::Reset() {
+    RefreshOpenedGridCount();
+}
+
+void InGamePanel::OnSettingsButtonClicked() {
+    if (ZantraNavigation::PopupManager* popups = ZantraNavigation::Nav::Popup())
+        popups->Register("SettingsPopup");
+}
+
+void InGamePanel::StopCurrentMinigame() {
+    game::Player* player = _player.Get();
+    if (!player) return;
+    if (MiniGameController* miniGames = player->MiniGames.Get()) miniGames->StopCurrentMinigame();
+}
+
+void InGamePanel::OnDestroy() {
+    UnsubscribeGridOpened();
+    PanelView::OnDestroy();
+}
+
+void InGamePanel::OnGridOpened(GridBehaviour* /*grid*/) {
+    RefreshOpenedGridCount();
+}
+
+void InGamePanel::RefreshOpenedGridCount() {
+    engine::Text* count = _openedGridAmountText.Get();
+    if (!count) return;
+    GridController* grids = engine::SceneObject::FindObjectOfType<GridController>(true);
+    count->SetText(std::to_string(grids ? grids->GetOpenedGridCount() : 0));
+}
+
+void InGamePanel::UnsubscribeGridOpened() {
+    if (!gridSubscribed_) return;
+    gridSubscribed_ = false;
+    GridController::GridOpened().Unsubscribe(this, &InGamePanel::OnGridOpened);
+}
+
+}  // namespace game
