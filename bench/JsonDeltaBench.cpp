@@ -1,51 +1,215 @@
-// The player-data delta: our diff and patch on player-data exports of about 5 KB and 200 KB, side by side
-// with the reference peer's (tests/peer, timed in one node run on the same documents). Each benchmark
-// reports the peer's time per operation and the ratio peer / ours (above 1: ours is faster).
+// The player-data delta side by side with the reference peer (tests/peer): one node process runs for the
+// whole benchmark, and each measurement takes turns, a batch of ours and then the same number of the
+// peer's on the same case, over several rounds, so that both sides meet the same machine load. The cases
+// are the game's export of its 41 statistics with its long texts, generated player-data documents of about
+// 5 KB and 200 KB, and long texts with one small edit (our text patch against the peer's text library).
+//
+// Each benchmark's time is our median time per operation; its counters are the peer's ("peer_ns") and the
+// ratio peer / ours ("peer_vs_ours", above 1: ours is faster). The peer is found in TONDERA_PEER_DIR when
+// that is set, else in the source tree's tests/peer, wherever the benchmark is started from.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <map>
-#include <optional>
 #include <random>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "bench/Interleaved.h"
 #include "foundation/json/JsonDiffPatch.h"
+#include "foundation/json/TextPatch.h"
+#include "game/core/config/GameConfig.h"
+#include "game/core/player/StatKeys.h"
+
+#ifndef TONDERA_PEER_DIR
+#error "TONDERA_PEER_DIR must name the folder of the reference peer"
+#endif
 
 namespace {
 
 using foundation::json::Json;
 using foundation::json::JsonDiffPatch;
+using foundation::json::TextPatch;
 namespace fs = std::filesystem;
 
-struct Pair {
+// ---- the cases ----
+
+struct Case {
+    std::string Id;
+    bool IsText = false;
     Json Left;
     Json Right;
     Json Delta;
+    std::string Before;
+    std::string After;
+    std::string Patch;
 };
 
-std::string PlotList(std::mt19937_64& rng, std::size_t count) {
+std::string Join(const std::vector<std::string>& parts, char separator) {
     std::string out;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i != 0) {
-            out += ',';
+    for (const auto& part : parts) {
+        if (!out.empty()) {
+            out += separator;
         }
-        const auto row = 1 + rng() % 30;
-        out += std::to_string(100 * row + rng() % 30);
+        out += part;
     }
     return out;
 }
 
-// An export of the synced stats as the game writes it: scalar stats, date ticks, text stats holding
-// delimited lists, dictionary and list stats; the second document is the next session's export.
-Pair MakePlayerData(std::size_t targetBytes, std::uint64_t seed) {
+std::string PlotList(std::mt19937_64& rng, std::size_t count) {
+    std::vector<std::string> ids;
+    for (std::size_t i = 0; i < count; ++i) {
+        ids.push_back(std::to_string(100 * (1 + rng() % 30) + rng() % 30));
+    }
+    return Join(ids, ',');
+}
+
+// "id:price/..." with the entries of the given plots taken out, as buying a plot does.
+std::string WithoutPrices(const std::string& prices, const std::set<std::string>& bought) {
+    std::vector<std::string> kept;
+    std::size_t from = 0;
+    while (from < prices.size()) {
+        const std::size_t end = std::min(prices.find('/', from), prices.size());
+        const std::string entry = prices.substr(from, end - from);
+        if (!entry.empty() && !bought.contains(entry.substr(0, entry.find(':')))) {
+            kept.push_back(entry);
+        }
+        from = end + 1;
+    }
+    return Join(kept, '/') + "/";
+}
+
+std::string IntList(const std::vector<int>& values) {
+    std::vector<std::string> parts;
+    for (const int v : values) {
+        parts.push_back(std::to_string(v));
+    }
+    return "[" + Join(parts, ',') + "]";
+}
+
+// The game's synced export of a late session, in export order, and the next session's: meters, coins,
+// times and counters move, two plots open (their ids appended to the opened list, their prices gone from
+// the remaining prices), three trees' candy counts change, a tutorial completes and a rewarded plot is used.
+Case MakeExport() {
+    using game::StatKeys;
+    std::mt19937_64 rng(0xE3907);
+    const std::string& prices = game::GameConfig::DefaultLandPrices();
+    std::vector<std::string> plots;
+    for (std::size_t from = 0; from < prices.size();) {
+        const std::size_t end = std::min(prices.find('/', from), prices.size());
+        if (end > from) {
+            plots.push_back(prices.substr(from, prices.find(':', from) - from));
+        }
+        from = end + 1;
+    }
+    // Two journeys done and every second plot of this one open: the opened list holds them all, in the
+    // order they opened (the game appends, it never sorts).
+    std::vector<std::string> opened = {"4749", "4849", "4850", "5951"};
+    for (int journey = 0; journey < 2; ++journey) {
+        opened.insert(opened.end(), plots.begin(), plots.end());
+    }
+    std::set<std::string> bought;
+    for (std::size_t i = 0; i < plots.size(); i += 2) {
+        opened.push_back(plots[i]);
+        bought.insert(plots[i]);
+    }
+    std::vector<int> candyCounts(160);
+    std::vector<int> candyIndexes(160);
+    for (std::size_t i = 0; i < candyCounts.size(); ++i) {
+        candyCounts[i] = static_cast<int>(rng() % 12);
+        candyIndexes[i] = static_cast<int>(1000 + rng() % 9000);
+    }
+    std::vector<std::string> tutorials;
+    for (int i = 0; i < 24; ++i) {
+        tutorials.push_back("Tutorial_" + std::to_string(i) + "_Step" + std::to_string(rng() % 9));
+    }
+    std::vector<std::string> rewarded;
+    for (int i = 0; i < 30; ++i) {
+        rewarded.push_back(plots[rng() % plots.size()] + ":" + std::to_string(1 + rng() % 3));
+    }
+
+    auto exportOf = [&](int session) {
+        const double s = session;
+        Json j = Json::object();
+        j[StatKeys::PlayerLevel] = 37 + session;
+        j[StatKeys::FirstLevelCompleted] = true;
+        j[StatKeys::Vibration] = true;
+        j[StatKeys::OpenedGrids] = Join(opened, ',');
+        j[StatKeys::Energy] = 212.5 + 17.25 * s;
+        j[StatKeys::EnergyCapacity] = 450;
+        j[StatKeys::Calorie] = 96.75 - 11.5 * s;
+        j[StatKeys::CalorieCapacity] = 220;
+        j[StatKeys::Fatness] = 3.5 + s;
+        j[StatKeys::GridPrices] = prices;
+        j[StatKeys::GridsRemainingPrices] = WithoutPrices(prices, bought);
+        j[StatKeys::QuitTime] = 638512345678901234LL + static_cast<std::int64_t>(session) * 36000000000LL;
+        j[StatKeys::TreeCandyCounts] = IntList(candyCounts);
+        j[StatKeys::TreeCandyIndexes] = IntList(candyIndexes);
+        j[StatKeys::Worker1Level] = 6;
+        j[StatKeys::Worker2Level] = 4;
+        j[StatKeys::Worker3Level] = 2 + session;
+        j[StatKeys::BarnLevel] = 5;
+        j[StatKeys::SweetStorageLevel] = 7;
+        j[StatKeys::MeatStorageLevel] = 6;
+        j[StatKeys::EnergyStorageLevel] = 5;
+        j[StatKeys::CalorieStorageLevel] = 4;
+        j[StatKeys::CoinAmount] = "{\"m\":" + std::to_string(4.25 + 1.5 * s).substr(0, 4) + ",\"e\":9}";
+        j[StatKeys::StoredCandyAmount] = 1250.5 + 75.0 * s;
+        j[StatKeys::StoredMeatAmount] = 640.25 + 20.0 * s;
+        j[StatKeys::GridsRewardedOpenRemainings] = Join(rewarded, '/');
+        j[StatKeys::GridsRewardedOpenInitials] = Join(rewarded, '/');
+        j[StatKeys::CompletedTutorials] = Join(tutorials, ',');
+        j[StatKeys::CompletedTutorialsV113] = Join(tutorials, ',');
+        j[StatKeys::LastPosition] = "[" + std::to_string(12.5 + s) + ",0," + std::to_string(-30.25 - s) + "]";
+        j[StatKeys::ScooterRemainingTime] = 14.5 * s;
+        j[StatKeys::FreeRewardedWatched] = session > 0;
+        j[StatKeys::ScooterUsedFirstTime] = true;
+        j[StatKeys::GridColorIndex] = 3;
+        j[StatKeys::SelectedLanguageIndex] = 2;
+        j[StatKeys::DeviceLanguageTaken] = 1;
+        j[StatKeys::IsRewardedLandAdded] = true;
+        j[StatKeys::DoubleRewardCounter] = 11 + session;
+        j[StatKeys::Day] = 58 + session;
+        j[StatKeys::CalorieBurn] = 18230 + 410 * session;
+        j[StatKeys::WalkingDistance] = 92314.75 + 1203.5 * s;
+        return j;
+    };
+    Case c;
+    c.Id = "export";
+    c.Left = exportOf(0);
+    // The session's changes.
+    std::set<std::string> boughtNow = bought;
+    for (const std::size_t plot : {plots.size() / 3 + 1, plots.size() / 2 + 1}) {
+        opened.push_back(plots[plot | 1]);
+        boughtNow.insert(plots[plot | 1]);
+    }
+    for (const std::size_t tree : {41, 87, 130}) {
+        candyCounts[tree] = (candyCounts[tree] + 5) % 12;
+    }
+    tutorials.insert(tutorials.begin() + 15, "Tutorial_Scooter_Step2");
+    rewarded[17].back() = rewarded[17].back() == '1' ? '2' : '1';
+    c.Right = exportOf(1);
+    c.Right[game::StatKeys::GridsRemainingPrices] = WithoutPrices(prices, boughtNow);
+    c.Right[game::StatKeys::GridsRewardedOpenInitials] = c.Left[game::StatKeys::GridsRewardedOpenInitials];
+    c.Right[game::StatKeys::CompletedTutorialsV113] = c.Left[game::StatKeys::CompletedTutorialsV113];
+    c.Delta = *JsonDiffPatch().Diff(c.Left, c.Right);
+    return c;
+}
+
+// Generated exports of the synced stats: scalar stats, date ticks, text stats holding delimited lists,
+// dictionary and list stats; the second document is the next session's export.
+Case MakePlayerData(std::size_t targetBytes, std::uint64_t seed) {
     std::mt19937_64 rng(seed);
     Json left = Json::object();
     std::size_t group = 0;
@@ -117,137 +281,239 @@ Pair MakePlayerData(std::size_t targetBytes, std::uint64_t seed) {
             v["m"] = v["m"].get<double>() + 0.5;
         }
     }
-    Pair pair{left, right, {}};
-    pair.Delta = *JsonDiffPatch().Diff(left, right);
-    return pair;
+    Case c;
+    c.Id = "doc" + std::to_string(targetBytes / 1024) + "k";
+    c.Left = left;
+    c.Right = right;
+    c.Delta = *JsonDiffPatch().Diff(left, right);
+    return c;
 }
 
-const Pair& Document(std::size_t kiloBytes) {
-    static std::map<std::size_t, Pair> cache;
-    auto it = cache.find(kiloBytes);
-    if (it == cache.end()) {
-        it = cache.emplace(kiloBytes, MakePlayerData(kiloBytes * 1024, 0xDA7A + kiloBytes)).first;
+// A list text of plot ids as the game keeps them, and the same with one id in the middle changed.
+Case MakeText(std::size_t characters) {
+    std::mt19937_64 rng(0x7E47 + characters);
+    std::string before;
+    while (before.size() < characters) {
+        before += std::to_string(100 * (1 + rng() % 30) + rng() % 30) + ",";
     }
-    return it->second;
+    before.resize(characters);
+    const std::size_t middle = before.find(',', characters / 2) + 1;
+    std::string after = before;
+    after.replace(middle, before.find(',', middle) - middle, "999");
+    Case c;
+    c.Id = "text" + std::to_string(characters / 1000) + "k";
+    c.IsText = true;
+    c.Before = before;
+    c.After = after;
+    c.Patch = TextPatch::Make(before, after);
+    return c;
 }
+
+const Case& CaseNamed(const std::string& id) {
+    static const std::map<std::string, Case> cases = [] {
+        std::map<std::string, Case> all;
+        for (Case c : {MakeExport(), MakePlayerData(5 * 1024, 0xDA7A + 5),
+                       MakePlayerData(200 * 1024, 0xDA7A + 200), MakeText(2000), MakeText(20000)}) {
+            all.emplace(c.Id, std::move(c));
+        }
+        return all;
+    }();
+    return cases.at(id);
+}
+
+// ---- the peer ----
 
 fs::path PeerDir() {
     if (const char* dir = std::getenv("TONDERA_PEER_DIR")) {
         return dir;
     }
-    return fs::path(__FILE__).parent_path().parent_path() / "tests" / "peer";
+    return TONDERA_PEER_DIR;
 }
 
-struct PeerTimes {
-    std::map<std::size_t, std::pair<double, double>> DiffAndPatchNs;
-    std::string Problem;
-};
+// The peer under node, spoken to one JSON line at a time through two pipes.
+class Peer {
+  public:
+    static Peer& Get() {
+        static Peer peer;
+        return peer;
+    }
 
-// One node run times the peer on both documents.
-const PeerTimes& Peer() {
-    static const PeerTimes times = [] {
-        PeerTimes t;
+    const std::string& Problem() const { return problem_; }
+
+    // The peer's answer; an empty object (and Problem set) when the peer is gone.
+    Json Ask(const Json& request) {
+        if (!problem_.empty()) {
+            return Json::object();
+        }
+        const std::string line = request.dump() + "\n";
+        if (std::fwrite(line.data(), 1, line.size(), to_) != line.size() || std::fflush(to_) != 0) {
+            problem_ = "the peer stopped reading";
+            return Json::object();
+        }
+        std::string answer;
+        for (int c = std::fgetc(from_); c != EOF && c != '\n'; c = std::fgetc(from_)) {
+            answer += static_cast<char>(c);
+        }
+        Json parsed = Json::parse(answer, nullptr, false);
+        if (parsed.is_discarded() || !parsed.is_object() || parsed.contains("error")) {
+            problem_ = "peer failed: " + answer.substr(0, 200);
+            return Json::object();
+        }
+        return parsed;
+    }
+
+    // Loads the case into the peer once.
+    void Load(const Case& c) {
+        if (loaded_.contains(c.Id)) {
+            return;
+        }
+        Json request = {{"op", "load"}, {"id", c.Id}};
+        if (c.IsText) {
+            request["before"] = c.Before;
+            request["after"] = c.After;
+        } else {
+            request["left"] = c.Left;
+            request["right"] = c.Right;
+        }
+        Ask(request);
+        loaded_.insert(c.Id);
+    }
+
+    // Nanoseconds of `iterations` runs, timed by the peer itself.
+    double Time(const Case& c, const char* what, std::int64_t iterations) {
+        const Json answer = Ask({{"op", "time"}, {"id", c.Id}, {"what", what}, {"iterations", iterations}});
+        return answer.contains("ns") ? answer["ns"].get<double>() : 0.0;
+    }
+
+    Peer(const Peer&) = delete;
+    Peer& operator=(const Peer&) = delete;
+
+  private:
+    Peer() {
         const fs::path dir = PeerDir();
-        if (!fs::exists(dir / "node_modules" / "jsondiffpatch")) {
-            t.Problem = "peer not installed (run scripts/setup)";
-            return t;
+        if (!fs::exists(dir / "node_modules" / "jsondiffpatch") ||
+            !fs::exists(dir / "node_modules" / "diff-match-patch")) {
+            problem_ = "peer not installed in " + dir.string() + " (run scripts/setup)";
+            return;
         }
-        std::string scratchName = "tondera-bench-peer-";
-        scratchName += std::to_string(getpid());
-        const fs::path scratch = fs::temp_directory_path() / scratchName;
-        fs::create_directories(scratch);
-        const fs::path input = scratch / "in.jsonl";
-        const fs::path output = scratch / "out.jsonl";
-        const std::size_t sizes[] = {5, 200};
-        {
-            std::ofstream out(input);
-            for (const std::size_t kb : sizes) {
-                const Pair& p = Document(kb);
-                out << Json{{"op", "bench"}, {"left", p.Left}, {"right", p.Right}, {"minMillis", 150}}.dump()
-                    << '\n';
-            }
+        int toPeer[2];
+        int fromPeer[2];
+        if (pipe(toPeer) != 0 || pipe(fromPeer) != 0) {
+            problem_ = "no pipes for the peer";
+            return;
         }
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const int in = open(input.c_str(), O_RDONLY);
-            const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (in < 0 || out < 0 || dup2(in, STDIN_FILENO) < 0 || dup2(out, STDOUT_FILENO) < 0) {
+        // A peer that dies must not take the benchmark with it.
+        signal(SIGPIPE, SIG_IGN);
+        const std::string script = (dir / "delta-peer.mjs").string();
+        pid_ = fork();
+        if (pid_ == 0) {
+            if (dup2(toPeer[0], STDIN_FILENO) < 0 || dup2(fromPeer[1], STDOUT_FILENO) < 0) {
                 _exit(126);
             }
-            const std::string script = (dir / "delta-peer.mjs").string();
+            close(toPeer[1]);
+            close(fromPeer[0]);
             execlp("node", "node", script.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        int status = 0;
-        while (pid > 0 && waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        close(toPeer[0]);
+        close(fromPeer[1]);
+        if (pid_ < 0) {
+            close(toPeer[1]);
+            close(fromPeer[0]);
+            problem_ = "cannot start the peer";
+            return;
         }
-        if (pid < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            t.Problem = "peer did not run (is node installed?)";
-        } else {
-            std::ifstream in(output);
-            std::string line;
-            for (const std::size_t kb : sizes) {
-                if (!std::getline(in, line)) {
-                    t.Problem = "peer gave no timings";
-                    break;
-                }
-                const Json answer = Json::parse(line, nullptr, false);
-                if (answer.is_discarded() || !answer.contains("diffNs")) {
-                    t.Problem = "peer failed: " + line.substr(0, 200);
-                    break;
-                }
-                t.DiffAndPatchNs[kb] = {answer["diffNs"].get<double>(), answer["patchNs"].get<double>()};
+        to_ = fdopen(toPeer[1], "w");
+        from_ = fdopen(fromPeer[0], "r");
+        if (to_ == nullptr || from_ == nullptr) {
+            problem_ = "cannot talk to the peer";
+        }
+    }
+
+    ~Peer() {
+        // End of input ends the peer.
+        if (to_ != nullptr) {
+            std::fclose(to_);
+        }
+        if (from_ != nullptr) {
+            std::fclose(from_);
+        }
+        if (pid_ > 0) {
+            int status = 0;
+            while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
             }
         }
-        std::error_code ignored;
-        fs::remove_all(scratch, ignored);
-        return t;
-    }();
-    return times;
-}
+    }
 
-void Report(benchmark::State& state, std::size_t kb, bool diff, std::chrono::nanoseconds ours) {
-    const Pair& p = Document(kb);
-    state.counters["doc_bytes"] = static_cast<double>(p.Left.dump().size());
-    const PeerTimes& peer = Peer();
-    if (!peer.Problem.empty()) {
-        state.SetLabel(peer.Problem);
+    pid_t pid_ = -1;
+    FILE* to_ = nullptr;
+    FILE* from_ = nullptr;
+    std::set<std::string> loaded_;
+    std::string problem_;
+};
+
+// ---- the measurement ----
+
+// Batches of about 3 ms.
+constexpr double kBatchNs = 3e6;
+
+void Measure(benchmark::State& state, const Case& c, const char* what, const std::function<void()>& ours) {
+    Peer& peer = Peer::Get();
+    peer.Load(c);
+    const std::int64_t batch = benchsupport::BatchFor(ours, kBatchNs);
+    benchsupport::Medians medians{};
+    for (auto _ : state) {
+        medians = benchsupport::Interleave(
+            [&](std::int64_t n) { return benchsupport::NanosecondsOf(n, ours); },
+            [&](std::int64_t n) { return peer.Problem().empty() ? peer.Time(c, what, n) : 0.0; }, batch);
+        state.SetIterationTime(medians.FirstNs * 1e-9);
+    }
+    state.counters["batch"] = static_cast<double>(batch);
+    if (c.IsText) {
+        state.counters["chars"] = static_cast<double>(c.Before.size());
+    } else {
+        state.counters["doc_bytes"] = static_cast<double>(c.Left.dump().size());
+    }
+    if (!peer.Problem().empty()) {
+        state.SetLabel(peer.Problem());
         return;
     }
-    const auto& [diffNs, patchNs] = peer.DiffAndPatchNs.at(kb);
-    const double peerNs = diff ? diffNs : patchNs;
-    const double oursNs = static_cast<double>(ours.count()) /
-                          static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
-    state.counters["peer_ns"] = peerNs;
-    state.counters["peer_vs_ours"] = peerNs / oursNs;
+    state.counters["peer_ns"] = medians.SecondNs;
+    state.counters["peer_vs_ours"] = medians.SecondNs / medians.FirstNs;
 }
 
-void BM_JsonDeltaDiff(benchmark::State& state) {
-    const auto kb = static_cast<std::size_t>(state.range(0));
-    const Pair& p = Document(kb);
+void BM_DeltaDiff(benchmark::State& state, const std::string& id) {
+    const Case& c = CaseNamed(id);
     const JsonDiffPatch jdp;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        auto delta = jdp.Diff(p.Left, p.Right);
-        benchmark::DoNotOptimize(delta);
+    if (c.IsText) {
+        Measure(state, c, "diff", [&] { benchmark::DoNotOptimize(TextPatch::Make(c.Before, c.After)); });
+    } else {
+        Measure(state, c, "diff", [&] { benchmark::DoNotOptimize(jdp.Diff(c.Left, c.Right)); });
     }
-    Report(state, kb, true, std::chrono::steady_clock::now() - start);
 }
 
-void BM_JsonDeltaPatch(benchmark::State& state) {
-    const auto kb = static_cast<std::size_t>(state.range(0));
-    const Pair& p = Document(kb);
+void BM_DeltaPatch(benchmark::State& state, const std::string& id) {
+    const Case& c = CaseNamed(id);
     const JsonDiffPatch jdp;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+    if (c.IsText) {
+        Measure(state, c, "patch", [&] { benchmark::DoNotOptimize(TextPatch::Apply(c.Before, c.Patch)); });
+    } else {
         // The copy of the document is part of the operation, as the peer's clone is part of its patch.
-        auto patched = jdp.Patch(p.Left, p.Delta);
-        benchmark::DoNotOptimize(patched);
+        Measure(state, c, "patch", [&] { benchmark::DoNotOptimize(jdp.Patch(c.Left, c.Delta)); });
     }
-    Report(state, kb, false, std::chrono::steady_clock::now() - start);
 }
 
-BENCHMARK(BM_JsonDeltaDiff)->Arg(5)->Arg(200)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_JsonDeltaPatch)->Arg(5)->Arg(200)->Unit(benchmark::kMicrosecond);
+const int kRegistered = [] {
+    for (const char* id : {"export", "text2k", "text20k", "doc5k", "doc200k"}) {
+        for (const auto& [name, fn] :
+             {std::pair{"BM_DeltaDiff/", &BM_DeltaDiff}, std::pair{"BM_DeltaPatch/", &BM_DeltaPatch}}) {
+            benchmark::RegisterBenchmark((std::string(name) + id).c_str(), fn, std::string(id))
+                ->Iterations(1)
+                ->UseManualTime()
+                ->Unit(benchmark::kMicrosecond);
+        }
+    }
+    return 0;
+}();
 
 }  // namespace

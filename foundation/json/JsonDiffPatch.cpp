@@ -20,32 +20,54 @@ constexpr int kRemoved = 0;
 constexpr int kTextDiff = 2;
 constexpr int kMoved = 3;
 
-// Objects larger than this get a hash index for member look-ups; ordered_json finds members by scanning.
+// Objects larger than this get an index for member look-ups; ordered_json finds members by scanning.
 constexpr std::size_t kIndexThreshold = 16;
 
 class MemberIndex {
   public:
-    explicit MemberIndex(const Json& object) : _object(object) {
-        if (object.size() > kIndexThreshold) {
-            _index.reserve(object.size());
-            for (auto it = object.begin(); it != object.end(); ++it) {
-                _index.emplace(it.key(), &it.value());
-            }
+    explicit MemberIndex(const Json& object)
+        : _object(object),
+          _members(static_cast<const Json::object_t::Container&>(object.get_ref<const Json::object_t&>())) {}
+
+    // The member named `key`; looked for first at `position`, where it is when both objects have their
+    // members in the same order, as two exports of one program do.
+    const Json* FindAt(std::size_t position, const std::string& key) const {
+        if (position < _members.size() && _members[position].first == key) {
+            return &_members[position].second;
         }
+        _allInPlace = false;
+        return Find(key);
     }
 
     const Json* Find(const std::string& key) const {
-        if (!_index.empty()) {
-            const auto it = _index.find(key);
-            return it == _index.end() ? nullptr : it->second;
+        if (_members.size() > kIndexThreshold) {
+            if (_index.empty()) {
+                // One sorted vector of the names: a single allocation, where a hash map makes one a member.
+                _index.reserve(_members.size());
+                for (const auto& [name, value] : _members) {
+                    _index.emplace_back(name, &value);
+                }
+                std::sort(_index.begin(), _index.end(),
+                          [](const auto& a, const auto& b) { return a.first < b.first; });
+            }
+            const auto it =
+                std::lower_bound(_index.begin(), _index.end(), std::string_view(key),
+                                 [](const auto& entry, std::string_view k) { return entry.first < k; });
+            return it == _index.end() || it->first != key ? nullptr : it->second;
         }
         const auto it = _object.find(key);
         return it == _object.end() ? nullptr : &*it;
     }
 
+    // Whether every FindAt so far found its member at its position.
+    bool AllInPlace() const { return _allInPlace; }
+
   private:
     const Json& _object;
-    std::unordered_map<std::string_view, const Json*> _index;
+    // The member vector itself: ordered_json's own operator[] looks members up by name.
+    const Json::object_t::Container& _members;
+    mutable std::vector<std::pair<std::string_view, const Json*>> _index;
+    mutable bool _allInPlace = true;
 };
 
 // Exact comparison of a double with a 64-bit integer: the range is checked before any conversion, so no
@@ -157,11 +179,28 @@ std::uint64_t HashValue(const Json& j) {
     }
 }
 
-// Appends a member known to be new: operator[] would scan the whole object for it first, which makes a
-// delta of many members quadratic.
-void AppendMember(Json& object, std::string key, Json value) {
-    object.get_ref<Json::object_t&>().emplace_back(std::move(key), std::move(value));
-}
+// The members of a delta object in the making, each known to be new (operator[] would scan the whole
+// object for it first, which makes a delta of many members quadratic). They are kept apart until the
+// object is made: a member of the object itself cannot be moved (its name is const), so each growth of the
+// object would copy every name.
+class Members {
+  public:
+    void Add(std::string key, Json value) { _members.emplace_back(std::move(key), std::move(value)); }
+    bool Empty() const { return _members.empty(); }
+    Json Take() {
+        Json object = Json::object();
+        auto& out = object.get_ref<Json::object_t&>();
+        out.reserve(_members.size());
+        for (auto& [key, value] : _members) {
+            out.emplace_back(std::move(key), std::move(value));
+        }
+        _members.clear();
+        return object;
+    }
+
+  private:
+    std::vector<std::pair<std::string, Json>> _members;
+};
 
 bool IsZero(const Json& j) {
     return j.is_number_integer() && j.get<std::int64_t>() == 0;
@@ -245,26 +284,34 @@ void PatchObject(Json& target, const Json& delta) {
     }
     // The member vector itself: ordered_json's own look-ups scan it once per call.
     auto& members = static_cast<Json::object_t::Container&>(target.get_ref<Json::object_t&>());
-    // Large objects get an index of member positions, and removals are swept out in one pass at the end,
-    // so that a delta of many members stays linear.
+    // A delta names its members in the document's order, so each is looked for first right after the one
+    // before. Past that, large objects get an index of member positions (made when first needed), and
+    // removals are swept out in one pass at the end, so that a delta of many members stays linear.
     std::unordered_map<std::string, std::size_t> index;
-    if (members.size() > kIndexThreshold) {
-        index.reserve(members.size());
-        for (std::size_t i = 0; i < members.size(); ++i) {
-            index.emplace(members[i].first, i);
-        }
-    }
+    std::size_t next = 0;
     auto find = [&](const std::string& key) -> std::size_t {
-        if (!index.empty()) {
+        std::size_t at = members.size();
+        if (next < members.size() && members[next].first == key) {
+            at = next;
+        } else if (members.size() > kIndexThreshold) {
+            if (index.empty()) {
+                index.reserve(members.size());
+                for (std::size_t i = 0; i < members.size(); ++i) {
+                    index.emplace(members[i].first, i);
+                }
+            }
             const auto it = index.find(key);
-            return it == index.end() ? members.size() : it->second;
-        }
-        for (std::size_t i = 0; i < members.size(); ++i) {
-            if (members[i].first == key) {
-                return i;
+            at = it == index.end() ? members.size() : it->second;
+        } else {
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                if (members[i].first == key) {
+                    at = i;
+                    break;
+                }
             }
         }
-        return members.size();
+        next = at + 1;
+        return at;
     };
     std::vector<bool> removed;
     for (auto it = delta.begin(); it != delta.end(); ++it) {
@@ -442,8 +489,9 @@ bool JsonDiffPatch::Equal(const Json& a, const Json& b) {
                 return false;
             }
             const MemberIndex index(b);
-            for (auto it = a.begin(); it != a.end(); ++it) {
-                const Json* other = index.Find(it.key());
+            std::size_t position = 0;
+            for (auto it = a.begin(); it != a.end(); ++it, ++position) {
+                const Json* other = index.FindAt(position, it.key());
                 if (other == nullptr || !Equal(it.value(), *other)) {
                     return false;
                 }
@@ -496,37 +544,44 @@ std::optional<Json> JsonDiffPatch::DiffText(const Json& left, const Json& right)
     if (a == b) {
         return std::nullopt;
     }
-    if (TextPatch::Utf16Length(a) > _options.TextDiffMinLength ||
-        TextPatch::Utf16Length(b) > _options.TextDiffMinLength) {
-        const std::u16string a16 = TextPatch::ToUtf16(a);
-        const std::u16string b16 = TextPatch::ToUtf16(b);
-        const auto hunks = TextPatch::MakeHunks(a16, TextPatch::Diff(a16, b16, _options.MatchBudget));
-        return Json::array({TextPatch::ToText(hunks), kRemoved, kTextDiff});
+    // A UTF-16 unit takes at most four bytes, so a text of more than four bytes for each unit allowed is long
+    // without a count. Either way every text is checked whole, by the count or by the patch.
+    const std::size_t limit = _options.TextDiffMinLength;
+    auto longer = [&](const std::string& text) {
+        return text.size() / 4 > limit || TextPatch::Utf16Length(text) > limit;
+    };
+    if (longer(a) || longer(b)) {
+        return Json::array({TextPatch::Make(a, b, _options.MatchBudget), kRemoved, kTextDiff});
     }
     return Json::array({left, right});
 }
 
 std::optional<Json> JsonDiffPatch::DiffObject(const Json& left, const Json& right) const {
-    Json result = Json::object();
+    Members result;
     const MemberIndex rightIndex(right);
-    for (auto it = left.begin(); it != left.end(); ++it) {
-        const Json* other = rightIndex.Find(it.key());
+    std::size_t position = 0;
+    for (auto it = left.begin(); it != left.end(); ++it, ++position) {
+        const Json* other = rightIndex.FindAt(position, it.key());
         if (other == nullptr) {
-            AppendMember(result, it.key(), Json::array({it.value(), kRemoved, kRemoved}));
+            result.Add(it.key(), Json::array({it.value(), kRemoved, kRemoved}));
         } else if (auto delta = DiffValue(it.value(), *other)) {
-            AppendMember(result, it.key(), std::move(*delta));
+            result.Add(it.key(), std::move(*delta));
         }
     }
-    const MemberIndex leftIndex(left);
-    for (auto it = right.begin(); it != right.end(); ++it) {
-        if (leftIndex.Find(it.key()) == nullptr) {
-            AppendMember(result, it.key(), Json::array({it.value()}));
+    // Members only the right has: none when every member of the left sat in place in a right as long.
+    if (!rightIndex.AllInPlace() || left.size() != right.size()) {
+        const MemberIndex leftIndex(left);
+        position = 0;
+        for (auto it = right.begin(); it != right.end(); ++it, ++position) {
+            if (leftIndex.FindAt(position, it.key()) == nullptr) {
+                result.Add(it.key(), Json::array({it.value()}));
+            }
         }
     }
-    if (result.empty()) {
+    if (result.Empty()) {
         return std::nullopt;
     }
-    return result;
+    return result.Take();
 }
 
 std::optional<Json> JsonDiffPatch::DiffArray(const Json& left, const Json& right) const {
@@ -543,19 +598,19 @@ std::optional<Json> JsonDiffPatch::DiffArray(const Json& left, const Json& right
     if (head + tail == n && head + tail == m) {
         return std::nullopt;
     }
-    Json result = Json::object();
-    AppendMember(result, "_t", "a");
+    Members result;
+    result.Add("_t", "a");
     if (head + tail == n) {
         for (std::size_t j = head; j < m - tail; ++j) {
-            AppendMember(result, std::to_string(j), Json::array({right[j]}));
+            result.Add(std::to_string(j), Json::array({right[j]}));
         }
-        return result;
+        return result.Take();
     }
     if (head + tail == m) {
         for (std::size_t i = head; i < n - tail; ++i) {
-            AppendMember(result, RemovedKey(i), Json::array({left[i], kRemoved, kRemoved}));
+            result.Add(RemovedKey(i), Json::array({left[i], kRemoved, kRemoved}));
         }
-        return result;
+        return result.Take();
     }
 
     const std::size_t sizeA = n - head - tail;
@@ -608,17 +663,17 @@ std::optional<Json> JsonDiffPatch::DiffArray(const Json& left, const Json& right
     pairGap(sizeA, sizeB);
     for (std::size_t i = 0; i < sizeA; ++i) {
         if (!keptA[i]) {
-            AppendMember(result, RemovedKey(head + i), Json::array({left[head + i], kRemoved, kRemoved}));
+            result.Add(RemovedKey(head + i), Json::array({left[head + i], kRemoved, kRemoved}));
         }
     }
     for (std::size_t j = 0; j < sizeB; ++j) {
         if (matchOfB[j] == sizeA) {
-            AppendMember(result, std::to_string(head + j), Json::array({right[head + j]}));
+            result.Add(std::to_string(head + j), Json::array({right[head + j]}));
         } else if (auto delta = DiffValue(left[head + matchOfB[j]], right[head + j])) {
-            AppendMember(result, std::to_string(head + j), std::move(*delta));
+            result.Add(std::to_string(head + j), std::move(*delta));
         }
     }
-    return result;
+    return result.Take();
 }
 
 Json JsonDiffPatch::Patch(Json document, const Json& delta) const {

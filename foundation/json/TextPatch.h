@@ -53,14 +53,17 @@ class TextPatch {
     // insertion, which is still a correct patch.
     static constexpr std::int64_t DefaultDiffBudget = std::int64_t{1} << 24;
 
-    // The patch text that turns `before` into `after`; empty when they are equal.
-    static std::string Make(std::string_view before, std::string_view after);
+    // The patch text that turns `before` into `after`; empty when they are equal. The work follows the edit,
+    // not the texts: their common start and end are passed over byte by byte.
+    static std::string Make(std::string_view before, std::string_view after,
+                            std::int64_t budget = DefaultDiffBudget);
     // Applies patch text to `text`. Each hunk must find its context and deletions exactly, at its own
     // position (shifted by the hunks before it) or, failing that, at the nearest place they occur; a hunk
     // that fits nowhere throws, so that a patch made against another text never corrupts this one.
     static std::string Apply(std::string_view text, std::string_view patchText);
 
-    // The steps of Make and Apply, for callers that hold UTF-16 text.
+    // The steps of Make and Apply, for callers that hold UTF-16 text. A lone surrogate in the text handed
+    // in is an error, as it is for ToUtf8.
     static std::vector<Edit> Diff(std::u16string_view before, std::u16string_view after,
                                   std::int64_t budget = DefaultDiffBudget);
     static std::vector<Hunk> MakeHunks(std::u16string_view before, const std::vector<Edit>& edits);

@@ -6,9 +6,13 @@
 //   {"op":"text","before":A,"after":B,"ours":P,"make":true}
 //                                                  -> {"peer":<its patch text of A to B>,
 //                                                      "applied":<A with our patch text P applied>}
-//   {"op":"bench","left":L,"right":R,"ours":D,"minMillis":M}
-//                                                  -> {"diffNs":…, "patchNs":…} per operation
+//   {"op":"load","id":I,"left":L,"right":R}       -> {"loaded":I}   a JSON case for the benchmark
+//   {"op":"load","id":I,"before":A,"after":B}     -> {"loaded":I}   a text case for the benchmark
+//   {"op":"time","id":I,"what":"diff"|"patch","iterations":N}
+//                                                  -> {"ns":…}     N runs of the case's diff or patch
 //
+// A JSON case's diff is the peer's delta of L to R and its patch applies that delta to a copy of L; a text
+// case's diff is the text library's patch text of A to B and its patch applies that text to A.
 // A request that fails answers {"error":"…"}. Integers beyond 2^53 stay exact: they travel through the
 // peer as marked short strings, which it compares and replaces like the numbers they stand for.
 import { createInterface } from 'node:readline';
@@ -42,18 +46,35 @@ function stringify(value) {
   return text.replace(/"\\u0000big:(-?\d+)"/g, '$1');
 }
 
-function timePerOp(minMillis, fn) {
-  // Warm the JIT first, so the timing is of compiled code as ours is.
-  const warmUntil = process.hrtime.bigint() + BigInt(Math.round((minMillis / 3) * 1e6));
-  while (process.hrtime.bigint() < warmUntil) fn();
-  let iterations = 1;
-  for (;;) {
-    const start = process.hrtime.bigint();
-    for (let i = 0; i < iterations; i++) fn();
-    const ns = Number(process.hrtime.bigint() - start);
-    if (ns >= minMillis * 1e6) return ns / iterations;
-    iterations *= 2;
+// The benchmark's cases, by id: each holds its two operations.
+const cases = new Map();
+
+function load(request) {
+  if (typeof request.before === 'string') {
+    const { before, after } = request;
+    const patchText = dmp.patch_toText(dmp.patch_make(before, after));
+    return {
+      diff: () => dmp.patch_toText(dmp.patch_make(before, after)),
+      patch: () => dmp.patch_apply(dmp.patch_fromText(patchText), before)[0],
+    };
   }
+  const { left, right } = request;
+  const delta = peer.diff(left, right);
+  return {
+    diff: () => peer.diff(left, right),
+    patch: () => peer.patch(peer.clone(left), delta),
+  };
+}
+
+function time(request) {
+  const run = cases.get(request.id)?.[request.what];
+  if (!run) throw new Error(`no ${request.what} for case ${request.id}`);
+  // Each result is kept until the next one, so that no run can be skipped.
+  let kept = null;
+  const start = process.hrtime.bigint();
+  for (let i = 0; i < request.iterations; i++) kept = run();
+  const ns = Number(process.hrtime.bigint() - start);
+  return { ns, kept: kept === undefined ? 0 : 1 };
 }
 
 function answer(request) {
@@ -71,13 +92,11 @@ function answer(request) {
       out.applied = applied;
       return out;
     }
-    case 'bench': {
-      const delta = peer.diff(request.left, request.right);
-      return {
-        diffNs: timePerOp(request.minMillis, () => peer.diff(request.left, request.right)),
-        patchNs: timePerOp(request.minMillis, () => peer.patch(peer.clone(request.left), delta)),
-      };
-    }
+    case 'load':
+      cases.set(request.id, load(request));
+      return { loaded: request.id };
+    case 'time':
+      return time(request);
     default:
       throw new Error(`unknown op ${request.op}`);
   }

@@ -12,6 +12,14 @@ namespace {
 using foundation::json::TextPatch;
 using foundation::json::TextPatchError;
 
+std::string Repeat(const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += piece;
+    }
+    return out;
+}
+
 TEST(TextPatchTest, WritesHunksWithFourCharactersOfContextAndRollingPositions) {
     const std::string before = "The quick brown fox jumps over the lazy dog.";
     const std::string after = "That quick brown fox jumped over a lazy dog.";
@@ -102,6 +110,10 @@ TEST(TextPatchTest, InvalidUtf8InputIsAnError) {
     EXPECT_THROW(TextPatch::Make("ok", "\xC3"), TextPatchError);
     EXPECT_THROW(TextPatch::Make("\xC0\xAF", "ok"), TextPatchError);  // overlong "/"
     EXPECT_THROW(TextPatch::Utf16Length("\xF5\x80\x80\x80"), TextPatchError);
+    // Also where both texts hold the same damage, in the part they share, and in the text a patch meets.
+    const std::string damaged = std::string(100, 'a') + "\xE2\x82" + std::string(100, 'b');
+    EXPECT_THROW(TextPatch::Make(damaged, damaged + "c"), TextPatchError);
+    EXPECT_THROW(TextPatch::Apply(damaged, TextPatch::Make("bbbb", "bbbbc")), TextPatchError);
 }
 
 TEST(TextPatchTest, ABudgetTooSmallForTheDiffStillGivesAnExactPatch) {
@@ -122,6 +134,73 @@ TEST(TextPatchTest, RoundTripsGeneratedTexts) {
         // The text form reads back to the same hunks.
         ASSERT_EQ(TextPatch::ToText(TextPatch::FromText(patch)), patch);
     }
+}
+
+TEST(TextPatchTest, SmallEditsInLongTextsCountTheUnitsOfTheTextAroundThem) {
+    // The common start and end are passed over as bytes: their UTF-16 units (two for each astral
+    // character, one for each other) still place the hunks, and contexts that end inside a pair read as
+    // over UTF-16 text.
+    struct Case {
+        const char* name;
+        std::string before;
+        std::string after;
+        const char* patch;
+    };
+    const std::string lists = Repeat("0123456789,", 300);
+    std::string listsEdited = lists;
+    listsEdited[500] = 'x';
+    listsEdited.insert(2800, "zz");
+    const Case cases[] = {
+        {"after a long start", Repeat("😀é,", 600) + "x" + Repeat("ab", 600),
+         Repeat("😀é,", 600) + "y" + Repeat("ab", 600),
+         "@@ -2397,9 +2397,9 @@\n %F0%9F%98%80%C3%A9,\n-x\n+y\n abab\n"},
+        {"before a long end", "abcx" + Repeat("😀é,", 600), "abcy" + Repeat("😀é,", 600),
+         "@@ -1,8 +1,8 @@\n abc\n-x\n+y\n %F0%9F%98%80%C3%A9,\n"},
+        {"two hunks in repeating text", lists, listsEdited,
+         "@@ -485,33 +485,33 @@\n 0123456789,01234\n-5\n+x\n 6789,0123456789,\n"
+         "@@ -2785,32 +2785,34 @@\n 123456789,012345\n+zz\n 6789,0123456789,\n"},
+        {"context grown past half a pair", "b😀b😀b😀b😁😀😁😁😀bb", "b😀😁😀b😀b😁😀😁😁😀bb",
+         "@@ -1,16 +1,17 @@\n b%F0%9F%98%80\n-b\n+%F0%9F%98%81\n "
+         "%F0%9F%98%80b%F0%9F%98%80b%F0%9F%98%81%F0%9F%98%80%F0%9F%98%81\n"},
+        {"context grown up to half a pair", "bb😁😁😀bb😁😀😀", "😁b😁😁😀bb😁😀😀",
+         "@@ -1,14 +1,15 @@\n-b\n+%F0%9F%98%81\n "
+         "b%F0%9F%98%81%F0%9F%98%81%F0%9F%98%80bb%F0%9F%98%81%F0%9F%98%80\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string patch = TextPatch::Make(c.before, c.after);
+        EXPECT_EQ(patch, c.patch) << c.name;
+        EXPECT_EQ(TextPatch::Apply(c.before, patch), c.after) << c.name;
+    }
+}
+
+TEST(TextPatchTest, ATextInsideTheOtherNeedsNoSearch) {
+    // A price list with a few characters cut off both ends, and back: one equality between two edits,
+    // found with a budget that allows no search at all (which would give a deletion of everything and an
+    // insertion of everything).
+    std::string prices;
+    for (int plot = 0; plot < 200; ++plot) {
+        prices += std::to_string(4000 + plot) + ":" + std::to_string(150000 + 37 * plot) + "/";
+    }
+    const std::u16string list = TextPatch::ToUtf16(prices);
+    const std::u16string piece = list.substr(5, list.size() - 12);
+    using Op = TextPatch::Operation;
+    const std::vector<TextPatch::Edit> shrink = {
+        {Op::Delete, list.substr(0, 5)}, {Op::Equal, piece}, {Op::Delete, list.substr(list.size() - 7)}};
+    EXPECT_EQ(TextPatch::Diff(list, piece, 1), shrink);
+    const std::vector<TextPatch::Edit> grow = {
+        {Op::Insert, list.substr(0, 5)}, {Op::Equal, piece}, {Op::Insert, list.substr(list.size() - 7)}};
+    EXPECT_EQ(TextPatch::Diff(piece, list, 1), grow);
+    EXPECT_EQ(TextPatch::ApplyHunks(list, TextPatch::MakeHunks(list, shrink)), piece);
+    EXPECT_EQ(TextPatch::ApplyHunks(piece, TextPatch::MakeHunks(piece, grow)), list);
+}
+
+TEST(TextPatchTest, AHunkWhosePlaceFallsInsideAPairIsFoundByItsText) {
+    // The hunk starts at unit 1; one emoji in front puts that unit between its two halves.
+    const std::string before = "abcdefghij";
+    const std::string after = "abcdeXghij";
+    const std::string patch = TextPatch::Make(before, after);
+    ASSERT_EQ(patch.rfind("@@ -2,", 0), 0u) << patch;
+    EXPECT_EQ(TextPatch::Apply("😀" + before, patch), "😀" + after);
 }
 
 }  // namespace
