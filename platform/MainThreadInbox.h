@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Guarded.h"
 
 namespace platform::detail {
 
@@ -54,7 +55,7 @@ class MainThreadInbox {
             std::lock_guard lock(mutex_);
             results.swap(results_);
         }
-        for (auto& r : results) engine::Engine::Guard([this, &r] { deliver_(r); });
+        for (auto& r : results) engine::Guarded([this, &r] { deliver_(r); });
     }
 
     Deliver deliver_;
