@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "ads/analytics/ZanEngineAnalyticsConnector.h"
-#include "backend/core/ZanGm.h"
+#include "backend/client/ZanGm.h"
 #include "backend/identity/ZanGmConfig.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/SceneObject.h"

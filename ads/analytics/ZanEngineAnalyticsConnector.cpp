@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "backend/core/ZanGm.h"
+#include "backend/client/ZanGm.h"
 #include "platform/analytics/EngineAnalytics.h"
 
 namespace ZantraAds {

@@ -4,8 +4,8 @@
 
 #include "ads/controller/ZanAdController.h"
 #include "ads/engine/ZanAd.h"
+#include "backend/client/ZanGm.h"
 #include "backend/client/ZanGmControllerBase.h"
-#include "backend/core/ZanGm.h"
 #include "backend/identity/ZanGmConfig.h"
 #include "backend/identity/ZanGmIDFAController.h"
 #include "backend/reporting/ZanGmReporting.h"

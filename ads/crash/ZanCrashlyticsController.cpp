@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "backend/core/ZanGm.h"
+#include "backend/client/ZanGm.h"
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"

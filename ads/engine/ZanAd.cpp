@@ -10,7 +10,7 @@
 #include "ads/engine/ZanAdReporting.h"
 #include "ads/settings/FBAdSettingsNativeAccess.h"
 #include "ads/settings/ZantraAdSettingsUtility.h"
-#include "backend/core/ZanGm.h"
+#include "backend/client/ZanGm.h"
 #include "backend/identity/ZanGmConfig.h"
 #include "backend/net/JsonValueText.h"
 #include "engine/core/Application.h"

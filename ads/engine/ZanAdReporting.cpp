@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "backend/core/ZanGm.h"
+#include "backend/client/ZanGm.h"
 #include "backend/reporting/ZanGmReporting.h"
 #include "platform/ServiceSlot.h"
 

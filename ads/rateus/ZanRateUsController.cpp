@@ -3,7 +3,7 @@
 #include <limits>
 #include <memory>
 
-#include "backend/core/ZanGm.h"
+#include "backend/client/ZanGm.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/Prefs.h"

@@ -5,7 +5,7 @@
 #include "ads/analytics/ZanAnalyticsController.h"
 #include "ads/attribution/ZanGMAppsFlyerController.h"
 #include "ads/controller/ZanAdController.h"
-#include "backend/core/ZanGm.h"
+#include "backend/client/ZanGm.h"
 #include "backend/identity/ZanGmConfig.h"
 #include "backend/identity/ZanGmIDFAController.h"
 #include "engine/prefs/Prefs.h"

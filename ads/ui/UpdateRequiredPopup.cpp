@@ -1,6 +1,6 @@
 #include "ads/ui/UpdateRequiredPopup.h"
 
-#include "backend/core/ZanGm.h"
+#include "backend/client/ZanGm.h"
 
 namespace ZantraAds {
 

@@ -6,9 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "backend/client/ZanGm.h"
 #include "backend/client/detail/HandshakeAnswer.h"
-#include "backend/core/ZanGm.h"
-#include "backend/core/ZanGmSessionReporting.h"
 #include "backend/identity/ZanGmConfig.h"
 #include "backend/identity/ZanGmPlayerProperties.h"
 #include "backend/net/ExtensionMethods.h"
@@ -18,6 +17,7 @@
 #include "backend/remote/ZanGmRemoteSettings.h"
 #include "backend/reporting/ZanGmPlayerProgress.h"
 #include "backend/reporting/ZanGmReporting.h"
+#include "backend/reporting/ZanGmSessionReporting.h"
 #include "backend/tuning/ZanGmLiveTune.h"
 #include "backend/tuning/detail/TuningLinks.h"
 #include "engine/core/Application.h"

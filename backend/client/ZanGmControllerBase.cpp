@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "backend/core/ZanGmSessionReporting.h"
 #include "backend/identity/ZanGmConfig.h"
 #include "backend/identity/ZanGmIDFAController.h"
 #include "backend/remote/ZanRemoteSettingsProvider.h"
+#include "backend/reporting/ZanGmSessionReporting.h"
 #include "backend/tuning/ZanGmLiveTune.h"
 #include "engine/core/Application.h"
 #include "engine/core/ProcessState.h"

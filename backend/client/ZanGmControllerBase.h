@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "backend/core/ZanGm.h"
+#include "backend/client/ZanGm.h"
 #include "backend/identity/GameSettings.h"
 #include "backend/remote/RemoteBool.h"
 #include "engine/core/Event.h"

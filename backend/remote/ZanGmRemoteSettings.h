@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "backend/core/ZanGm.h"
+#include "backend/client/ZanGm.h"
 #include "backend/core/ZanGmGameSettings.h"
 #include "backend/remote/ZanRemoteSettingsProvider.h"
 #include "engine/json/JsonUtility.h"

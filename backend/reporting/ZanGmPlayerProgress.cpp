@@ -7,7 +7,7 @@
 #include <limits>
 #include <utility>
 
-#include "backend/core/ZanGm.h"
+#include "backend/client/ZanGm.h"
 #include "backend/net/ExtensionMethods.h"
 #include "backend/net/JsonValueText.h"
 #include "backend/net/ZanGmHelper.h"

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "backend/core/ZanGm.h"
+#include "backend/client/ZanGm.h"
 #include "backend/identity/ZanGmConfig.h"
 #include "backend/identity/ZanGmIDFAController.h"
 #include "backend/net/ExtensionMethods.h"

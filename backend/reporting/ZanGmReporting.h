@@ -5,8 +5,8 @@
 #include <string>
 
 #include "backend/core/ImpressionData.h"
-#include "backend/core/ZanGmSessionReporting.h"
 #include "backend/identity/IDFAAuthorizationStatus.h"
+#include "backend/reporting/ZanGmSessionReporting.h"
 #include "engine/json/JsonUtility.h"
 #include "engine/routine/Routine.h"
 #include "foundation/device/AdFormat.h"

@@ -1,5 +1,5 @@
 // The instance part of session reporting; the static part lives with the backend state in backend/core.
-#include "backend/core/ZanGmSessionReporting.h"
+#include "backend/reporting/ZanGmSessionReporting.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "backend/client/ZanGm.h"
 #include "backend/core/ImpressionDataContainer.h"
 #include "backend/core/SentSessionDataCollection.h"
-#include "backend/core/ZanGm.h"
 #include "backend/identity/ZanGmIDFAController.h"
 #include "backend/net/ExtensionMethods.h"
 #include "backend/net/ZanGmHelper.h"

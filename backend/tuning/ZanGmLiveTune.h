@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "backend/core/ZanGm.h"
+#include "backend/client/ZanGm.h"
 #include "backend/core/ZanGmGameSettings.h"
 #include "backend/tuning/ZanGmFpsSampler.h"
 #include "engine/core/Event.h"

@@ -8,8 +8,8 @@
 #include <tuple>
 #include <vector>
 
-#include "backend/core/ZanGm.h"
-#include "backend/core/ZanGmSessionReporting.h"
+#include "backend/core/ZanGmSessionReportingState.h"
+#include "backend/core/ZanGmState.h"
 #include "engine/json/BoundedJson.h"
 #include "foundation/json/JsonDiffPatch.h"
 #include "stats/store/PlayerStats.h"
@@ -145,7 +145,7 @@ void Reseed(const std::vector<LoadedStat>& loaded) {
 void PlayerStats::InitializeFromRemoteData() {
     auto& s = detail::State();
     try {
-        const SentSessionDataContainer queue = ZanGmSessionReporting::GetSentSessionDataContainer();
+        const SentSessionDataContainer queue = ZanGmSessionReportingState::GetSentSessionDataContainer();
         std::vector<const SentSessionData*> records;
         for (const auto& [type, collection] : queue.SentSessionDataCollectionByMediationType())
             for (const SentSessionData& record : *collection.impressionDataList) records.push_back(&record);
@@ -156,20 +156,21 @@ void PlayerStats::InitializeFromRemoteData() {
         std::optional<Json> copy;
         for (const SentSessionData* record : records) {
             if (!record->r || record->r->empty()) continue;
-            if (!copy) copy = ParseBounded(ZanGm::RemotePlayerData(), "the server's copy of the player data");
+            if (!copy)
+                copy = ParseBounded(ZanGmState::RemotePlayerData(), "the server's copy of the player data");
             const Json delta = ParseBounded(*record->r, "a queued player-data delta");
             copy = DiffPatch().Patch(std::move(*copy), delta);
         }
         if (copy) {
-            ZanGm::SetRemotePlayerData(copy->dump());
+            ZanGmState::SetRemotePlayerData(copy->dump());
             LoadServerCopy(*copy);
         } else {
-            ParseJsonStringAndSaveToPrefs(ZanGm::RemotePlayerData());
+            ParseJsonStringAndSaveToPrefs(ZanGmState::RemotePlayerData());
         }
     } catch (const std::exception& e) {
         s.log.Exception(e.what(), "InitializeFromRemoteData");
         // The backend's next diff then starts from an empty copy, and every stat from the device.
-        ZanGm::SetRemotePlayerData(std::string(ZanGm::EmptyRemotePlayerData));
+        ZanGmState::SetRemotePlayerData(std::string(ZanGmState::EmptyRemotePlayerData));
         s.populatedStats.clear();
         InitializeFromLocal();
     }

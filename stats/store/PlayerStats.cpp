@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "backend/core/ZanGm.h"
-#include "backend/core/ZanGmSessionReporting.h"
+#include "backend/core/ZanGmSessionReportingState.h"
+#include "backend/core/ZanGmState.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/ProcessState.h"
 #include "engine/json/JsonUtility.h"
@@ -99,7 +99,7 @@ void PlayerStats::Initialize(std::shared_ptr<StatDictionary> stats,
 
     // One subscription however often the store is initialised: the handler is the same function each
     // time, and a repeated one would only run the same deletions again.
-    auto& dirty = ZanGmSessionReporting::PlayerDataIsDirty();
+    auto& dirty = ZanGmSessionReportingState::PlayerDataIsDirty();
     dirty.Unsubscribe(&PlayerStats::OnPlayerDataIsDirty);
     dirty.Subscribe(&PlayerStats::OnPlayerDataIsDirty);
 
@@ -107,7 +107,7 @@ void PlayerStats::Initialize(std::shared_ptr<StatDictionary> stats,
     s.stats = std::move(stats);
     s.populatedStats.clear();
 
-    if (forceLocal || !ZanGm::GameSettings().remotePlayerDataEnabled) {
+    if (forceLocal || !ZanGmState::GameSettings().remotePlayerDataEnabled) {
         InitializeFromLocal();
         StartSaveLoop();
     } else {
@@ -116,10 +116,10 @@ void PlayerStats::Initialize(std::shared_ptr<StatDictionary> stats,
 }
 
 void PlayerStats::StartAfterBackend() {
-    ZanGm::DoAfterInitialized(std::function<void()>([] {
+    ZanGmState::DoAfterInitialized(std::function<void()>([] {
         // Read again: the handshake's answer may have switched remote player data off. The import comes
         // first, so that the local load skips the synced stats it loaded.
-        if (ZanGm::GameSettings().remotePlayerDataEnabled && !ZanGm::IsRemotePlayerDataEmpty())
+        if (ZanGmState::GameSettings().remotePlayerDataEnabled && !ZanGmState::IsRemotePlayerDataEmpty())
             InitializeFromRemoteData();
         InitializeFromLocal();
         StartSaveLoop();

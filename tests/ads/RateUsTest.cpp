@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "ads/rateus/ZanRateUsController.h"
-#include "backend/core/ZanGm.h"
+#include "backend/client/ZanGm.h"
 #include "backend/remote/ZanGmRemoteSettings.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/Prefs.h"

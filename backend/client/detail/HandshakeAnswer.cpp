@@ -5,7 +5,7 @@
 #include <limits>
 #include <string_view>
 
-#include "backend/core/ZanGm.h"
+#include "backend/client/ZanGm.h"
 #include "backend/core/detail/JsonFields.h"
 #include "backend/net/ZanGmSecurity.h"
 #include "backend/remote/detail/SettingValues.h"

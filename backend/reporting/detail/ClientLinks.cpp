@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "backend/client/ZanGm.h"
 #include "backend/client/ZanGmControllerBase.h"
-#include "backend/core/ZanGm.h"
 #include "backend/net/ZanGmHelper.h"
 #include "engine/core/Time.h"
 

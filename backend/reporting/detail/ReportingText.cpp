@@ -5,7 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "backend/core/ZanGmSessionReporting.h"
+#include "backend/reporting/ZanGmSessionReporting.h"
 #include "engine/json/BoundedJson.h"
 #include "engine/prefs/Prefs.h"
 

@@ -8,7 +8,7 @@
 #include "ads/analytics/ZanAnalyticsController.h"
 #include "ads/controller/ZanAdController.h"
 #include "ads/engine/ZanAd.h"
-#include "backend/core/ZanGm.h"
+#include "backend/client/ZanGm.h"
 #include "backend/identity/ZanGmConfig.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"

@@ -7,7 +7,7 @@
 #include "ads/crash/ZanCrashlyticsController.h"
 #include "ads/crash/ZanFirebaseController.h"
 #include "ads/engine/ZanAd.h"
-#include "backend/core/ZanGm.h"
+#include "backend/client/ZanGm.h"
 #include "engine/core/Log.h"
 #include "foundation/navigation/ContentManagerBase.h"
 #include "platform/crash/CrashAnalytics.h"

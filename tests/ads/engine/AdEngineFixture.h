@@ -8,7 +8,7 @@
 #include "ads/engine/ZanAd.h"
 #include "ads/engine/ZanAdReporting.h"
 #include "ads/settings/ZantraAdSettings.h"
-#include "backend/core/ZanGm.h"
+#include "backend/client/ZanGm.h"
 #include "engine/core/Application.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "backend/client/ZanGm.h"
 #include "backend/client/ZanGmController.h"
-#include "backend/core/ZanGm.h"
 #include "backend/identity/GameSettings.h"
 #include "backend/identity/ZanGmConfig.h"
 #include "backend/net/ZanGmSecurity.h"

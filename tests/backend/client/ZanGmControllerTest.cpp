@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "backend/client/ZanGmControllerBase.h"
-#include "backend/core/ZanGmSessionReporting.h"
 #include "backend/remote/RemoteInt.h"
 #include "backend/remote/ZanGmRemoteSettings.h"
+#include "backend/reporting/ZanGmSessionReporting.h"
 #include "backend/tuning/ZanGmLiveTune.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"

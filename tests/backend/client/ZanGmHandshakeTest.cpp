@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "backend/client/ZanGmControllerBase.h"
-#include "backend/core/ZanGmSessionReporting.h"
 #include "backend/identity/ZanGmPlayerProperties.h"
 #include "backend/remote/RemoteInt.h"
 #include "backend/remote/ZanGmRemoteSettings.h"
+#include "backend/reporting/ZanGmSessionReporting.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "foundation/device/DateTimeExtensions.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "backend/core/ZanGmSessionReporting.h"
+#include "backend/reporting/ZanGmSessionReporting.h"
 #include "engine/json/JsonUtility.h"
 #include "engine/prefs/Prefs.h"
 #include "tests/support/EngineFixture.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/core/ZanGm.h"
+#include "backend/client/ZanGm.h"
 #include "engine/core/Engine.h"
 #include "tests/support/EngineFixture.h"
 

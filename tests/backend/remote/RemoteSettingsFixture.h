@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/core/ZanGm.h"
+#include "backend/client/ZanGm.h"
 #include "backend/remote/ZanGmRemoteSettings.h"
 #include "engine/core/Event.h"
 #include "engine/core/Time.h"

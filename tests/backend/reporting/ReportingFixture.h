@@ -12,13 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include "backend/client/ZanGm.h"
 #include "backend/client/ZanGmControllerBase.h"
 #include "backend/core/SentSessionDataContainer.h"
-#include "backend/core/ZanGm.h"
-#include "backend/core/ZanGmSessionReporting.h"
 #include "backend/identity/ZanGmConfig.h"
 #include "backend/reporting/ZanGmPlayerProgress.h"
 #include "backend/reporting/ZanGmReporting.h"
+#include "backend/reporting/ZanGmSessionReporting.h"
 #include "backend/reporting/detail/ClientLinks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"

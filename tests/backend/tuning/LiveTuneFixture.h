@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "backend/core/ZanGm.h"
+#include "backend/client/ZanGm.h"
 #include "backend/core/ZanGmGameSettings.h"
 #include "backend/identity/ZanGmConfig.h"
 #include "backend/tuning/ZanGmLiveTune.h"

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "backend/client/ZanGm.h"
 #include "backend/core/SentSessionDataContainer.h"
-#include "backend/core/ZanGm.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "foundation/json/JsonDiffPatch.h"

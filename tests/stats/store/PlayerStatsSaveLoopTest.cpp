@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "backend/core/ZanGm.h"
-#include "backend/core/ZanGmSessionReporting.h"
+#include "backend/client/ZanGm.h"
+#include "backend/reporting/ZanGmSessionReporting.h"
 #include "engine/core/Time.h"
 #include "foundation/scheduling/CoroutineController.h"
 #include "tests/stats/store/StoreFixture.h"

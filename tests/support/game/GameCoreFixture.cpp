@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "backend/core/ZanGm.h"
+#include "backend/client/ZanGm.h"
 #include "backend/remote/ZanGmRemoteSettings.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "ads/ui/RewardedButtonBehaviour.h"
-#include "backend/core/ZanGm.h"
+#include "backend/client/ZanGm.h"
 #include "backend/identity/ZanGmConfig.h"
 #include "engine/core/Application.h"
 #include "engine/core/Permission.h"

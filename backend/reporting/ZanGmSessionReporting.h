@@ -1,13 +1,10 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
-#include <string>
 #include <string_view>
 
 #include "backend/core/ImpressionData.h"
-#include "backend/core/SentSessionDataContainer.h"
-#include "engine/core/Event.h"
+#include "backend/core/ZanGmSessionReportingState.h"
 #include "engine/routine/Routine.h"
 #include "foundation/device/AdFormat.h"
 
@@ -19,15 +16,9 @@ namespace ZantraGM {
 
 enum class IDFAAuthorizationStatus : int;
 
-// Session reporting of the backend client: how long the player really plays, the paid advert impressions
-// of the session and, with remote player data on, every change of the synced player statistics as a
-// JSON delta of the server's copy. Records wait in the preference store ("gmSentSessionData") until the
-// backend accepts them; accepted records are then confirmed by their keys.
-//
-// The static part (the two signals, the queue reader and writer, the delta count) is what the handshake
-// and the statistics store use. The instance is made once per process by the reporting facade; its
-// members are defined in the backend library, since they reach the statistics store and the client.
-class ZanGmSessionReporting {
+// The backend client's session reporting (see ZanGmSessionReportingState for what it reports and its
+// static part). Made once per process by the reporting facade.
+class ZanGmSessionReporting : public ZanGmSessionReportingState {
   public:
     // Seconds of scaled game time between two reports while the stopwatch runs.
     static constexpr float _sendSessionDataInterval = 30.0f;
@@ -35,33 +26,6 @@ class ZanGmSessionReporting {
     static constexpr float _retryInterval = 10.0f;
     static constexpr std::string_view RetrySessionDataKey = "RetrySessionData";
     static constexpr std::string_view RetrySessionSuccessKey = "RetrySessionSuccess";
-
-    // Preference entries.
-    static constexpr std::string_view SessionDurationKey = "gmSessionDuration";
-    static constexpr std::string_view RawImpressionDataKey = "gmRawImpressionData";
-    static constexpr std::string_view SentSessionDataKey = "gmSentSessionData";
-    static constexpr std::string_view UpdatedSessionDataKeysKey = "gmUpdatedSessionDataKeys";
-    static constexpr std::string_view RemotePlayerDataDiffCountKey = "gmRemotePlayerDataDiffCount";
-    static constexpr std::string_view SentImpressionDataKey = "gmSentImpressionData";
-    static constexpr std::string_view SessionMigrationCompletedKey = "_sessionMigrationCompleted";
-    // Where an unreadable queue text is kept when reporting starts a fresh queue, so that it is not lost.
-    static constexpr std::string_view UnreadableSentSessionDataKey = "gmSentSessionDataUnreadable";
-
-    // Raised on the main thread when the answer to a session upload says that the server's copy of the
-    // player data takes over (its member "gmPlayerDataIsDirty" is true).
-    static engine::Event<>& PlayerDataIsDirty();
-    // Raised on the main thread when the answer to a session upload reports maintenance ("isMaintenance"
-    // is true).
-    static engine::Event<>& MaintenanceActivated();
-
-    // The queued session records, read from the preference entry "gmSentSessionData" ("{}" when none
-    // is stored). engine::JsonFormError, to the caller, when the stored text cannot be read.
-    static SentSessionDataContainer GetSentSessionDataContainer();
-    // Stores the queue text (the general JSON library's form of the container).
-    static void SetSentSessionData(const std::string& text);
-    // The number of player-data deltas made on this device; 0 when none is stored.
-    static std::uint64_t RemotePlayerDataDiffCount();
-    static void SetRemotePlayerDataDiffCount(std::uint64_t value);
 
     // Builds the stopwatch (stopped), the empty impression totals and the logger, waits for the backend
     // controller (then follows pause and focus and starts the stopwatch), runs the migration of the older

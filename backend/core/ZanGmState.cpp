@@ -1,4 +1,4 @@
-#include "backend/core/ZanGm.h"
+#include "backend/core/ZanGmState.h"
 
 #include <memory>
 #include <utility>
@@ -13,17 +13,17 @@ namespace {
 // Stands in for the game-management service's address until the application configures the real one.
 constexpr std::string_view kDefaultBaseUrl = "https://gm.zantra.example";
 
-struct ZanGmState {
+struct SharedState {
     std::int64_t playerId = 0;
-    ZanGm::Parameters parameters = ZanGm::Parameters::object();
+    ZanGmState::Parameters parameters = ZanGmState::Parameters::object();
     ZanGmGameSettings gameSettings;
-    std::string remotePlayerData{ZanGm::EmptyRemotePlayerData};
-    ZanGm::InitializedEvent initialized;
+    std::string remotePlayerData{ZanGmState::EmptyRemotePlayerData};
+    ZanGmState::InitializedEvent initialized;
     InitializationStatus status = InitializationStatus::NotStarted;
     engine::Event<InitializationStatus> statusChanged;
     // The one-shot handlers waiting on `initialized`. Each handler finds itself here to unsubscribe;
     // holding them here rather than in their own captures keeps a wait that never runs from leaking.
-    std::vector<std::shared_ptr<ZanGm::InitializedEvent::Handler>> pendingWaits;
+    std::vector<std::shared_ptr<ZanGmState::InitializedEvent::Handler>> pendingWaits;
 
     bool failedOnce = false;
     bool isMaintenance = false;
@@ -31,138 +31,138 @@ struct ZanGmState {
     std::string baseUrl{kDefaultBaseUrl};
     ServerTimeStatus fetchServerTimeStatus = ServerTimeStatus::NotStarted;
     engine::Event<ServerTimeStatus> fetchServerTimeStatusChanged;
-    engine::DateTime serverTime = ZanGm::MinUtcDateTime();
+    engine::DateTime serverTime = ZanGmState::MinUtcDateTime();
     engine::TimeSpan serverClientTimeDiff{};
     engine::Event<> sentPlayerPropertyToGameMaster;
     ZantraLog::ZanLog log{"ZanGm", ZantraLog::DebugLevels::Debug};
 };
 
-ZanGmState& State() {
-    static engine::ProcessLocal<ZanGmState> state;
+SharedState& State() {
+    static engine::ProcessLocal<SharedState> state;
     return *state;
 }
 
 }  // namespace
 
-std::int64_t ZanGm::PlayerId() {
+std::int64_t ZanGmState::PlayerId() {
     return State().playerId;
 }
-void ZanGm::SetPlayerId(std::int64_t playerId) {
+void ZanGmState::SetPlayerId(std::int64_t playerId) {
     State().playerId = playerId;
 }
 
-ZanGmGameSettings& ZanGm::GameSettings() {
+ZanGmGameSettings& ZanGmState::GameSettings() {
     return State().gameSettings;
 }
-void ZanGm::SetGameSettings(const ZanGmGameSettings& gameSettings) {
+void ZanGmState::SetGameSettings(const ZanGmGameSettings& gameSettings) {
     State().gameSettings = gameSettings;
 }
 
-const std::string& ZanGm::RemotePlayerData() {
+const std::string& ZanGmState::RemotePlayerData() {
     return State().remotePlayerData;
 }
-void ZanGm::SetRemotePlayerData(std::string remotePlayerData) {
+void ZanGmState::SetRemotePlayerData(std::string remotePlayerData) {
     State().remotePlayerData = std::move(remotePlayerData);
 }
 
-bool ZanGm::IsRemotePlayerDataEmpty() {
+bool ZanGmState::IsRemotePlayerDataEmpty() {
     const auto& data = State().remotePlayerData;
     return data.empty() || data == EmptyRemotePlayerData;
 }
 
-ZanGm::InitializedEvent& ZanGm::Initialized() {
+ZanGmState::InitializedEvent& ZanGmState::Initialized() {
     return State().initialized;
 }
 
-InitializationStatus ZanGm::Status() {
+InitializationStatus ZanGmState::Status() {
     return State().status;
 }
 
-void ZanGm::SetStatus(InitializationStatus status) {
+void ZanGmState::SetStatus(InitializationStatus status) {
     auto& state = State();
     if (state.status == status) return;
     state.status = status;
     state.statusChanged.Raise(status);
 }
 
-engine::Event<InitializationStatus>& ZanGm::StatusChanged() {
+engine::Event<InitializationStatus>& ZanGmState::StatusChanged() {
     return State().statusChanged;
 }
 
-ZanGm::Parameters& ZanGm::ParametersRef() {
+ZanGmState::Parameters& ZanGmState::ParametersRef() {
     return State().parameters;
 }
 
-void ZanGm::SetStatusWithoutEvent(InitializationStatus status) {
+void ZanGmState::SetStatusWithoutEvent(InitializationStatus status) {
     State().status = status;
 }
 
-bool& ZanGm::FailedOnce() {
+bool& ZanGmState::FailedOnce() {
     return State().failedOnce;
 }
 
-bool ZanGm::IsMaintenance() {
+bool ZanGmState::IsMaintenance() {
     return State().isMaintenance;
 }
-void ZanGm::SetIsMaintenance(bool isMaintenance) {
+void ZanGmState::SetIsMaintenance(bool isMaintenance) {
     State().isMaintenance = isMaintenance;
 }
 
-bool ZanGm::InitializeAutomatically() {
+bool ZanGmState::InitializeAutomatically() {
     return State().initializeAutomatically;
 }
-void ZanGm::SetInitializeAutomatically(bool initializeAutomatically) {
+void ZanGmState::SetInitializeAutomatically(bool initializeAutomatically) {
     State().initializeAutomatically = initializeAutomatically;
 }
 
-const std::string& ZanGm::ZanGmBaseUrl() {
+const std::string& ZanGmState::ZanGmBaseUrl() {
     return State().baseUrl;
 }
-void ZanGm::SetZanGmBaseUrl(std::string baseUrl) {
+void ZanGmState::SetZanGmBaseUrl(std::string baseUrl) {
     State().baseUrl = std::move(baseUrl);
 }
-std::string ZanGm::ZanGmTrackerUrl() {
+std::string ZanGmState::ZanGmTrackerUrl() {
     return State().baseUrl + "/tracker";
 }
 
-ServerTimeStatus ZanGm::FetchServerTimeStatus() {
+ServerTimeStatus ZanGmState::FetchServerTimeStatus() {
     return State().fetchServerTimeStatus;
 }
-void ZanGm::SetFetchServerTimeStatus(ServerTimeStatus status) {
+void ZanGmState::SetFetchServerTimeStatus(ServerTimeStatus status) {
     auto& state = State();
     if (state.fetchServerTimeStatus == status) return;
     state.fetchServerTimeStatus = status;
     state.fetchServerTimeStatusChanged.Raise(status);
 }
-engine::Event<ServerTimeStatus>& ZanGm::FetchServerTimeStatusChanged() {
+engine::Event<ServerTimeStatus>& ZanGmState::FetchServerTimeStatusChanged() {
     return State().fetchServerTimeStatusChanged;
 }
 
-engine::DateTime ZanGm::MinUtcDateTime() {
+engine::DateTime ZanGmState::MinUtcDateTime() {
     return engine::DateTime(engine::DateTime::MinTicks, engine::DateTimeKind::Utc);
 }
-engine::DateTime ZanGm::ServerTime() {
+engine::DateTime ZanGmState::ServerTime() {
     return State().serverTime;
 }
-void ZanGm::SetServerTime(const engine::DateTime& serverTime) {
+void ZanGmState::SetServerTime(const engine::DateTime& serverTime) {
     auto& state = State();
     state.serverTime = serverTime;
     state.serverClientTimeDiff = engine::Time::UtcNow() - serverTime;
 }
-engine::DateTime ZanGm::ServerTimeNow() {
+engine::DateTime ZanGmState::ServerTimeNow() {
     if (FetchServerTimeStatus() != ServerTimeStatus::Initialized) return MinUtcDateTime();
     return engine::Time::UtcNow() - State().serverClientTimeDiff;
 }
 
-engine::Event<>& ZanGm::SentPlayerPropertyToGameMaster() {
+engine::Event<>& ZanGmState::SentPlayerPropertyToGameMaster() {
     return State().sentPlayerPropertyToGameMaster;
 }
 
-ZantraLog::ZanLog& ZanGm::Log() {
+ZantraLog::ZanLog& ZanGmState::Log() {
     return State().log;
 }
 
-void ZanGm::DoAfterInitialized(InitializedAction action) {
+void ZanGmState::DoAfterInitialized(InitializedAction action) {
     if (!action) return;
     if (IsInitialized()) {
         action(ParametersRef(), GameSettings());
@@ -183,7 +183,7 @@ void ZanGm::DoAfterInitialized(InitializedAction action) {
     State().initialized.Subscribe(*handler);
 }
 
-void ZanGm::DoAfterInitialized(std::function<void()> action) {
+void ZanGmState::DoAfterInitialized(std::function<void()> action) {
     if (!action) return;
     DoAfterInitialized(
         [action = std::move(action)](const Parameters&, const ZanGmGameSettings&) { action(); });

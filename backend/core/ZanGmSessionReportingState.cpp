@@ -1,4 +1,4 @@
-#include "backend/core/ZanGmSessionReporting.h"
+#include "backend/core/ZanGmSessionReportingState.h"
 
 #include <string>
 
@@ -20,29 +20,29 @@ SessionReportingState& State() {
 
 }  // namespace
 
-engine::Event<>& ZanGmSessionReporting::PlayerDataIsDirty() {
+engine::Event<>& ZanGmSessionReportingState::PlayerDataIsDirty() {
     return State().playerDataIsDirty;
 }
 
-engine::Event<>& ZanGmSessionReporting::MaintenanceActivated() {
+engine::Event<>& ZanGmSessionReportingState::MaintenanceActivated() {
     return State().maintenanceActivated;
 }
 
-SentSessionDataContainer ZanGmSessionReporting::GetSentSessionDataContainer() {
+SentSessionDataContainer ZanGmSessionReportingState::GetSentSessionDataContainer() {
     const std::string text = engine::Prefs::GetString(SentSessionDataKey, "{}");
     return SentSessionDataContainer::FromLibraryJson(text);
 }
 
-void ZanGmSessionReporting::SetSentSessionData(const std::string& text) {
+void ZanGmSessionReportingState::SetSentSessionData(const std::string& text) {
     engine::Prefs::SetString(SentSessionDataKey, text);
 }
 
 // The count is kept as the store's own unsigned 64-bit entry, so every value survives exactly.
-std::uint64_t ZanGmSessionReporting::RemotePlayerDataDiffCount() {
+std::uint64_t ZanGmSessionReportingState::RemotePlayerDataDiffCount() {
     return engine::Prefs::GetUInt64(RemotePlayerDataDiffCountKey, 0);
 }
 
-void ZanGmSessionReporting::SetRemotePlayerDataDiffCount(std::uint64_t value) {
+void ZanGmSessionReportingState::SetRemotePlayerDataDiffCount(std::uint64_t value) {
     engine::Prefs::SetUInt64(RemotePlayerDataDiffCountKey, value);
 }
 
