@@ -19,7 +19,6 @@
 #include "backend/reporting/ZanGmReporting.h"
 #include "backend/reporting/ZanGmSessionReporting.h"
 #include "backend/tuning/ZanGmLiveTune.h"
-#include "backend/tuning/detail/TuningLinks.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
@@ -88,8 +87,6 @@ ZanGm::ZanGm(const ZanGmGameSettings& gameSettings) {
     SetGameSettings(gameSettings);
 
     ZanGmRemoteSettings::SetSettingsTextDecoder(&OpenWithPayloadKey);
-    tuningdetail::SetClientLinks({.Config = [] { return static_cast<const ZanGmConfig*>(Config()); },
-                                  .TrackerUrl = [] { return ZanGmTrackerUrl(); }});
     auto& state = State();
     state.playerProperties = std::make_unique<ZanGmPlayerProperties>(&SendPlayerProperty);
     state.reporting = std::make_unique<ZanGmReporting>();

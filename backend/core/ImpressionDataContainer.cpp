@@ -1,6 +1,6 @@
 #include "backend/core/ImpressionDataContainer.h"
 
-#include "backend/core/detail/JsonFields.h"
+#include "backend/core/JsonMembers.h"
 
 namespace ZantraGM {
 
@@ -9,7 +9,7 @@ std::string ImpressionDataContainer::ToEngineJson() const {
 }
 
 ImpressionDataContainer ImpressionDataContainer::FromEngineJson(std::string_view text) {
-    detail::CheckTextSize(text, "impression totals");
+    JsonMembers::CheckTextSize(text, "impression totals");
     return engine::JsonUtility::FromJson<ImpressionDataContainer>(text);
 }
 

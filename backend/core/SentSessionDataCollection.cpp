@@ -34,7 +34,7 @@ std::string SentSessionDataCollection::ToEngineJson() const {
 }
 
 SentSessionDataCollection SentSessionDataCollection::FromEngineJson(std::string_view text) {
-    const auto root = detail::ParseObject(text, "session record collection");
+    const auto root = JsonMembers::ParseObject(text, "session record collection");
     return detail::CollectionFromJson(root, detail::SessionForm::Engine);
 }
 

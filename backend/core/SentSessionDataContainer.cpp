@@ -126,10 +126,10 @@ std::string SentSessionDataContainer::ToLibraryJson() const {
 }
 
 SentSessionDataContainer SentSessionDataContainer::FromLibraryJson(std::string_view text) {
-    const auto root = detail::ParseObject(text, "session record queue");
+    const auto root = JsonMembers::ParseObject(text, "session record queue");
     const auto it = root.find(kMapKey);
     if (it == root.end() || it->is_null()) return SentSessionDataContainer();
-    detail::RequireObject(*it, std::string("member \"") + kMapKey + "\"");
+    JsonMembers::RequireObject(*it, std::string("member \"") + kMapKey + "\"");
     CollectionMap map;
     map.reserve(it->size());
     for (const auto& entry : it->items()) {

@@ -5,7 +5,7 @@
 #include <limits>
 #include <utility>
 
-#include "backend/core/detail/JsonFields.h"
+#include "backend/core/JsonMembers.h"
 
 namespace ZantraGM {
 namespace {
@@ -85,15 +85,15 @@ std::string ZanGmGameSettings::ToJson() const {
 }
 
 ZanGmGameSettings ZanGmGameSettings::FromJson(std::string_view text) {
-    const auto j = detail::ParseObject(text, "game settings");
+    const auto j = JsonMembers::ParseObject(text, "game settings");
     ZanGmGameSettings settings;
     for (const auto& field : Fields()) {
         if (field.text) {
-            detail::ReadText(j, field.name, settings.*field.text);
+            JsonMembers::ReadText(j, field.name, settings.*field.text);
         } else if (field.flag) {
-            detail::ReadValue(j, field.name, settings.*field.flag);
+            JsonMembers::ReadValue(j, field.name, settings.*field.flag);
         } else {
-            detail::ReadValue(j, field.name, settings.minClientVersion);
+            JsonMembers::ReadValue(j, field.name, settings.minClientVersion);
         }
     }
     return settings;

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "backend/core/detail/JsonFields.h"
+#include "backend/core/JsonMembers.h"
 #include "engine/text/Ascii.h"
 #include "engine/text/NumberFormat.h"
 
@@ -73,7 +73,7 @@ void ZanGmPlayerProperties::CopyFrom(const std::vector<ZanGmPlayerProperty>& ava
 
 std::optional<ZanGmPlayerProperties::PropertyLists> ZanGmPlayerProperties::ReadPropertyLists(
     std::string_view text) const {
-    const engine::Json object = detail::ParseObject(text, "player properties");
+    const engine::Json object = JsonMembers::ParseObject(text, "player properties");
     const auto available = object.find("available");
     const auto current = object.find("current");
     if (available == object.end() || current == object.end() || !available->is_array() ||

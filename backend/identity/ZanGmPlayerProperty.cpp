@@ -1,16 +1,16 @@
 #include "backend/identity/ZanGmPlayerProperty.h"
 
-#include "backend/core/detail/JsonFields.h"
+#include "backend/core/JsonMembers.h"
 
 namespace ZantraGM {
 
 ZanGmPlayerProperty ZanGmPlayerProperty::FromJson(const engine::Json& value) {
-    const auto& object = detail::RequireObject(value, "player property");
+    const auto& object = JsonMembers::RequireObject(value, "player property");
     ZanGmPlayerProperty property;
-    detail::ReadValue(object, "playerPropertyId", property.playerPropertyId);
-    detail::ReadText(object, "playerPropertyKey", property.playerPropertyKey);
-    detail::ReadText(object, "playerPropertyValue", property.playerPropertyValue);
-    detail::ReadText(object, "playerPropertyDataType", property.playerPropertyDataType);
+    JsonMembers::ReadValue(object, "playerPropertyId", property.playerPropertyId);
+    JsonMembers::ReadText(object, "playerPropertyKey", property.playerPropertyKey);
+    JsonMembers::ReadText(object, "playerPropertyValue", property.playerPropertyValue);
+    JsonMembers::ReadText(object, "playerPropertyDataType", property.playerPropertyDataType);
     return property;
 }
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "backend/remote/SettingValues.h"
 #include "backend/remote/ZanRemoteSettingsProvider.h"
-#include "backend/remote/detail/SettingValues.h"
 
 namespace ZantraGM {
 
@@ -13,7 +13,7 @@ RemoteFloat::RemoteFloat(std::string remoteKey, float defaultValue)
 }
 
 std::string RemoteFloat::ConvertToString() const {
-    return detail::NumberText(Value());
+    return SettingValues::NumberText(Value());
 }
 
 void RemoteFloat::UpdateValue(const ZanRemoteSettingsProvider& provider) {

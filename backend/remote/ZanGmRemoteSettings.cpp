@@ -3,8 +3,8 @@
 #include <exception>
 #include <utility>
 
-#include "backend/core/detail/JsonFields.h"
-#include "backend/remote/detail/SettingValues.h"
+#include "backend/core/JsonMembers.h"
+#include "backend/remote/SettingValues.h"
 #include "engine/core/ProcessState.h"
 #include "engine/prefs/Prefs.h"
 
@@ -125,7 +125,7 @@ void ZanGmRemoteSettings::InitializeInOfflineMode() {
 
 engine::Json ZanGmRemoteSettings::ParseSettings(std::string_view text, std::string_view source) const {
     try {
-        return detail::ParseObject(text, source);
+        return JsonMembers::ParseObject(text, source);
     } catch (const engine::JsonFormError& e) {
         Log().Error(e.what());
         return engine::Json::object();
@@ -149,25 +149,25 @@ bool ZanGmRemoteSettings::HasKey(const std::string& key) const {
 std::int32_t ZanGmRemoteSettings::GetInt(const std::string& key, std::int32_t defaultValue) const {
     const auto* value = Find(key);
     if (!value) return defaultValue;
-    return detail::ParseIntText(detail::SettingText(*value)).value_or(0);
+    return SettingValues::ParseIntText(SettingValues::SettingText(*value)).value_or(0);
 }
 
 float ZanGmRemoteSettings::GetFloat(const std::string& key, float defaultValue) const {
     const auto* value = Find(key);
     if (!value) return defaultValue;
-    return detail::ParseFloatText(detail::SettingText(*value)).value_or(0.0f);
+    return SettingValues::ParseFloatText(SettingValues::SettingText(*value)).value_or(0.0f);
 }
 
 bool ZanGmRemoteSettings::GetBool(const std::string& key, bool defaultValue) const {
     const auto* value = Find(key);
     if (!value) return defaultValue;
-    return detail::ParseBoolText(detail::SettingText(*value)).value_or(false);
+    return SettingValues::ParseBoolText(SettingValues::SettingText(*value)).value_or(false);
 }
 
 std::string ZanGmRemoteSettings::GetString(const std::string& key, std::string defaultValue) const {
     const auto* value = Find(key);
     if (!value) return defaultValue;
-    return detail::SettingText(*value);
+    return SettingValues::SettingText(*value);
 }
 
 template <class T>
@@ -181,7 +181,7 @@ std::vector<T> ZanGmRemoteSettings::GetArrayOf(const std::string& key,
     }
     std::vector<T> converted;
     for (const auto& element : *value) {
-        if (auto item = detail::ConvertElement<T>(element)) converted.push_back(std::move(*item));
+        if (auto item = SettingValues::ConvertElement<T>(element)) converted.push_back(std::move(*item));
     }
     return converted.empty() ? defaultValue : converted;
 }

@@ -6,11 +6,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "backend/identity/ZanGmConfig.h"
 #include "backend/net/ExtensionMethods.h"
 #include "backend/net/JsonValueText.h"
 #include "backend/net/ZanGmHelper.h"
 #include "backend/net/ZanGmRequests.h"
-#include "backend/tuning/detail/TuningLinks.h"
 #include "engine/display/Display.h"
 #include "engine/display/QualitySettings.h"
 #include "engine/math/Mathf.h"
@@ -314,19 +314,20 @@ engine::Routine ZanGmLiveTune::ReportPerformanceRoutine(std::weak_ptr<Alive> ali
     if (alive.expired() || !ZanGm::IsInitialized()) co_return;
     // The logger is copied so that the answer is still judged when the tuner is gone by then.
     const ZantraLog::ZanLog log = Log_;
-    const ZanGmConfig* config = tuningdetail::Config();
+    const ZanGmConfig* config = ZanGm::Config();
     if (config == nullptr) {
         log.Error("No client identity record; the performance report is not sent.");
         co_return;
     }
 
-    platform::HttpForm form = tuningdetail::CreateRequest(*config);
+    platform::HttpForm form = ZanGm::CreateRequest();
     form.AddField("deviceModel", config->DeviceModel());
     form.AddField("deviceOs", config->DeviceOs());
     form.AddField("qualitySetting", qualitySetting);
     form.AddField("initialFps", initialFps);
     form.AddField("finalFps", finalFps);
-    const auto request = tuningdetail::CreatePost(ZanGmRequests::Performance, form);
+    const auto request =
+        ZanGmRequests::CreatePost(ZanGm::ZanGmTrackerUrl(), ZanGmRequests::Performance, form);
 
     engine::Wait done = ExtensionMethods::GetAwaiter(request);
     co_await std::move(done);

@@ -14,6 +14,10 @@ void Engine::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
     EngineCore::AddPhaseHook(phase, std::move(hook));
 }
 
+void Engine::AddHostGoneListener(std::function<void(Object&)> listener) {
+    EngineCore::AddHostGoneListener(std::move(listener));
+}
+
 void Engine::Guard(const std::function<void()>& callback) {
     Guarded(callback);
 }

@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class Object;
+
 // The parts of a frame that services plug into, in the order the frame runs them:
 //   Completions   work handed to the main thread (HTTP answers, service callbacks)
 //   FixedStep     after the fixed-step callbacks of each due fixed step (fixed-time tweens)
@@ -42,6 +44,10 @@ class Engine {
     // A hook is code, not state: it stays registered across process-state resets, so services register
     // theirs once (from a function-local static) and keep their own state resettable.
     static void AddPhaseHook(FramePhase phase, std::function<void()> hook);
+    // Told about a scene object that stops being active in the hierarchy (deactivated, or about to be
+    // destroyed) and about a component about to be destroyed, before their disable and destroy callbacks,
+    // so that what they host (routines) stops with them. Code, like a phase hook: register it once.
+    static void AddHostGoneListener(std::function<void(Object&)> listener);
 
     // Runs one frame. With the manual clock (tests and the headless application) the clock first
     // moves on by `dt` seconds; with a real clock `dt` is ignored and the clock is read.

@@ -17,7 +17,6 @@
 #include "engine/core/ProcessState.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/core/detail/EngineCore.h"
 
 namespace engine {
 
@@ -279,7 +278,7 @@ RunnerState& State() {
         Engine::AddPhaseHook(FramePhase::Routines, [] { RunRoutinePhase(); });
         Engine::AddPhaseHook(FramePhase::EndOfFrame, [] { RunQueue(false); });
         Engine::AddPhaseHook(FramePhase::AfterPhysics, [] { RunQueue(true); });
-        EngineCore::AddHostGoneListener([](Object& gone) { OnHostGone(gone); });
+        Engine::AddHostGoneListener([](Object& gone) { OnHostGone(gone); });
         return true;
     }();
     (void)hooked;

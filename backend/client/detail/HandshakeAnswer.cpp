@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "backend/client/ZanGm.h"
-#include "backend/core/detail/JsonFields.h"
+#include "backend/core/JsonMembers.h"
 #include "backend/net/ZanGmSecurity.h"
-#include "backend/remote/detail/SettingValues.h"
+#include "backend/remote/SettingValues.h"
 #include "foundation/device/DateTimeExtensions.h"
 
 namespace ZantraGM::clientdetail {
@@ -42,7 +42,7 @@ int ToInt32(const Json& value, std::string_view key) {
         const double v = std::nearbyint(value.get<double>());
         if (std::isfinite(v) && v >= lo && v <= hi) return static_cast<int>(v);
     } else if (value.is_string()) {
-        if (auto v = ZantraGM::detail::ParseIntText(value.get_ref<const std::string&>())) return *v;
+        if (auto v = SettingValues::ParseIntText(value.get_ref<const std::string&>())) return *v;
     } else if (value.is_boolean()) {
         return value.get<bool>() ? 1 : 0;
     }
@@ -58,7 +58,7 @@ bool ToBool(const Json& value, std::string_view key) {
         if (!std::isnan(v)) return v != 0.0;
     }
     if (value.is_string()) {
-        if (auto v = ZantraGM::detail::ParseBoolText(value.get_ref<const std::string&>())) return *v;
+        if (auto v = SettingValues::ParseBoolText(value.get_ref<const std::string&>())) return *v;
     }
     Malformed(key, "is not a boolean");
 }
@@ -200,8 +200,8 @@ HandshakeAnswer ReadHandshakeAnswer(const engine::Json& parameters,
             if (!key) Malformed(ZanGm::PlayerDataKey, "came without a token for its payload key");
             Json content;
             try {
-                content = ZantraGM::detail::ParseObject(Open(envelope, *key, ZanGm::PlayerDataKey),
-                                                        ZanGm::PlayerDataKey);
+                content = JsonMembers::ParseObject(Open(envelope, *key, ZanGm::PlayerDataKey),
+                                                   ZanGm::PlayerDataKey);
             } catch (const engine::JsonFormError& e) {
                 Malformed(ZanGm::PlayerDataKey, std::string("is not an object: ") + e.what());
             }

@@ -28,13 +28,13 @@ Json RecordToJson(const SentSessionData& record, SessionForm form) {
 }
 
 SentSessionData RecordFromJson(const Json& value) {
-    RequireObject(value, "a session record");
+    JsonMembers::RequireObject(value, "a session record");
     SentSessionData record;
-    ReadText(value, "k", record.k);
-    ReadValue(value, "d", record.d);
-    ReadText(value, "i", record.i);
-    ReadText(value, "r", record.r);
-    ReadValue(value, "c", record.c);
+    JsonMembers::ReadText(value, "k", record.k);
+    JsonMembers::ReadValue(value, "d", record.d);
+    JsonMembers::ReadText(value, "i", record.i);
+    JsonMembers::ReadText(value, "r", record.r);
+    JsonMembers::ReadValue(value, "c", record.c);
     return record;
 }
 
@@ -50,7 +50,7 @@ Json CollectionToJson(const SentSessionDataCollection& collection, SessionForm f
 
 SentSessionDataCollection CollectionFromJson(const Json& value, SessionForm form) {
     if (value.is_null()) return SentSessionDataCollection();
-    RequireObject(value, "a session record collection");
+    JsonMembers::RequireObject(value, "a session record collection");
     SentSessionDataCollection collection;
     const auto it = value.find(ListKey(form));
     if (it == value.end() || it->is_null()) return collection;

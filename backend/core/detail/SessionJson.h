@@ -1,10 +1,12 @@
 #pragma once
 
+#include "backend/core/JsonMembers.h"
 #include "backend/core/SentSessionData.h"
 #include "backend/core/SentSessionDataCollection.h"
-#include "backend/core/detail/JsonFields.h"
 
 namespace ZantraGM::detail {
+
+using engine::Json;
 
 // The two JSON forms of session records. The engine's form writes a record without delta as "r":"",
 // the general JSON library's form as "r":null; both read either.

@@ -3,12 +3,11 @@
 #include <limits>
 #include <string>
 
-#include "backend/remote/detail/SettingValues.h"
+#include "backend/remote/SettingValues.h"
 
 namespace {
 
-using ZantraGM::detail::NumberText;
-using ZantraGM::detail::SettingText;
+using ZantraGM::SettingValues;
 
 TEST(SettingValuesTest, NumbersReadAsTheirShortestInvariantText) {
     const std::pair<double, const char*> doubles[] = {
@@ -26,7 +25,7 @@ TEST(SettingValuesTest, NumbersReadAsTheirShortestInvariantText) {
         {std::numeric_limits<double>::infinity(), "Infinity"},
         {std::numeric_limits<double>::quiet_NaN(), "NaN"},
     };
-    for (const auto& [value, text] : doubles) EXPECT_EQ(NumberText(value), text) << text;
+    for (const auto& [value, text] : doubles) EXPECT_EQ(SettingValues::NumberText(value), text) << text;
 
     const std::pair<float, const char*> floats[] = {
         {0.1f, "0.1"},
@@ -34,7 +33,7 @@ TEST(SettingValuesTest, NumbersReadAsTheirShortestInvariantText) {
         {1e7f, "1E+07"},
         {-3.25e-7f, "-3.25E-07"},
     };
-    for (const auto& [value, text] : floats) EXPECT_EQ(NumberText(value), text) << text;
+    for (const auto& [value, text] : floats) EXPECT_EQ(SettingValues::NumberText(value), text) << text;
 }
 
 TEST(SettingValuesTest, JsonValuesReadAsTheirTextForm) {
@@ -50,7 +49,8 @@ TEST(SettingValuesTest, JsonValuesReadAsTheirTextForm) {
         {"[1]", ""},
         {"{\"a\":1}", ""},
     };
-    for (const auto& [json, text] : cases) EXPECT_EQ(SettingText(engine::Json::parse(json)), text) << json;
+    for (const auto& [json, text] : cases)
+        EXPECT_EQ(SettingValues::SettingText(engine::Json::parse(json)), text) << json;
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "backend/core/ZanGmGameSettings.h"
 #include "backend/identity/ZanGmConfig.h"
 #include "backend/tuning/ZanGmLiveTune.h"
-#include "backend/tuning/detail/TuningLinks.h"
 #include "engine/core/Event.h"
 #include "engine/core/Time.h"
 #include "engine/json/JsonUtility.h"
@@ -31,10 +30,6 @@ class LiveTuneTest : public testsupport::EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
         engine::Time::SetFixedDeltaTime(0.02f);
-        // As the client facade links the tuner to its identity record and tracker address when it is built.
-        ZantraGM::tuningdetail::SetClientLinks(
-            {.Config = [] { return static_cast<const ZantraGM::ZanGmConfig*>(ZantraGM::ZanGm::Config()); },
-             .TrackerUrl = [] { return ZantraGM::ZanGm::ZanGmTrackerUrl(); }});
         Http().Script("/performance", platform::HttpResponse::Answer(200, R"({"ServerReturnCode":0})"));
         tune = std::make_unique<ZantraGM::ZanGmLiveTune>();
         applied.clear();

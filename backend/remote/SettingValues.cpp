@@ -1,14 +1,15 @@
-#include "backend/remote/detail/SettingValues.h"
+#include "backend/remote/SettingValues.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <system_error>
 
+#include "engine/text/Ascii.h"
 #include "engine/text/Culture.h"
 #include "engine/text/NumberFormat.h"
 
-namespace ZantraGM::detail {
+namespace ZantraGM {
 namespace {
 
 bool IsBlank(char c) {
@@ -19,16 +20,6 @@ std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
     while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
     return text;
-}
-
-bool EqualsIgnoringCase(std::string_view text, std::string_view lower) {
-    if (text.size() != lower.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != lower[i]) return false;
-    }
-    return true;
 }
 
 // Lays out the shortest digits that std::to_chars finds, in the general layout.
@@ -93,15 +84,15 @@ double RoundHalfToEven(double value) {
 
 }  // namespace
 
-std::string NumberText(double value) {
+std::string SettingValues::NumberText(double value) {
     return ShortestText(value, 15);
 }
 
-std::string NumberText(float value) {
+std::string SettingValues::NumberText(float value) {
     return ShortestText(value, 7);
 }
 
-std::string SettingText(const engine::Json& value) {
+std::string SettingValues::SettingText(const engine::Json& value) {
     switch (value.type()) {
         case engine::Json::value_t::string:
             return value.get_ref<const std::string&>();
@@ -118,27 +109,27 @@ std::string SettingText(const engine::Json& value) {
     }
 }
 
-std::optional<bool> ParseBoolText(std::string_view text) {
+std::optional<bool> SettingValues::ParseBoolText(std::string_view text) {
     const std::string_view trimmed = Trim(text);
-    if (EqualsIgnoringCase(trimmed, "true")) return true;
-    if (EqualsIgnoringCase(trimmed, "false")) return false;
+    if (engine::Ascii::EqualsIgnoringCase(trimmed, "true")) return true;
+    if (engine::Ascii::EqualsIgnoringCase(trimmed, "false")) return false;
     return std::nullopt;
 }
 
-std::optional<std::int32_t> ParseIntText(std::string_view text) {
+std::optional<std::int32_t> SettingValues::ParseIntText(std::string_view text) {
     std::int32_t result = 0;
     if (!engine::NumberFormat::TryParseInt32(text, result, engine::Culture::Invariant())) return std::nullopt;
     return result;
 }
 
-std::optional<float> ParseFloatText(std::string_view text) {
+std::optional<float> SettingValues::ParseFloatText(std::string_view text) {
     float result = 0.0f;
     if (!engine::NumberFormat::TryParseFloat(text, result, engine::Culture::Invariant())) return std::nullopt;
     return result;
 }
 
 template <>
-std::optional<std::int32_t> ConvertElement<std::int32_t>(const engine::Json& value) {
+std::optional<std::int32_t> SettingValues::ConvertElement<std::int32_t>(const engine::Json& value) {
     constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
     constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
     switch (value.type()) {
@@ -170,7 +161,7 @@ std::optional<std::int32_t> ConvertElement<std::int32_t>(const engine::Json& val
 }
 
 template <>
-std::optional<float> ConvertElement<float>(const engine::Json& value) {
+std::optional<float> SettingValues::ConvertElement<float>(const engine::Json& value) {
     switch (value.type()) {
         case engine::Json::value_t::number_integer:
             return static_cast<float>(value.get<std::int64_t>());
@@ -193,7 +184,7 @@ std::optional<float> ConvertElement<float>(const engine::Json& value) {
 }
 
 template <>
-std::optional<bool> ConvertElement<bool>(const engine::Json& value) {
+std::optional<bool> SettingValues::ConvertElement<bool>(const engine::Json& value) {
     switch (value.type()) {
         case engine::Json::value_t::boolean:
             return value.get<bool>();
@@ -211,9 +202,9 @@ std::optional<bool> ConvertElement<bool>(const engine::Json& value) {
 }
 
 template <>
-std::optional<std::string> ConvertElement<std::string>(const engine::Json& value) {
+std::optional<std::string> SettingValues::ConvertElement<std::string>(const engine::Json& value) {
     if (value.is_null() || value.is_structured()) return std::nullopt;
     return SettingText(value);
 }
 
-}  // namespace ZantraGM::detail
+}  // namespace ZantraGM

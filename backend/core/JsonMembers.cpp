@@ -1,8 +1,8 @@
-#include "backend/core/detail/JsonFields.h"
+#include "backend/core/JsonMembers.h"
 
 #include "engine/json/BoundedJson.h"
 
-namespace ZantraGM::detail {
+namespace ZantraGM {
 namespace {
 
 [[noreturn]] void NotAText(const char* key) {
@@ -11,25 +11,25 @@ namespace {
 
 }  // namespace
 
-void CheckTextSize(std::string_view text, std::string_view what) {
-    if (text.size() > kMaxJsonTextBytes) {
+void JsonMembers::CheckTextSize(std::string_view text, std::string_view what) {
+    if (text.size() > MaxTextBytes) {
         throw engine::JsonFormError(std::string(what) + ": a text of " + std::to_string(text.size()) +
-                                    " bytes exceeds the limit of " + std::to_string(kMaxJsonTextBytes));
+                                    " bytes exceeds the limit of " + std::to_string(MaxTextBytes));
     }
 }
 
-Json ParseObject(std::string_view text, std::string_view what) {
-    Json value = engine::ParseBoundedJson(text, kMaxJsonTextBytes, kMaxJsonDepth, what);
+JsonMembers::Json JsonMembers::ParseObject(std::string_view text, std::string_view what) {
+    Json value = engine::ParseBoundedJson(text, MaxTextBytes, MaxDepth, what);
     RequireObject(value, what);
     return value;
 }
 
-const Json& RequireObject(const Json& value, std::string_view what) {
+const JsonMembers::Json& JsonMembers::RequireObject(const Json& value, std::string_view what) {
     if (!value.is_object()) throw engine::JsonFormError(std::string(what) + ": a JSON object was expected");
     return value;
 }
 
-void ReadText(const Json& object, const char* key, std::string& out) {
+void JsonMembers::ReadText(const Json& object, const char* key, std::string& out) {
     const auto it = object.find(key);
     if (it == object.end()) return;
     if (it->is_null()) {
@@ -40,7 +40,7 @@ void ReadText(const Json& object, const char* key, std::string& out) {
     out = it->get_ref<const std::string&>();
 }
 
-void ReadText(const Json& object, const char* key, std::optional<std::string>& out) {
+void JsonMembers::ReadText(const Json& object, const char* key, std::optional<std::string>& out) {
     const auto it = object.find(key);
     if (it == object.end()) return;
     if (it->is_null()) {
@@ -51,4 +51,4 @@ void ReadText(const Json& object, const char* key, std::optional<std::string>& o
     out = it->get_ref<const std::string&>();
 }
 
-}  // namespace ZantraGM::detail
+}  // namespace ZantraGM
