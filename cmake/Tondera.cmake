@@ -19,6 +19,7 @@ function(tondera_layer folder target)
     target_link_libraries(${target} INTERFACE ${L_DEPS})
   endif()
   set(TONDERA_TOP_LAYER ${target} CACHE INTERNAL "")
+  set_property(GLOBAL APPEND PROPERTY TONDERA_LAYER_LIBRARIES ${target})
 endfunction()
 
 # tondera_test(<name> <sources...>): one GoogleTest executable, each test its own CTest case,
