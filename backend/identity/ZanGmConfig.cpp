@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "backend/core/ZanGm.h"
+#include "backend/client/ZanGm.h"
 #include "backend/identity/ZanGmDateText.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"

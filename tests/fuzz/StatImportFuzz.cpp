@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "backend/core/ZanGm.h"
+#include "backend/client/ZanGm.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "stats/kinds/BoolStat.h"
