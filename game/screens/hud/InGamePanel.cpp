@@ -5,11 +5,13 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/navigation/Nav.h"
+#include "foundation/navigation/PanelManager.h"
 #include "foundation/navigation/PopupManager.h"
 #include "game/activities/minigames/MiniGameController.h"
 #include "game/core/config/GameConfig.h"
 #include "game/core/player/PlayerData.h"
 #include "game/core/plots/GridController.h"
+#include "game/screens/cards/CapacityContainer.h"
 #include "game/screens/hud/MiniGameBar.h"
 #include "game/world/avatar/Player.h"
 
@@ -41,6 +43,27 @@ void InGamePanel::Close() {
 
 void InGamePanel::Reset() {
     RefreshOpenedGridCount();
+}
+
+InGamePanel* InGamePanel::ActivePanel() {
+    ZantraNavigation::PanelManager* panels = ZantraNavigation::Nav::Panel();
+    return panels ? dynamic_cast<InGamePanel*>(panels->ActivePanelView()) : nullptr;
+}
+
+void InGamePanel::OpenEnergyStorageContainer() {
+    CapacityContainer* card = _energyCapacityContainer.Get();
+    if (!card) return;
+    card->Object().SetActive(true);
+    // Opening twice keeps one relay, so one upgrade plays one effect.
+    card->UpgradeBarnParticle().Unsubscribe(this, &InGamePanel::RelayBuildingUpgraded);
+    card->UpgradeBarnParticle().Subscribe(this, &InGamePanel::RelayBuildingUpgraded);
+}
+
+void InGamePanel::CloseEnergyStorageContainer() {
+    CapacityContainer* card = _energyCapacityContainer.Get();
+    if (!card) return;
+    card->Object().SetActive(false);
+    card->UpgradeBarnParticle().Unsubscribe(this, &InGamePanel::RelayBuildingUpgraded);
 }
 
 void InGamePanel::OnSettingsButtonClicked() {

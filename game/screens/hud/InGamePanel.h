@@ -2,12 +2,14 @@
 
 #include <memory>
 
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/navigation/PanelView.h"
 
 namespace game {
 
+class CapacityContainer;
 class GridBehaviour;
 class MiniGameBar;
 class Player;
@@ -25,7 +27,21 @@ class InGamePanel : public ZantraNavigation::PanelView {
     // The scooter card's object, shown only while scooters are switched on.
     engine::Ref<engine::SceneObject> _scooterContainerElement;
 
+    // The energy centre's capacity card.
+    engine::Ref<CapacityContainer> _energyCapacityContainer;
+
     game::MiniGameBar* MiniGameBar() const { return _gameBar.Get(); }
+    // A building's card reported an upgrade.
+    engine::Event<>& OnBuildingUpgraded() { return onBuildingUpgraded_; }
+
+    // The in-game panel when it is the active panel, else none.
+    static InGamePanel* ActivePanel();
+
+    // The capacity card shows; its upgrades reach OnBuildingUpgraded while it shows.
+    void OpenEnergyStorageContainer();
+    void CloseEnergyStorageContainer();
+    // The regional upgrade card comes with its own work; until then there is none to close.
+    void CloseStorageWorkerContainer() {}
 
     using PanelView::Open;
     void Open(std::shared_ptr<ZantraNavigation::PanelParams> params) override;
@@ -41,11 +57,13 @@ class InGamePanel : public ZantraNavigation::PanelView {
 
   private:
     void OnGridOpened(GridBehaviour* grid);
+    void RelayBuildingUpgraded() { onBuildingUpgraded_.Raise(); }
     void RefreshOpenedGridCount();
     void UnsubscribeGridOpened();
 
     engine::Ref<game::Player> _player;
     bool gridSubscribed_ = false;
+    engine::Event<> onBuildingUpgraded_;
 };
 
 }  // namespace game
