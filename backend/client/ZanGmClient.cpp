@@ -213,11 +213,11 @@ bool ZanGm::InitializeUsingParameters(bool advertisingIdWillBeUpdated) {
 
     // Read and check the whole answer first: an answer that cannot be applied whole changes nothing, so
     // the retry starts from the same identity.
-    clientdetail::HandshakeAnswer answer;
+    detail::HandshakeAnswer answer;
     try {
-        answer = clientdetail::ReadHandshakeAnswer(ParametersRef(), config->SecurityKey(), PlayerProperties(),
-                                                   GameSettings());
-    } catch (const clientdetail::MalformedAnswer& e) {
+        answer = detail::ReadHandshakeAnswer(ParametersRef(), config->SecurityKey(), PlayerProperties(),
+                                             GameSettings());
+    } catch (const detail::MalformedAnswer& e) {
         Log().Error(std::string("The handshake answer cannot be applied: ") + e.what());
         return false;
     }

@@ -20,7 +20,7 @@ namespace ZantraGM {
 
 using engine::Prefs;
 using ZantraCoroutine::CoroutineController;
-namespace rd = reportingdetail;
+namespace rd = detail;
 
 namespace {
 

@@ -17,7 +17,7 @@
 namespace ZantraGM {
 
 using ZantraCoroutine::CoroutineController;
-namespace rd = reportingdetail;
+namespace rd = detail;
 
 namespace {
 

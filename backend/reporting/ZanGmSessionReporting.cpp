@@ -33,7 +33,7 @@ namespace ZantraGM {
 using engine::Prefs;
 using ZantraCoroutine::CoroutineController;
 using ZantraUtils::Models::AdFormat;
-namespace rd = reportingdetail;
+namespace rd = detail;
 
 struct ZanGmSessionReporting::Impl {
     foundation::json::JsonDiffPatch jsonDiffPatch;

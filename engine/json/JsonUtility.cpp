@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-namespace engine::jsondetail {
+namespace engine::detail {
 
 Json FloatValue(float value) {
     if (!std::isfinite(value)) return nullptr;
@@ -83,4 +83,4 @@ Json Parse(std::string_view text) {
     }
 }
 
-}  // namespace engine::jsondetail
+}  // namespace engine::detail

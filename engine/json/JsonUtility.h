@@ -67,14 +67,14 @@ concept HasAfterDeserialize = requires(T& t) {
 template <class T, class Enable = void>
 struct JsonForm;
 
-namespace jsondetail {
+namespace detail {
 Json FloatValue(float value);
 float ReadFloat(const Json& j, const char* what);
 double ReadDouble(const Json& j, const char* what);
 std::int64_t ReadInteger(const Json& j, std::int64_t min, std::int64_t max, const char* what);
 std::uint64_t ReadUnsigned(const Json& j, std::uint64_t max, const char* what);
 Json Parse(std::string_view text);
-}  // namespace jsondetail
+}  // namespace detail
 
 template <>
 struct JsonForm<bool> {
@@ -87,14 +87,14 @@ struct JsonForm<bool> {
 
 template <>
 struct JsonForm<float> {
-    static Json Write(const float& v) { return jsondetail::FloatValue(v); }
-    static void Read(const Json& j, float& v) { v = jsondetail::ReadFloat(j, "a single-precision number"); }
+    static Json Write(const float& v) { return detail::FloatValue(v); }
+    static void Read(const Json& j, float& v) { v = detail::ReadFloat(j, "a single-precision number"); }
 };
 
 template <>
 struct JsonForm<double> {
     static Json Write(const double& v) { return v; }
-    static void Read(const Json& j, double& v) { v = jsondetail::ReadDouble(j, "a number"); }
+    static void Read(const Json& j, double& v) { v = detail::ReadDouble(j, "a number"); }
 };
 
 template <class T>
@@ -102,11 +102,10 @@ struct JsonForm<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, 
     static Json Write(const T& v) { return v; }
     static void Read(const Json& j, T& v) {
         if constexpr (std::is_signed_v<T>)
-            v = static_cast<T>(jsondetail::ReadInteger(j, std::numeric_limits<T>::min(),
-                                                       std::numeric_limits<T>::max(), "an integer"));
+            v = static_cast<T>(detail::ReadInteger(j, std::numeric_limits<T>::min(),
+                                                   std::numeric_limits<T>::max(), "an integer"));
         else
-            v = static_cast<T>(
-                jsondetail::ReadUnsigned(j, std::numeric_limits<T>::max(), "an unsigned integer"));
+            v = static_cast<T>(detail::ReadUnsigned(j, std::numeric_limits<T>::max(), "an unsigned integer"));
     }
 };
 
@@ -208,7 +207,7 @@ class JsonUtility {
     // Reads the text's members into an existing record.
     template <class T>
     static void FromJsonOverwrite(std::string_view text, T& record) {
-        Json j = jsondetail::Parse(text);
+        Json j = detail::Parse(text);
         if (!j.is_object()) throw JsonFormError("JSON text is not an object");
         FromJsonValue(j, record);
     }

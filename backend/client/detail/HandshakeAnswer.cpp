@@ -11,7 +11,7 @@
 #include "backend/remote/SettingValues.h"
 #include "foundation/device/DateTimeExtensions.h"
 
-namespace ZantraGM::clientdetail {
+namespace ZantraGM::detail {
 namespace {
 
 using engine::Json;
@@ -218,4 +218,4 @@ HandshakeAnswer ReadHandshakeAnswer(const engine::Json& parameters,
     return answer;
 }
 
-}  // namespace ZantraGM::clientdetail
+}  // namespace ZantraGM::detail

@@ -11,7 +11,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/json/JsonUtility.h"
 
-namespace ZantraGM::clientdetail {
+namespace ZantraGM::detail {
 
 // A handshake answer that the client cannot apply as a whole. The message names the member and never
 // carries a key, a token or decoded content.
@@ -63,4 +63,4 @@ HandshakeAnswer ReadHandshakeAnswer(const engine::Json& parameters,
                                     const ZanGmPlayerProperties* properties,
                                     const ZanGmGameSettings& currentSettings);
 
-}  // namespace ZantraGM::clientdetail
+}  // namespace ZantraGM::detail

@@ -7,7 +7,7 @@
 #include "backend/net/ZanGmHelper.h"
 #include "engine/core/Time.h"
 
-namespace ZantraGM::reportingdetail {
+namespace ZantraGM::detail {
 
 platform::HttpForm CreateRequest() {
     return ZanGm::CreateRequest();
@@ -64,4 +64,4 @@ std::string ForLog(std::string_view text) {
     return std::string(text.substr(0, cut)) + "...";
 }
 
-}  // namespace ZantraGM::reportingdetail
+}  // namespace ZantraGM::detail

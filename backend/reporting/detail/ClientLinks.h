@@ -17,7 +17,7 @@
 
 // What the reporting parts take from the rest of the backend client (the facade's identity record,
 // tracker address and server clock, and the controller's gate and application signals), in one place.
-namespace ZantraGM::reportingdetail {
+namespace ZantraGM::detail {
 
 // The common request form: "clientApiVersion", "secretKey", "gameId".
 platform::HttpForm CreateRequest();
@@ -45,4 +45,4 @@ engine::Event<bool>& FocusStateChanged();
 // A text for a log line: cut to a bound so that a large answer cannot flood the log.
 std::string ForLog(std::string_view text);
 
-}  // namespace ZantraGM::reportingdetail
+}  // namespace ZantraGM::detail

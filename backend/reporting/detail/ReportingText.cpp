@@ -9,7 +9,7 @@
 #include "engine/json/BoundedJson.h"
 #include "engine/prefs/Prefs.h"
 
-namespace ZantraGM::reportingdetail {
+namespace ZantraGM::detail {
 namespace {
 
 std::vector<std::string_view> SplitKeys(std::string_view text) {
@@ -98,4 +98,4 @@ std::int64_t TruncatedRevenue(double revenue) {
     return static_cast<std::int64_t>(revenue);
 }
 
-}  // namespace ZantraGM::reportingdetail
+}  // namespace ZantraGM::detail

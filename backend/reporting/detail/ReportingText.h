@@ -12,7 +12,7 @@
 #include "foundation/log/ZanLog.h"
 
 // Text and queue helpers of session reporting.
-namespace ZantraGM::reportingdetail {
+namespace ZantraGM::detail {
 
 // Player data (the export or the server's copy) is bounded before it is parsed.
 inline constexpr std::size_t kMaxPlayerDataBytes = std::size_t{16} * 1024 * 1024;
@@ -39,4 +39,4 @@ std::string RemoveKeys(std::string_view stored, std::string_view carried);
 // An estimate truncated to a whole number; non-finite values give 0, values beyond the range its limit.
 std::int64_t TruncatedRevenue(double revenue);
 
-}  // namespace ZantraGM::reportingdetail
+}  // namespace ZantraGM::detail

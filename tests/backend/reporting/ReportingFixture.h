@@ -34,7 +34,7 @@ using ZantraGM::ZanGmConfig;
 using ZantraGM::ZanGmPlayerProgress;
 using ZantraGM::ZanGmReporting;
 using ZantraGM::ZanGmSessionReporting;
-namespace rd = ZantraGM::reportingdetail;
+namespace rd = ZantraGM::detail;
 
 // The backend client around the reporting parts: an identity record, the facade's handshake, the
 // controller's gate and its pause and focus relays, the scripted HTTP client, and a restart that keeps
