@@ -25,6 +25,7 @@
 #include "game/world/avatar/AnimationEvents.h"
 #include "game/world/avatar/MovementBehaviour.h"
 #include "game/world/avatar/Player.h"
+#include "game/world/buildings/ResourceFullIndicatorBehaviour.h"
 #include "game/world/feedback/RandomCoinBehaviour.h"
 #include "game/world/feedback/RandomCoinController.h"
 
@@ -198,7 +199,7 @@ void MiniGameController::EnterSpot(engine::Collider& spot) {
         tree->OnFillPercentStatusChanged().Subscribe(this,
                                                      &MiniGameController::OnTreeFillPercentStatusChanged);
         ShowStartPanel(tree);
-        if (tree->ResouceFull) tree->ResouceFull->SetActive(false);
+        if (tree->ResouceFull) tree->ResouceFull->Object().SetActive(false);
     } else if (spot.CompareTag(_boxingTag)) {
         if (!IsRidingScooter()) StartBoxing(spot);
     } else if (spot.CompareTag(_barbellTag)) {
@@ -244,7 +245,7 @@ void MiniGameController::ExitSpot(engine::Collider& spot) {
         tree->OnFillPercentStatusChanged().Unsubscribe(this,
                                                        &MiniGameController::OnTreeFillPercentStatusChanged);
         if (tree->ResouceFull && tree->CurrentCandyCount() >= tree->MAXCandyCount())
-            tree->ResouceFull->SetActive(true);
+            tree->ResouceFull->Object().SetActive(true);
     } else if (spot.CompareTag(_boxingTag)) {
         StopBoxing();
     } else if (spot.CompareTag(_barbellTag) || spot.CompareTag(_ropeJumpTag) ||
