@@ -1,0 +1,11 @@
+#pragma once
+
+namespace game {
+
+// Extra arguments of a tutorial kind; empty for most.
+class TutorialParam {
+  public:
+    virtual ~TutorialParam() = default;
+};
+
+}  // namespace game
