@@ -18,6 +18,7 @@
 namespace game {
 
 class GridController;
+class NavigationTutorialTarget;
 
 // One square land plot. A closed plot next to an open one shows a price sign; standing in its purchase
 // trigger drains energy into its price (or, for a rewarded plot, starts a rewarded advert), and when it is
@@ -33,6 +34,8 @@ class GridBehaviour : public engine::Behaviour {
     engine::Ref<engine::SceneObject> Canvas;
     engine::Ref<engine::SceneObject> Triggers;
     engine::Ref<engine::SceneObject> GridGround;
+    // The guide goal of this plot, completed when the plot opens.
+    engine::Ref<game::NavigationTutorialTarget> NavigationTutorialTarget;
 
     struct SceneParts {
         engine::Ref<engine::Text> RequiredGridText;

@@ -14,6 +14,8 @@
 #include "game/core/flow/GameController.h"
 #include "game/core/player/PlayerData.h"
 #include "game/core/plots/GridBehaviour.h"
+#include "game/screens/guidance/NavigationTutorialSource.h"
+#include "game/screens/guidance/NavigationTutorialTarget.h"
 
 namespace game {
 
@@ -274,6 +276,7 @@ void GridController::FollowUpOpening(int id) {
             neighbour->InitializeClosedGrid();
     }
     CheckGridsColliders();
+    if (game::NavigationTutorialTarget* goal = grid->NavigationTutorialTarget.Get()) goal->CompleteTutorial();
     GridOpened().Raise(grid);
     if (GameConfig::Instance().BonusCapacityPerOpenLandEnabled.Value()) {
         if (auto* calories = CalorieController::Instance()) {
@@ -325,6 +328,23 @@ GridCell GridController::GetCell(engine::Vector3 worldPosition) const {
     if (!Grids.Find(id)) return {};
     auto it = _gridVectorIdById.find(id);
     return it == _gridVectorIdById.end() ? GridCell{} : it->second;
+}
+
+void GridController::GetNavTutorialSources() {
+    NavigationTutorialSources.clear();
+    for (const auto& [id, entry] : Grids.Entries())
+        if (GridBehaviour* grid = entry.Get())
+            if (auto* source = grid->Object().GetComponentInChildren<NavigationTutorialSource>(true))
+                NavigationTutorialSources.emplace_back(source);
+}
+
+void GridController::GetNavTutorialTargets() {
+    NavigationTutorialTargets.clear();
+    for (const auto& [id, entry] : Grids.Entries())
+        if (GridBehaviour* grid = entry.Get())
+            if (auto* target = grid->Object().GetComponentInChildren<game::NavigationTutorialTarget>(true);
+                target && target->Order >= 0)
+                NavigationTutorialTargets.emplace_back(target);
 }
 
 bool GridController::IsWalkable(GridCell cell, GridCell /*size*/) const {

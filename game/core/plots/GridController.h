@@ -11,23 +11,14 @@
 #include "engine/core/Object.h"
 #include "engine/math/Vector3.h"
 #include "engine/routine/Routine.h"
+#include "game/core/plots/IGridManager.h"
 #include "game/core/plots/LandPriceData.h"
 
 namespace game {
 
 class GridBehaviour;
-
-// A cell of the guide arrow's path finder: (row, column) of a plot.
-struct GridCell {
-    int x = 0;
-    int y = 0;
-    bool operator==(const GridCell&) const = default;
-};
-struct GridCellHash {
-    std::size_t operator()(const GridCell& c) const noexcept {
-        return std::hash<long long>{}((static_cast<long long>(c.x) << 32) ^ static_cast<unsigned>(c.y));
-    }
-};
+class NavigationTutorialSource;
+class NavigationTutorialTarget;
 
 // The plot table: plot id -> plot, iterated in the order the scene stored it.
 class GridDictionary {
@@ -47,7 +38,7 @@ class GridDictionary {
 // The plot manager: the table of plots, their set-up at start and after a journey reset, the merge of the
 // stored prices with the remote price list, the openings (paid, rewarded or linked), the walls between open
 // plots, the path finder's walkability answers and the saved plot texts.
-class GridController : public engine::Behaviour {
+class GridController : public engine::Behaviour, public IGridManager {
   public:
     static constexpr std::string_view GridColliderRoutineKey = "GridColliderRoutine";
     static constexpr std::string_view DefaultRewardedList = "5449:1";
@@ -57,6 +48,9 @@ class GridController : public engine::Behaviour {
     void SetGridIds(std::vector<int> ids) { _gridIds = std::move(ids); }
     void SetRewardedGridIds(std::vector<int> ids) { _rewardedGridIds = std::move(ids); }
     void SetScooterLandId(int id) { _scooterLandId = id; }
+    // The guide arrow's sources and goals found on the plots (goals with an order of 0 or more).
+    std::vector<engine::Ref<NavigationTutorialSource>> NavigationTutorialSources;
+    std::vector<engine::Ref<NavigationTutorialTarget>> NavigationTutorialTargets;
 
     // True from the end of the first set-up for the rest of the process.
     static bool IsGridsInitialized();
@@ -80,7 +74,7 @@ class GridController : public engine::Behaviour {
     GridBehaviour* GetGridBehaviour(GridCell cell) const;
     // The cell of the plot whose object (or one of its ancestors) lies under the position; (0, 0) when none.
     GridCell GetCell(engine::Vector3 worldPosition) const;
-    bool IsWalkable(GridCell cell, GridCell size) const;
+    bool IsWalkable(GridCell cell, GridCell size) const override;
     void SaveGridRemainingPrices();
     void SaveRewardedAmounts();
     void ResetGridPrices();
@@ -90,6 +84,10 @@ class GridController : public engine::Behaviour {
     // Price list texts.
     static std::optional<LandPriceData> ParseLandPriceData(std::string_view text);
     std::string GetStringLandPriceData(const LandPriceData& data) const;
+
+    // Authoring: rebuild the guide lists from the first marker below each plot of the table.
+    void GetNavTutorialSources();
+    void GetNavTutorialTargets();
 
     void Awake() override;
     void OnDestroy() override;

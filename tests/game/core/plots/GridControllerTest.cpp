@@ -8,6 +8,8 @@
 #include "game/core/player/PlayerData.h"
 #include "game/core/plots/GridBehaviour.h"
 #include "game/core/plots/GridController.h"
+#include "game/screens/guidance/NavigationTutorialSource.h"
+#include "game/screens/guidance/NavigationTutorialTarget.h"
 #include "tests/support/game/plots/PlotScene.h"
 
 namespace {
@@ -96,6 +98,39 @@ TEST_F(GridControllerTest, WalkabilityAndCellLookups) {
     EXPECT_EQ((GridCell{}), controller->GetCell({0.0f, 0.0f, 0.0f}));
     EXPECT_EQ((GridCell{}), controller->GetCell({-1e30f, 0.0f, 1e30f}));
     EXPECT_EQ((std::vector<int>{4750, 4748, 4849, 4649}), Grid(4749).NeighborGridIds());
+}
+
+TEST_F(GridControllerTest, GuideMarkersAreCollectedAndAPlotsGoalCompletesWithItsOpening) {
+    BuildScene("4749");
+    auto marker = [&](int id, const char* name) -> engine::SceneObject& {
+        return engine::SceneObject::Create(name, &Grid(id).GetTransform());
+    };
+    auto& goal = marker(4750, "Goal").AddComponent<game::NavigationTutorialTarget>();
+    marker(4849, "Unordered").AddComponent<game::NavigationTutorialTarget>().Order = -1;
+    auto& source = marker(4751, "Source").AddComponent<game::NavigationTutorialSource>();
+    controller->GetNavTutorialTargets();
+    controller->GetNavTutorialSources();
+    ASSERT_EQ(1u, controller->NavigationTutorialTargets.size());
+    EXPECT_EQ(&goal, controller->NavigationTutorialTargets[0].Get()) << "a negative order is no goal";
+    ASSERT_EQ(1u, controller->NavigationTutorialSources.size());
+    EXPECT_EQ(&source, controller->NavigationTutorialSources[0].Get());
+
+    Grid(4750).NavigationTutorialTarget = &goal;
+    SetUpGrids();
+    const game::IGridManager& grid = *controller;
+    EXPECT_FALSE(grid.IsWalkable({47, 50}, {1, 1}));
+    std::vector<std::string> order;
+    game::NavigationTutorialTarget::TutorialCompleted().Subscribe(
+        engine::Delegate<game::NavigationTutorialTarget*>::Wrap(
+            [&](game::NavigationTutorialTarget* t) { order.push_back(t == &goal ? "goal" : "other"); }));
+    GridController::GridOpened().Subscribe(engine::Delegate<game::GridBehaviour*>::Wrap(
+        [&](game::GridBehaviour*) { order.push_back("opened"); }));
+    controller->OpenGrid(4750);
+    EXPECT_FALSE(goal.Completed);
+    RunFor(0.34);
+    EXPECT_TRUE(goal.Completed);
+    EXPECT_EQ((std::vector<std::string>{"goal", "opened"}), order);
+    EXPECT_TRUE(grid.IsWalkable({47, 50}, {1, 1}));
 }
 
 TEST_F(GridControllerTest, OpeningTimelineSignsAtOnePointThirtyTwoWallsOneFrameLater) {
