@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "foundation/navigation/Demo/MyPanel.h"
 #include "foundation/navigation/PanelManager.h"
 #include "game/core/assets/GameContentTypes.h"
+#include "game/screens/guidance/Navigation3DBehaviour.h"
 #include "game/screens/guidance/NavigationTutorialTarget.h"
 #include "game/screens/guidance/TapToTutorial.h"
 #include "game/screens/guidance/TutorialController.h"
@@ -43,6 +45,46 @@ TEST_F(NavigationTutorialTargetTest, AGoalCompletesOnceUntilItIsCleared) {
     goal.CompleteTutorial();
     EXPECT_EQ(raised, 2);
     EXPECT_EQ(goal.GetTargetPosition(), (engine::Vector3{10, 0, 20}));
+}
+
+TEST_F(NavigationTutorialTargetTest, TheArrowTurnsByTheFullAngleAndBobsAlongItsStartingForward) {
+    engine::SceneObject& root = engine::SceneObject::Create("Arrow");
+    root.GetTransform().SetEulerAngles(engine::Vector3{0, 90, 0});
+    engine::SceneObject& model = engine::SceneObject::Create("Model", &root.GetTransform());
+    model.GetTransform().SetLocalPosition(engine::Vector3{0, 2, 0});
+    auto& arrow = root.AddComponent<game::Navigation3DBehaviour>();
+    arrow._arrowTransform = &model.GetTransform();
+    arrow._animationDuration = 1.0f;
+    float peak = 0.0f, back = 1.0f;
+    for (int frame = 0; frame < 200; ++frame) {
+        RunFrames(1, 1.0 / 100);
+        const engine::Vector3 p = model.GetTransform().LocalPosition();
+        EXPECT_NEAR(p.y, 2.0f, 1e-4f);
+        EXPECT_NEAR(p.z, 0.0f, 1e-4f) << "out along the forward the root had when it started";
+        peak = std::max(peak, p.x);
+        if (peak > 0.99f) back = std::min(back, p.x);
+    }
+    EXPECT_NEAR(peak, 1.0f, 0.01f);
+    EXPECT_NEAR(back, 0.0f, 0.01f);
+
+    struct Row {
+        engine::Vector3 toDir;
+        float yaw;
+    } rows[] = {{{1, 0, 0}, 90.0f},
+                {{-1, 0, 0}, 270.0f},
+                {{0, 1, 3}, 18.4349f},
+                {{0, 0, -1}, 180.0f},
+                {{0, 0, 0}, 0.0f}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.yaw);
+        arrow.UpdateNavigation(engine::Vector3{5, 0, 5}, row.toDir);
+        EXPECT_EQ(root.GetTransform().Position(), (engine::Vector3{5, 0, 5}));
+        float yaw = root.GetTransform().EulerAngles().y;
+        if (yaw > 359.99f) yaw -= 360.0f;
+        EXPECT_NEAR(yaw, row.yaw, 0.01f);
+    }
+    arrow.SetActive(false);
+    EXPECT_FALSE(root.ActiveSelf());
 }
 
 // The panel manager with the in-game panel and one other panel, the gesture tutorials with their tap-here
