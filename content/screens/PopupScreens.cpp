@@ -12,7 +12,9 @@
 #include "foundation/navigation/PopupManager.h"
 #include "game/core/assets/GameContentTypes.h"
 #include "game/core/assets/ProfileController.h"
+#include "game/screens/hud/MovingCoinAnimator.h"
 #include "game/screens/screens/FinishPopup.h"
+#include "game/screens/screens/GameOverPanel.h"
 #include "game/screens/screens/SettingsPopup.h"
 
 namespace content {
@@ -21,6 +23,9 @@ namespace {
 
 // The privacy-policy page the settings popup opens.
 constexpr const char* kPolicyUrl = "https://privacy.tondera.example/";
+// The level-end panel's energy icons, and where they fly: the energy counter's corner of the screen.
+constexpr int kGameOverIconCount = 8;
+constexpr engine::Vector2 kEnergyTargetPosition{-380.0f, 860.0f};
 
 engine::SceneObject& AddObject(const std::string& name, engine::Transform& parent) {
     return engine::SceneObject::CreateWith<engine::RectTransform>(name, &parent);
@@ -72,6 +77,39 @@ game::FinishPopup& AddFinishPopup(ZantraNavigation::PopupManager& popups, engine
 }
 
 }  // namespace
+
+GameOverParts DressGameOverPanel(game::GameOverPanel& panel) {
+    GameOverParts parts;
+    engine::Transform& body = panel.GetTransform();
+    parts.Victory = &AddObject("VictoryContainer", body);
+    parts.Defeat = &AddObject("DefeatContainer", body);
+    panel.SetVictoryContainer(parts.Victory);
+    panel.SetDefeatContainer(parts.Defeat);
+    parts.ScoreText = &AddObject("ScoreText", body).AddComponent<engine::Text>();
+    panel.SetScoreText(parts.ScoreText);
+
+    parts.Claim = &AddButton("RegularClaimButton", body);
+    parts.Claim->OnClick().AddListener(&panel, &game::GameOverPanel::OnRegularClaimButtonClicked);
+    panel.SetRegularClaimButton(parts.Claim);
+    parts.Retry = &AddButton("RegularRetryButton", body);
+    parts.Retry->OnClick().AddListener(&panel, &game::GameOverPanel::OnRegularRetryButtonClicked);
+    panel.SetRegularRetryButton(parts.Retry);
+
+    engine::SceneObject& coins = AddObject("MovingCoin", body);
+    auto& animator = coins.AddComponent<game::MovingCoinAnimator>();
+    for (int i = 0; i < kGameOverIconCount; ++i) {
+        engine::SceneObject& icon = AddObject("Energy" + std::to_string(i), coins.GetTransform());
+        icon.AddComponent<engine::Image>();
+        animator._coins.emplace_back(&icon);
+    }
+    engine::SceneObject& target = AddObject("EnergyTarget", body);
+    auto& targetRect = static_cast<engine::RectTransform&>(target.GetTransform());
+    targetRect.SetAnchoredPosition(kEnergyTargetPosition);
+    animator.SetTargetPosition(&target.GetTransform());
+    panel.SetMovingCoin(&animator);
+    parts.IconCount = kGameOverIconCount;
+    return parts;
+}
 
 PopupScreens BuildPopupScreens(ZantraNavigation::PopupManager& popups, engine::Transform& root) {
     PopupScreens screens;

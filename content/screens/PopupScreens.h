@@ -1,8 +1,11 @@
 #pragma once
 
 namespace engine {
+class Button;
+class SceneObject;
+class Text;
 class Transform;
-}
+}  // namespace engine
 
 namespace ZantraNavigation {
 class PopupManager;
@@ -10,6 +13,7 @@ class PopupManager;
 
 namespace game {
 class FinishPopup;
+class GameOverPanel;
 class LanguagePopup;
 class SettingsPopup;
 }  // namespace game
@@ -29,5 +33,19 @@ struct PopupScreens {
 //                     country's own number), with the selection marker
 //   "FinishPopup"     its continue button
 PopupScreens BuildPopupScreens(ZantraNavigation::PopupManager& popups, engine::Transform& root);
+
+struct GameOverParts {
+    engine::SceneObject* Victory = nullptr;
+    engine::SceneObject* Defeat = nullptr;
+    engine::Text* ScoreText = nullptr;
+    engine::Button* Claim = nullptr;
+    engine::Button* Retry = nullptr;
+    int IconCount = 0;
+};
+
+// The level-end panel's insides, under the panel that the panel manager binds: the victory and defeat
+// frames, the score text, the claim and retry buttons bound to their handlers, and the energy icons that
+// fly to the energy counter's corner.
+GameOverParts DressGameOverPanel(game::GameOverPanel& panel);
 
 }  // namespace content
