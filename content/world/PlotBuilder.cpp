@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/world/ActivitySpots.h"
+#include "content/world/PickupObjects.h"
 #include "content/world/WorldLayers.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
@@ -49,7 +50,7 @@ void RegisterLandIcon() {
 
 }  // namespace
 
-void BuildSpot(PlotSpot spot, engine::Transform& ground, int index) {
+void BuildSpot(PlotSpot spot, engine::Transform& ground, int index, int plotId) {
     const engine::Vector3 at{kSpotSpacing * static_cast<float>(index), 0.0f, 0.0f};
     switch (spot) {
         case PlotSpot::WalkingPad:
@@ -57,6 +58,13 @@ void BuildSpot(PlotSpot spot, engine::Transform& ground, int index) {
             break;
         case PlotSpot::BoxingBag:
             BuildBoxingBag(ground, at);
+            break;
+        case PlotSpot::CandyTree:
+            // One tree per plot at most, so the plot's id keys its saved count.
+            BuildCandyTree(ground, at, plotId);
+            break;
+        case PlotSpot::EnergyCenter:
+            BuildEnergyCentre(ground, at);
             break;
     }
 }
@@ -79,7 +87,7 @@ game::GridBehaviour& BuildPlot(const PlotRow& row, engine::Transform* parent) {
     floor.Size = {2.0f * kHalf, kWallThickness, 2.0f * kHalf};
     floor.Center = {0.0f, -kWallThickness / 2.0f, 0.0f};
     for (std::size_t i = 0; i < row.Spots.size(); ++i)
-        BuildSpot(row.Spots[i], ground.GetTransform(), static_cast<int>(i));
+        BuildSpot(row.Spots[i], ground.GetTransform(), static_cast<int>(i), row.Id);
 
     engine::SceneObject& canvas = Child("Canvas", t, {0.0f, 0.1f, 0.0f});
     engine::SceneObject& energy = Child("Energy", canvas.GetTransform());

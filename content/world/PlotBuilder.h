@@ -22,6 +22,6 @@ game::GridController& BuildPlots(std::span<const PlotRow> rows);
 game::GridBehaviour& BuildPlot(const PlotRow& row, engine::Transform* parent);
 
 // A plot's spots are placed on its ground, side by side along x.
-void BuildSpot(PlotSpot spot, engine::Transform& ground, int index);
+void BuildSpot(PlotSpot spot, engine::Transform& ground, int index, int plotId);
 
 }  // namespace content

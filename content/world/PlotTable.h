@@ -5,7 +5,7 @@
 namespace content {
 
 // What can stand on a plot.
-enum class PlotSpot { WalkingPad, BoxingBag };
+enum class PlotSpot { WalkingPad, BoxingBag, CandyTree, EnergyCenter };
 
 // One land plot of a world: what the scene editor would set on it. Fields left at their defaults keep the
 // plot's own defaults.
