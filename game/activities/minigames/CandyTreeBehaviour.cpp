@@ -22,7 +22,10 @@
 #include "game/core/flow/GameController.h"
 #include "game/core/input/InputController.h"
 #include "game/core/player/PlayerData.h"
+#include "game/screens/guidance/NavigationTutorialSource.h"
+#include "game/screens/guidance/NavigationTutorialTarget.h"
 #include "game/screens/guidance/TutorialController.h"
+#include "game/screens/guidance/UINavigationTutorialController.h"
 #include "game/screens/hud/MiniGameBar.h"
 #include "game/screens/hud/MiniGameStartUIElement.h"
 #include "game/world/animals/FoodBehaviour.h"
@@ -204,6 +207,8 @@ void CandyTreeBehaviour::UpdatePercentageStatus() {
     const float percent = static_cast<float>(CurrentCandyCount() * 100 / MAXCandyCount());
     const float halfMark = 100.0f / _countPercentDivider;
     if (_currentFillPercent < halfMark && percent >= halfMark) onFillPercentStatusChanged_.Raise();
+    // The marker follows the new fill, so the guide never leads to a tree that only offers the refill.
+    if (NavigationTutorialSource* source = NavigationFoodSource.Get()) source->IsEmpty = percent < halfMark;
     _currentFillPercent = percent;
 }
 
@@ -272,10 +277,13 @@ void CandyTreeBehaviour::StartCandyTreeMiniGame() {
     _miniGameInProgress = true;
     if (MovementBehaviour* movement = player ? player->Movement() : nullptr) movement->Deinitialize();
     StopWobble();
+    if (UINavigationTutorialController* hands = UINavigationTutorialController::Instance())
+        hands->StopActiveTutorial();
     CoroutineController::DoAfterGivenTime(0.1f, [] {
         if (TutorialController* tutorials = TutorialController::Instance())
             tutorials->Play(TutorialType::Tap, {}, " ", 1.0f, nullptr);
     });
+    if (game::NavigationTutorialTarget* goal = NavigationTutorialTarget.Get()) goal->CompleteTutorial();
 }
 
 void CandyTreeBehaviour::OnHold() {

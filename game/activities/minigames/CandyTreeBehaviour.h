@@ -20,6 +20,8 @@ namespace game {
 class CandyTree;
 class FoodBehaviour;
 class MiniGameBar;
+class NavigationTutorialSource;
+class NavigationTutorialTarget;
 class ResourceFullIndicatorBehaviour;
 class SpawnPointBehaviour;
 
@@ -53,6 +55,10 @@ class CandyTreeBehaviour : public BaseMiniGameBehaviour, public ICalorieSource {
     engine::Ref<engine::VirtualCamera> _vCam;
     // The full badge; the first one under the spot when the scene sets none.
     engine::Ref<ResourceFullIndicatorBehaviour> ResouceFull;
+    // The guide's goal at this tree, completed by the first run, and its food-source marker, empty while the
+    // tree is below its half mark.
+    engine::Ref<game::NavigationTutorialTarget> NavigationTutorialTarget;
+    engine::Ref<NavigationTutorialSource> NavigationFoodSource;
 
     // The fill rose from below the half mark to at least it.
     engine::Event<>& OnFillPercentStatusChanged() { return onFillPercentStatusChanged_; }

@@ -19,6 +19,8 @@
 #include "game/core/flow/GameController.h"
 #include "game/core/input/InputController.h"
 #include "game/core/player/PlayerData.h"
+#include "game/screens/guidance/NavigationTutorialSource.h"
+#include "game/screens/guidance/NavigationTutorialTarget.h"
 #include "game/screens/hud/MiniGameBar.h"
 #include "game/screens/hud/MiniGameStartUIElement.h"
 #include "game/world/animals/FoodBehaviour.h"
@@ -231,6 +233,23 @@ TEST_F(CandyTreeTest, TheHalfMarkDecidesTheStartAndIsAnnouncedOnceOnTheWayUp) {
     RunFor(20.01, kStep);
     EXPECT_EQ(tree.CurrentCandyCount(), 13);
     EXPECT_EQ(halfMarks, 1) << "only the crossing is announced";
+}
+
+TEST_F(CandyTreeTest, TheGuideMarkersFollowTheFillAndTheFirstRun) {
+    Saved({{kTreeIndex, 13}}, engine::Time::UtcNow());
+    CandyTreeBehaviour& tree = Tree();
+    auto& source = engine::SceneObject::Create("FoodSource").AddComponent<game::NavigationTutorialSource>();
+    auto& goal = engine::SceneObject::Create("Goal").AddComponent<game::NavigationTutorialTarget>();
+    tree.NavigationFoodSource = &source;
+    tree.NavigationTutorialTarget = &goal;
+    RunFrames(1, kStep);
+    EXPECT_FALSE(source.IsEmpty) << "13 of 24";
+    tree.StartMiniGame();
+    EXPECT_TRUE(goal.Completed) << "the first run completes the guide's goal";
+    Tap();
+    EXPECT_FALSE(source.IsEmpty) << "12 of 24";
+    Tap();
+    EXPECT_TRUE(source.IsEmpty) << "11 of 24 offers only the refill, at once rather than a change later";
 }
 
 TEST_F(CandyTreeTest, ARunShakesOneCandyPerTapAndRegrowthWaitsForItsEnd) {
