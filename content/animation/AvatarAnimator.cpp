@@ -60,21 +60,28 @@ std::shared_ptr<const engine::AnimatorController> Build() {
     b.Transition("ShakeTree", "HoldTree").ExitTime(1.0f);
     b.Transition("HoldTree", "Idle").WhenNot("HoldTree").Duration(kBlend);
 
-    // The barbell: the bar is up at 55 % of the lift, which the lift's gauge fills to.
+    // The barbell: bent over the bar while "Snatch" holds, the lift paced by "Speed" (backwards as it sinks
+    // back); the bar is up at 55 % of the lift, which the lift's gauge fills to. Each "SnatchTrigger" lifts
+    // once more from the start.
     b.State("Snatch", 2.0f).SpeedParameter("Speed").Event(0.55f, "BarbellUp").Event(0.95f, "BarbellEnd");
-    b.Transition("Idle", "Snatch").When("SnatchTrigger").Duration(kBlend);
+    for (const char* from : {"Idle", "Run"}) b.Transition(from, "Snatch").When("Snatch").Duration(kBlend);
     b.Transition("Snatch", "Idle").WhenNot("Snatch").Duration(kBlend);
+    b.Transition("Snatch", "Snatch").When("SnatchTrigger");
 
-    // The gym mat: getting down, the repetitions (the body at its turning point halfway), getting up.
+    // The gym mat: getting down, the repetitions (the body at its effort point halfway, paced by "Speed"
+    // and backwards as it sinks back; each "Situp" or "Burpee" trigger one more from the start), getting up
+    // as soon as the pose's bool goes off.
     b.State("SitupStart", 0.8f).Event(1.0f, "SportStartAnimationEnd");
     b.State("Situp", 1.2f)
         .SpeedParameter("Speed")
         .Event(0.5f, "OnThatPoint")
         .Event(0.98f, "SportAnimationEnd");
     b.State("SitupEnd", 0.8f).Event(1.0f, "SportEndAnimationEnd");
-    b.Transition("Idle", "SitupStart").When("SitupStart").Duration(kBlend);
+    for (const char* from : {"Idle", "Run"})
+        b.Transition(from, "SitupStart").When("SitupStart").Duration(kBlend);
     b.Transition("SitupStart", "Situp").ExitTime(1.0f);
-    b.Transition("Situp", "SitupEnd").WhenNot("SitupStart").ExitTime(1.0f);
+    b.Transition("Situp", "SitupEnd").WhenNot("SitupStart");
+    b.Transition("Situp", "Situp").When("Situp");
     b.Transition("SitupEnd", "Idle").ExitTime(1.0f);
     b.State("PushUpStart", 0.8f).Event(1.0f, "SportStartAnimationEnd");
     b.State("PushUp", 1.2f)
@@ -82,9 +89,11 @@ std::shared_ptr<const engine::AnimatorController> Build() {
         .Event(0.5f, "OnThatPoint")
         .Event(0.98f, "SportAnimationEnd");
     b.State("PushUpEnd", 0.8f).Event(1.0f, "SportEndAnimationEnd");
-    b.Transition("Idle", "PushUpStart").When("PushUp").Duration(kBlend);
+    for (const char* from : {"Idle", "Run"})
+        b.Transition(from, "PushUpStart").When("PushUp").Duration(kBlend);
     b.Transition("PushUpStart", "PushUp").ExitTime(1.0f);
-    b.Transition("PushUp", "PushUpEnd").WhenNot("PushUp").ExitTime(1.0f);
+    b.Transition("PushUp", "PushUpEnd").WhenNot("PushUp");
+    b.Transition("PushUp", "PushUp").When("Burpee");
     b.Transition("PushUpEnd", "Idle").ExitTime(1.0f);
 
     // The rope: ready while "RopeJumpStart" holds, one jump per trigger.
@@ -93,7 +102,8 @@ std::shared_ptr<const engine::AnimatorController> Build() {
         .SpeedParameter("Speed")
         .Event(0.4f, "OnHandsDown")
         .Event(0.95f, "OnRopeJumpEnd");
-    b.Transition("Idle", "RopeJumpIdle").When("RopeJumpStart").Duration(kBlend);
+    for (const char* from : {"Idle", "Run"})
+        b.Transition(from, "RopeJumpIdle").When("RopeJumpStart").Duration(kBlend);
     b.Transition("RopeJumpIdle", "RopeJump").When("RopeJump");
     b.Transition("RopeJump", "RopeJumpIdle").ExitTime(1.0f);
     b.Transition("RopeJumpIdle", "Idle").WhenNot("RopeJumpStart").Duration(kBlend);
@@ -104,7 +114,7 @@ std::shared_ptr<const engine::AnimatorController> Build() {
         .SpeedParameter("Speed")
         .RootMotion({{0.0f, {0.0f, 0.0f, 0.0f}}, {1.0f, {0.0f, 1.0f, 0.0f}}});
     b.State("JumpDown", 1.0f).Event(0.2f, "OnGoingDown").Event(0.9f, "OnJumpedDown");
-    b.Transition("Idle", "Climb").When("Climb").Duration(kBlend);
+    for (const char* from : {"Idle", "Run"}) b.Transition(from, "Climb").When("Climb").Duration(kBlend);
     b.Transition("Climb", "JumpDown").WhenNot("Climb").Duration(kBlend);
     b.Transition("JumpDown", "Idle").ExitTime(1.0f);
 

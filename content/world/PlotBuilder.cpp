@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/world/ActivitySpots.h"
+#include "content/world/GymActivities.h"
 #include "content/world/PickupObjects.h"
 #include "content/world/WorldLayers.h"
 #include "engine/core/SceneObject.h"
@@ -65,6 +66,18 @@ void BuildSpot(PlotSpot spot, engine::Transform& ground, int index, int plotId) 
             break;
         case PlotSpot::EnergyCenter:
             BuildEnergyCentre(ground, at);
+            break;
+        case PlotSpot::Barbell:
+            BuildBarbell(ground, at);
+            break;
+        case PlotSpot::GymMat:
+            BuildGymMat(ground, at);
+            break;
+        case PlotSpot::RopeJump:
+            BuildRopeJump(ground, at);
+            break;
+        case PlotSpot::ClimbingWall:
+            BuildClimbingWall(ground, at);
             break;
     }
 }

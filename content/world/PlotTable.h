@@ -5,7 +5,16 @@
 namespace content {
 
 // What can stand on a plot.
-enum class PlotSpot { WalkingPad, BoxingBag, CandyTree, EnergyCenter };
+enum class PlotSpot {
+    WalkingPad,
+    BoxingBag,
+    CandyTree,
+    EnergyCenter,
+    Barbell,
+    GymMat,
+    RopeJump,
+    ClimbingWall
+};
 
 // One land plot of a world: what the scene editor would set on it. Fields left at their defaults keep the
 // plot's own defaults.

@@ -69,7 +69,8 @@ TEST_F(MiniGameContractTest, TheGymSpotsAndTheTreeDeclareTheirKindReasonAndNoRag
 }
 
 TEST_F(MiniGameContractTest, EveryStartAndEndWritesTheFlagAndRaisesTheEvent) {
-    auto& spot = Spot<game::BarbellBehaviour>();
+    // The base's own start and end, without a spot's run.
+    auto& spot = Spot<CountingMiniGame>();
     std::vector<bool> seen;
     spot.MiniGameActiveStateChanged().Subscribe(
         engine::Delegate<>::Wrap([&] { seen.push_back(spot.IsMiniGameActive()); }));

@@ -188,12 +188,13 @@ TEST_F(MiniGameControllerTest, NoActivityStartsWhileTheInGamePanelIsMissing) {
 }
 
 TEST_F(MiniGameControllerTest, TheExitButtonStopsTheRunningGymSpotOrTree) {
+    // The gym mat's stop gets the avatar up first; its run ends once the get-up clip has (its own tests).
     struct Row {
         const char* tag;
         bool onParent;
         bool stops;
     } rows[] = {
-        {"Barbell", false, true},  {"GymCenter", true, true},   {"CandyTree", true, true},
+        {"Barbell", false, true},  {"GymCenter", true, false},  {"CandyTree", true, true},
         {"RopeJump", false, true}, {"WallClimb", false, false},
     };
     for (const Row& row : rows) {
@@ -213,8 +214,12 @@ TEST_F(MiniGameControllerTest, TheExitButtonStopsTheRunningGymSpotOrTree) {
         Dispatcher().OnTriggerEnter(collider);
         spot->OnMiniGameStartUIActiveStateChanged(true);
         spot->StartMiniGame();
+        const std::size_t getUpHandlers = game::AnimationEvents::SportEndAnimationEnded().Count();
         Dispatcher().StopCurrentMinigame();
         EXPECT_EQ(spot->IsMiniGameActive(), !row.stops);
+        if (tag == "GymCenter") {
+            EXPECT_EQ(game::AnimationEvents::SportEndAnimationEnded().Count(), getUpHandlers + 1);
+        }
         spot->EndMiniGame();
         spot->OnMiniGameStartUIActiveStateChanged(false);
         Dispatcher().OnTriggerExit(collider);
