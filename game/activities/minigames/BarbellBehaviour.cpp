@@ -13,7 +13,9 @@
 #include "game/core/config/GameConfig.h"
 #include "game/core/economy/CalorieController.h"
 #include "game/core/input/InputController.h"
+#include "game/screens/guidance/NavigationTutorialTarget.h"
 #include "game/screens/guidance/TutorialController.h"
+#include "game/screens/guidance/UINavigationTutorialController.h"
 #include "game/screens/hud/MiniGameBar.h"
 #include "game/screens/hud/MiniGameStartUIElement.h"
 #include "game/world/avatar/AnimationBehaviour.h"
@@ -131,6 +133,8 @@ void BarbellBehaviour::StartBarbellMiniGame() {
     pickUp_ = engine::Routines::Start(*this, HoldBarbellDelayed());
 
     _miniGameInProgress = true;
+    if (UINavigationTutorialController* hand = UINavigationTutorialController::Instance())
+        hand->StopActiveTutorial();
     engine::Ref<BarbellBehaviour> self(this);
     ZantraCoroutine::CoroutineController::DoAfterGivenTime(kTutorialDelay, [self] {
         // A run stopped within the delay shows no hint afterwards.
@@ -139,6 +143,7 @@ void BarbellBehaviour::StartBarbellMiniGame() {
         if (TutorialController* tutorials = TutorialController::Instance())
             tutorials->Play(TutorialType::Tap, {}, " ", 1.0f, nullptr);
     });
+    if (game::NavigationTutorialTarget* goal = NavigationTutorialTarget.Get()) goal->CompleteTutorial();
 }
 
 engine::Routine BarbellBehaviour::HoldBarbellDelayed() {

@@ -18,6 +18,7 @@ class VirtualCamera;
 namespace game {
 
 class AnimationBehaviour;
+class NavigationTutorialTarget;
 class MiniGameController;
 
 // The barbell spot. The avatar steps to the bar, picks it up into its hands and lifts it by taps: in rapid
@@ -37,6 +38,8 @@ class BarbellBehaviour : public BaseMiniGameBehaviour {
     engine::Ref<engine::SceneObject> _barbell;
     engine::Ref<engine::Transform> _playerPos;
     engine::Ref<engine::VirtualCamera> _vCam;
+    // The guide's goal at this spot, completed by a start; none when the guide does not lead here.
+    engine::Ref<game::NavigationTutorialTarget> NavigationTutorialTarget;
     int _setLimit = 5;
 
     std::string RewardedReason() const override { return "Barbell"; }

@@ -11,6 +11,7 @@
 #include "game/core/assets/AssetController.h"
 #include "game/core/economy/CalorieController.h"
 #include "game/core/input/InputController.h"
+#include "game/screens/guidance/NavigationTutorialTarget.h"
 #include "game/screens/guidance/TutorialController.h"
 #include "game/screens/hud/MiniGameBar.h"
 #include "game/screens/hud/MiniGameStartUIElement.h"
@@ -78,6 +79,7 @@ void GymCenterBehaviour::StartGymCenterMiniGame() {
         if (MovementBehaviour* movement = player->Movement()) movement->Deinitialize();
     engine::Transform* mat = _matTransform.Get();
     GetInPosition(mat ? mat->Position() : GetTransform().Position());
+    if (game::NavigationTutorialTarget* goal = NavigationTutorialTarget.Get()) goal->CompleteTutorial();
 }
 
 void GymCenterBehaviour::GetInPosition(engine::Vector3 matPosition) {

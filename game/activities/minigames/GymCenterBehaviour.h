@@ -16,6 +16,7 @@ class VirtualCamera;
 namespace game {
 
 class AnimationBehaviour;
+class NavigationTutorialTarget;
 class MiniGameController;
 
 // The gym mat. The avatar runs to the mat, lies down for a push-up or a sit-up (drawn for each run) and
@@ -39,6 +40,8 @@ class GymCenterBehaviour : public BaseMiniGameBehaviour {
     int _setLimit = 4;
     engine::Ref<engine::Transform> _matTransform;
     engine::Ref<engine::VirtualCamera> VCam;
+    // The guide's goal at this spot, completed by a start; none when the guide does not lead here.
+    engine::Ref<game::NavigationTutorialTarget> NavigationTutorialTarget;
 
     std::string RewardedReason() const override { return "GymCenter"; }
     MiniGames MiniGameType() const override { return MiniGames::GymCenter; }

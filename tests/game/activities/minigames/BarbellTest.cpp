@@ -9,10 +9,12 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "game/activities/minigames/BarbellBehaviour.h"
+#include "game/activities/minigames/GymCenterBehaviour.h"
 #include "game/activities/minigames/MiniGameController.h"
 #include "game/activities/minigames/RapidTapPacer.h"
 #include "game/core/economy/CalorieController.h"
 #include "game/core/input/InputController.h"
+#include "game/screens/guidance/NavigationTutorialTarget.h"
 #include "game/screens/hud/MiniGameBar.h"
 #include "game/world/avatar/AnimationBehaviour.h"
 #include "game/world/avatar/AnimationEvents.h"
@@ -193,6 +195,37 @@ TEST_F(BarbellTest, StopPathsTable) {
         }
         EXPECT_EQ(Burned(), burned);
         EXPECT_FALSE(Held());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The guide leads to the barbell and the gym mat; starting either completes its goal, once.
+TEST_F(BarbellTest, AStartCompletesTheGuideGoalOfTheBarbellAndOfTheGymMat) {
+    struct Row {
+        const char* name;
+        game::BaseMiniGameBehaviour* spot;
+        engine::Ref<game::NavigationTutorialTarget>* goal;
+    } rows[] = {
+        {"barbell", &Barbell(), &Barbell().NavigationTutorialTarget},
+        {"gym mat", &SpotOn<game::GymCenterBehaviour>(4850),
+         &SpotOn<game::GymCenterBehaviour>(4850).NavigationTutorialTarget},
+    };
+    std::vector<game::NavigationTutorialTarget*> completed;
+    game::NavigationTutorialTarget::TutorialCompleted().Subscribe(
+        engine::Delegate<game::NavigationTutorialTarget*>::Wrap(
+            [&](game::NavigationTutorialTarget* goal) { completed.push_back(goal); }));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto& goal = row.spot->Object().AddComponent<game::NavigationTutorialTarget>();
+        *row.goal = &goal;
+        completed.clear();
+        ShowPanelFor(*row.spot);
+        ClickStart();
+        EXPECT_TRUE(goal.Completed);
+        EXPECT_EQ(completed, std::vector<game::NavigationTutorialTarget*>{&goal});
     }
 }
 
