@@ -12,12 +12,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "game/activities/minigames/CandyTreeBehaviour.h"
 #include "game/activities/minigames/MiniGameController.h"
 #include "game/core/config/GameConfig.h"
 #include "game/core/plots/GridBehaviour.h"
 #include "game/core/plots/GridController.h"
 #include "game/world/avatar/AnimationEvents.h"
 #include "game/world/avatar/Player.h"
+#include "game/world/buildings/BuildingsTriggerBehaviour.h"
 #include "tests/support/game/GameCoreFixture.h"
 
 namespace {
@@ -131,6 +133,12 @@ TEST_F(AvatarContentTest, TheMainSceneIsTheShippedPlotTableWithTheAvatarOnItsSta
     const auto pads = engine::SceneObject::FindGameObjectsWithTag(game::MiniGameController::_walkingPadTag);
     ASSERT_EQ(pads.size(), 1u);
     EXPECT_TRUE(pads[0]->GetTransform().IsChildOf(grids->Grids.Find(4849)->GetTransform()));
+    auto* tree = engine::SceneObject::FindObjectOfType<game::CandyTreeBehaviour>();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_TRUE(tree->GetTransform().IsChildOf(grids->Grids.Find(4750)->GetTransform()));
+    auto* centre = engine::SceneObject::FindObjectOfType<game::BuildingsTriggerBehaviour>(true);
+    ASSERT_NE(centre, nullptr);
+    EXPECT_TRUE(centre->GetTransform().IsChildOf(grids->Grids.Find(4751)->GetTransform()));
     EXPECT_EQ(engine::Log::Count(engine::LogType::Error), 0u);
 }
 
