@@ -1,8 +1,13 @@
 #include "game/world/avatar/Player.h"
 
+#include <initializer_list>
+
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/rendering/SpringEffect.h"
+#include "game/activities/farms/HarvestTool.h"
+#include "game/activities/farms/SeedTool.h"
+#include "game/activities/farms/WaterTool.h"
 #include "game/activities/minigames/MiniGameController.h"
 #include "game/core/config/GameConfig.h"
 #include "game/core/economy/CalorieController.h"
@@ -115,6 +120,37 @@ bool Player::IsRidingScooter() const {
 
 void Player::ReturnScooter() {
     if (AnimationBehaviour* animations = _animations.Get()) animations->ToggleScooter(false);
+}
+
+template <class T>
+T* Player::ShowTool(const engine::Ref<T>& tool) {
+    T* shown = tool.Get();
+    if (shown) shown->Object().SetActive(true);
+    return shown;
+}
+
+FarmTool* Player::PrepareSeedTool() {
+    if (AnimationBehaviour* animations = _animations.Get()) animations->TriggerFeedingAnimation();
+    return ShowTool(SeedTool);
+}
+
+FarmTool* Player::PrepareWaterTool() {
+    return ShowTool(WaterTool);
+}
+
+FarmTool* Player::PrepareHarvestTool() {
+    if (AnimationBehaviour* animations = _animations.Get()) animations->TriggerHarvestingAnimation();
+    return ShowTool(HarvestTool);
+}
+
+void Player::BreakTool() {
+    if (AnimationBehaviour* animations = _animations.Get()) {
+        animations->ResetTriggers();
+        animations->ResetAnimator();
+    }
+    for (engine::Component* tool : std::initializer_list<engine::Component*>{
+             WaterTool.Get(), SeedTool.Get(), HarvestTool.Get(), PowderTool.Get()})
+        if (tool) tool->Object().SetActive(false);
 }
 
 }  // namespace game

@@ -2,6 +2,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
+#include "game/activities/farms/IBaseFarmer.h"
+#include "game/activities/farms/IFarmer.h"
 #include "game/core/finish/IFinishWorld.h"
 #include "game/core/scooter/IPlayerScooter.h"
 #include "game/world/avatar/SpecialEffectsDictionary.h"
@@ -12,12 +14,16 @@ class AnimationBehaviour;
 class MiniGameController;
 class MovementBehaviour;
 class RageModeBehaviour;
+class HarvestTool;
+class SeedTool;
+class WaterTool;
 
 // The avatar's root: it ties the drag movement, the animation, the mini-game dispatcher, the scooter side
 // and rage mode together, places the avatar when the scene starts (saved position over a plot, else the
 // start plot), loads the meters once the game is initialised, saves the position when the game stops and
-// holds the pending one-shot special effects.
-class Player : public IFinishAvatar {
+// holds the pending one-shot special effects. It is the player's own farmer: the farms drive the tools in
+// its hands.
+class Player : public IFinishAvatar, public IFarmer, public IBaseFarmer {
   public:
     // Scene data.
     int StartGridId() const { return _startGridId; }
@@ -27,6 +33,12 @@ class Player : public IFinishAvatar {
     engine::Ref<game::MiniGameController> MiniGames;
     engine::Ref<IPlayerScooter> PlayerScooterBehaviour;
     engine::Ref<game::RageModeBehaviour> RageModeBehaviour;
+    // The tools in the avatar's hands, hidden while not in use, and the protein-shaker prop.
+    engine::Ref<game::WaterTool> WaterTool;
+    engine::Ref<game::SeedTool> SeedTool;
+    engine::Ref<game::HarvestTool> HarvestTool;
+    engine::Ref<game::SeedTool> PowderTool;
+    engine::Ref<engine::SceneObject> Shaker;
 
     // Found on the avatar's object when the component starts.
     MovementBehaviour* Movement() const { return _movement.Get(); }
@@ -49,12 +61,23 @@ class Player : public IFinishAvatar {
     bool IsRidingScooter() const override;
     void ReturnScooter() override;
 
+    // The farms' operations: each Prepare call shows one tool with its animation (watering needs none);
+    // BreakTool clears the animator's triggers, returns it to its rest pose and hides every tool.
+    FarmTool* PrepareSeedTool() override;
+    FarmTool* PrepareWaterTool() override;
+    FarmTool* PrepareHarvestTool() override;
+    void BreakTool() override;
+    void FarmAreaEntered(BaseFarmBehaviour* /*farm*/) override {}
+    void FarmAreaExit(BaseFarmBehaviour* /*farm*/) override {}
+
     void Start() override;
 
   private:
     void PlaceOnStart();
     void InitializeComponents();
     void LoadMeters();
+    template <class T>
+    T* ShowTool(const engine::Ref<T>& tool);
 
     int _startGridId = 0;
     engine::Ref<MovementBehaviour> _movement;
