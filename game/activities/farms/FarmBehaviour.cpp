@@ -60,8 +60,6 @@ void Log(const std::string& farmId, const std::string& what) {
 
 }  // namespace
 
-FarmBehaviour::~FarmBehaviour() = default;
-
 std::string FarmBehaviour::FarmId() const {
     GridBehaviour* grid = ParentGridBehaviour.Get();
     return "FarmBehaviour_" + std::to_string(grid ? grid->Id() : 0);

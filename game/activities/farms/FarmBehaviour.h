@@ -7,12 +7,11 @@
 #include "engine/core/Object.h"
 #include "engine/math/Vector3.h"
 #include "game/activities/farms/BaseSyncFarmBehavior.h"
+#include "game/activities/farms/PlantFarmState.h"
 #include "game/activities/farms/SeedStatus.h"
 
 namespace game {
 
-class PlantFarmState;
-class PlantFarmStateData;
 class SeedPoint;
 
 // A crop farm: a bed of seed points that farmers sow, water and harvest in turn. When nearly all points
@@ -53,7 +52,6 @@ class FarmBehaviour : public BaseSyncFarmBehavior {
     void Start() override;
     void OnDisable() override;
     void OnDestroy() override;
-    ~FarmBehaviour() override;
 
   protected:
     void OnGameInitialized() override;
