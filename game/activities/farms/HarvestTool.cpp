@@ -22,8 +22,8 @@ void HarvestTool::SetRewarded(bool isRewarded) {
         trail->GetTransform().SetLocalScale(_trailBaseScale * multiplier);
         trail->GetTransform().SetLocalPosition(isRewarded ? _trailRewardedPosition : _trailDefaultPosition);
     }
-    if (engine::SceneObject* normal = _normalCollider.Get()) normal->SetActive(!isRewarded);
-    if (engine::SceneObject* big = _bigCollider.Get()) big->SetActive(isRewarded);
+    if (engine::Collider* normal = _normalCollider.Get()) normal->SetEnabled(!isRewarded);
+    if (engine::Collider* big = _bigCollider.Get()) big->SetEnabled(isRewarded);
 }
 
 void HarvestTool::OnEnable() {

@@ -29,8 +29,10 @@ class HarvestTool : public FarmTool {
     engine::Vector3 _trailDefaultPosition;
     engine::Vector3 _trailRewardedPosition;
     engine::Ref<AnimationEvents> _animationEvents;
-    engine::Ref<engine::SceneObject> _normalCollider;
-    engine::Ref<engine::SceneObject> _bigCollider;
+    // The reaches of the plain and the rewarded blade, on the tool's own object so that their contacts
+    // reach the tool.
+    engine::Ref<engine::Collider> _normalCollider;
+    engine::Ref<engine::Collider> _bigCollider;
 
     // The blade's own colour, remembered on the first SetRewarded.
     engine::Color DefaultColor() const { return _defaultColor; }

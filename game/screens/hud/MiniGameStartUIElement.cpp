@@ -10,6 +10,7 @@
 #include "foundation/device/ZanVibrationController.h"
 #include "foundation/navigation/Nav.h"
 #include "foundation/navigation/PanelManager.h"
+#include "game/activities/farms/PlayerFarmerBehaviour.h"
 #include "game/activities/minigames/MiniGameController.h"
 #include "game/core/player/PlayerData.h"
 #include "game/screens/hud/InGamePanel.h"
@@ -35,6 +36,10 @@ void MiniGameStartUIElement::Start() {
                                                             &MiniGameStartUIElement::OnHideMiniGameStartUI);
         MiniGameController::ResetMiniGameStartUI().Subscribe(this,
                                                              &MiniGameStartUIElement::OnResetMiniGameStartUI);
+        PlayerFarmerBehaviour::ShowFarmerUI().Subscribe(this, &MiniGameStartUIElement::OnShowMiniGameStartUI);
+        PlayerFarmerBehaviour::HideFarmerUI().Subscribe(this, &MiniGameStartUIElement::OnHideMiniGameStartUI);
+        PlayerFarmerBehaviour::ResetFarmerUI().Subscribe(this,
+                                                         &MiniGameStartUIElement::OnResetMiniGameStartUI);
         if (ZantraAds::ZanAd* ads = ZantraAds::ZanAd::Instance()) {
             adSubscribedTo_ = ads;
             ads->RewardedAttempted().Subscribe(this, &MiniGameStartUIElement::OnRewardHidden);
@@ -62,6 +67,9 @@ void MiniGameStartUIElement::OnDestroy() {
                                                           &MiniGameStartUIElement::OnHideMiniGameStartUI);
     MiniGameController::ResetMiniGameStartUI().Unsubscribe(this,
                                                            &MiniGameStartUIElement::OnResetMiniGameStartUI);
+    PlayerFarmerBehaviour::ShowFarmerUI().Unsubscribe(this, &MiniGameStartUIElement::OnShowMiniGameStartUI);
+    PlayerFarmerBehaviour::HideFarmerUI().Unsubscribe(this, &MiniGameStartUIElement::OnHideMiniGameStartUI);
+    PlayerFarmerBehaviour::ResetFarmerUI().Unsubscribe(this, &MiniGameStartUIElement::OnResetMiniGameStartUI);
     if (ZantraAds::ZanAd* ads = adSubscribedTo_.Get())
         ads->RewardedAttempted().Unsubscribe(this, &MiniGameStartUIElement::OnRewardHidden);
     ZantraUtils::InternetConnectionController::StatusChanged().Unsubscribe(

@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/rendering/Material.h"
 #include "engine/rendering/PolyIk.h"
 #include "engine/rendering/Renderer.h"
@@ -209,18 +210,18 @@ TEST_F(SeedPointTest, RewardedLooksOfTheTools) {
     blade.SetSharedMaterial(engine::Material::Create("Blade", engine::Color(0.5f, 0.5f, 0.5f)));
     harvest._blade = &blade;
     harvest._rewardedColor = engine::Color(1, 0, 0);
-    harvest._normalCollider = &engine::SceneObject::Create("Normal", &scythe.GetTransform());
-    harvest._bigCollider = &engine::SceneObject::Create("Big", &scythe.GetTransform());
+    harvest._normalCollider = &scythe.AddComponent<engine::SphereCollider>();
+    harvest._bigCollider = &scythe.AddComponent<engine::SphereCollider>();
     harvest.SetRewarded(true);
     EXPECT_EQ(scythe.GetTransform().LocalScale(), engine::Vector3(60, 60, 60));
     EXPECT_EQ(blade.GetMaterial()->GetColor(), engine::Color(1, 0, 0));
-    EXPECT_TRUE(harvest._bigCollider->ActiveSelf());
-    EXPECT_FALSE(harvest._normalCollider->ActiveSelf());
+    EXPECT_TRUE(harvest._bigCollider->Enabled());
+    EXPECT_FALSE(harvest._normalCollider->Enabled());
     harvest.SetRewarded(false);
     EXPECT_EQ(scythe.GetTransform().LocalScale(), engine::Vector3(30, 30, 30));
     EXPECT_EQ(blade.GetMaterial()->GetColor(), engine::Color(0.5f, 0.5f, 0.5f));
-    EXPECT_FALSE(harvest._bigCollider->ActiveSelf());
-    EXPECT_TRUE(harvest._normalCollider->ActiveSelf());
+    EXPECT_FALSE(harvest._bigCollider->Enabled());
+    EXPECT_TRUE(harvest._normalCollider->Enabled());
 }
 
 }  // namespace

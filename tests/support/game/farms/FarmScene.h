@@ -50,6 +50,11 @@ class TestTool : public ::game::FarmTool {
 // store and farmers on characters of their own. Points stand in a row along x, one unit apart, from the
 // plot's position; each point has a seed and a plant object.
 class FarmSceneTest : public GameCoreTest {
+  public:
+    // The server's settings object as it arrives, replacing the last one (values as the server writes
+    // them: texts).
+    static void SetRemote(const engine::Json& settings);
+
   protected:
     void SetUp() override;
 
@@ -71,9 +76,6 @@ class FarmSceneTest : public GameCoreTest {
     static std::vector<::game::SeedStatus> Statuses(const ::game::FarmBehaviour& farm);
     // Each point sown, watered or harvested at once and silently, to the statuses given.
     static void SetBed(::game::FarmBehaviour& farm, const std::vector<::game::SeedStatus>& statuses);
-    // The server's settings object as it arrives, replacing the last one (values as the server writes
-    // them: texts).
-    static void SetRemote(const engine::Json& settings);
     // Warnings in the log that contain the text.
     static int Warnings(const std::string& containing);
 

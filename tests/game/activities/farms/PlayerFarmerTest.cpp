@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/SceneObject.h"
+#include "game/activities/farms/FarmBehaviour.h"
+#include "game/activities/farms/HarvestTool.h"
+#include "game/activities/farms/PlayerFarmerBehaviour.h"
+#include "game/activities/farms/SeedPoint.h"
+#include "game/activities/farms/SeedTool.h"
+#include "game/activities/farms/WaterTool.h"
+#include "game/core/economy/CalorieController.h"
+#include "game/core/player/PlayerData.h"
+#include "game/world/avatar/AnimationBehaviour.h"
+#include "game/world/avatar/Player.h"
+#include "tests/support/game/farms/FarmScene.h"
+#include "tests/support/game/farms/FarmWorld.h"
+
+namespace {
+
+using namespace game;
+using testsupport::game::FarmSceneTest;
+using testsupport::game::TestCharacter;
+using W = FarmWorkingType;
+
+class PlayerFarmerTest : public testsupport::game::FarmWorldTest {};
+
+TEST_F(PlayerFarmerTest, FreeStartNeedsAWillingFarmAnUnusedFreeStartAndTheRemoteSwitch) {
+    struct Row {
+        bool farmAllows;
+        bool used;
+        bool remote;
+        bool free;
+    };
+    const std::vector<Row> rows = {{true, false, true, true},
+                                   {true, true, true, false},
+                                   {false, false, true, false},
+                                   {true, false, false, false}};
+    LoadFarmWorld();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.farmAllows << row.used << row.remote);
+        testsupport::game::FarmSceneTest::SetRemote({{"farmFreeRewarded", row.remote ? "True" : "False"}});
+        PlayerData::Instance().SetFreeRewardedWatched(row.used);
+        farm->CanFreeRewarded = row.farmAllows;
+        farm->EnterFarmArea(farmer);
+        EXPECT_EQ(farmer->IsFreeRewarded(), row.free);
+        farm->ExitFarmArea(farmer);
+        EXPECT_FALSE(farmer->IsFreeRewarded());
+    }
+}
+
+TEST_F(PlayerFarmerTest, EachStepHandsItsToolWithItsAnimationAndWateringResetsFirst) {
+    LoadFarmWorld();
+    for (W step : {W::Sow, W::Water, W::Harvest}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        farm->EnterFarmArea(farmer);
+        Steps(1);
+        Animations().ResetTriggers();
+        farmer->StartMiniGame();
+        EXPECT_EQ(AvatarAnimator().GetBool("Feeding"), step == W::Sow);
+        EXPECT_EQ(AvatarAnimator().GetBool("Reset"), step == W::Water);
+        EXPECT_EQ(AvatarAnimator().GetBool("Harvesting"), step == W::Harvest);
+        EXPECT_EQ(Avatar().SeedTool->Object().ActiveSelf(), step == W::Sow);
+        EXPECT_EQ(Avatar().WaterTool->Object().ActiveSelf(), step == W::Water);
+        EXPECT_EQ(Avatar().HarvestTool->Object().ActiveSelf(), step == W::Harvest);
+        EXPECT_EQ(PlayerFarmerBehaviour::TutorialKey(step),
+                  "UITutorialAnimalFarm_" + std::string(FarmWorkingTypeName(step)));
+        farm->ExitFarmArea(farmer);
+        EXPECT_FALSE(Avatar().SeedTool->Object().ActiveSelf() || Avatar().WaterTool->Object().ActiveSelf() ||
+                     Avatar().HarvestTool->Object().ActiveSelf());
+        farm->ChangeFarmWorkingType();
+    }
+}
+
+class PlayerFarmerCaloriesTest : public FarmSceneTest {};
+
+TEST_F(PlayerFarmerCaloriesTest, EachUnitPaysItsShareOfTheGroupsYield) {
+    AddCalorieController();
+    FarmBehaviour& burger = AddFarm(304, 9);
+    FarmBehaviour& partner = AddFarm(305, 3);
+    FarmBehaviour& idle = AddFarm(306, 6);
+    burger.SynchronizedFarms = {&partner, &idle};
+    InitializeGame();
+    engine::SceneObject& object = engine::SceneObject::Create("Avatar");
+    object.SetActive(false);
+    auto& body = object.AddComponent<TestCharacter>();
+    auto& farmer = object.AddComponent<PlayerFarmerBehaviour>();
+    farmer._farmerComponent = &body;
+    object.SetActive(true);
+    burger.EnterFarmArea(&farmer);
+
+    struct Row {
+        bool partnerReady;
+        bool multiplier;
+        int units;
+        float expected;
+    };
+    const std::vector<Row> rows = {{false, false, 2, 50.0f / 9.0f / 2.0f},
+                                   {true, false, 1, 50.0f * 2.0f / 12.0f},
+                                   {true, true, 1, 50.0f * 2.0f / 12.0f * 2.0f}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.partnerReady << row.multiplier << row.units);
+        partner.FarmReady = row.partnerReady;
+        idle.FarmReady = false;
+        burger.CalorieMultiplierActivated = row.multiplier;
+        burger.SetCalorieMultiplier(2.0f);
+        EXPECT_FLOAT_EQ(farmer.GetCalorieAmount(row.units), row.expected);
+    }
+    EXPECT_EQ(farmer.SourceKind(), CalorieSourceKind::PlayerCropFarmer);
+}
+
+}  // namespace
