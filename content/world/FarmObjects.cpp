@@ -19,6 +19,7 @@
 #include "game/activities/farms/SeedPoint.h"
 #include "game/activities/farms/SeedTool.h"
 #include "game/activities/farms/WaterTool.h"
+#include "game/world/animals/FarmFoodBehaviour.h"
 #include "game/world/avatar/AnimationEvents.h"
 #include "game/world/avatar/Player.h"
 #include "game/world/feedback/PoolerParticleBehaviour.h"

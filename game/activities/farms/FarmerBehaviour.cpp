@@ -14,6 +14,7 @@
 #include "game/activities/farms/FarmTool.h"
 #include "game/activities/farms/SeedPoint.h"
 #include "game/core/config/GameConfig.h"
+#include "game/world/animals/FarmFoodBehaviour.h"
 
 namespace game {
 
@@ -88,19 +89,25 @@ engine::Routine FarmerBehaviour::CreateMeats(engine::Ref<SeedPoint> point) {
     const engine::Template produce = point->ProduceTemplate;
     const engine::Vector3 at = point->GetTransform().Position();
     for (int i = 0; i < n; ++i) {
-        if (engine::SceneObject* copy = ObjectPoolExtensions::Spawn(produce)) {
+        engine::SceneObject* copy = ObjectPoolExtensions::Spawn(produce);
+        FarmFoodBehaviour* food = copy ? copy->GetComponent<FarmFoodBehaviour>() : nullptr;
+        if (copy) {
             // The pool places a copy at the template's own placement, so the point's place is set here.
             copy->GetTransform().SetPosition(at);
             copy->GetTransform().SetRotation(engine::Quaternion::Identity());
-            CollectCallback(amount);
-            if (auto* body = copy->GetComponent<engine::Rigidbody>())
-                body->AddForce(
-                    {engine::Random::Range(-ProduceImpulseSpread, ProduceImpulseSpread), ProduceImpulseUp,
-                     engine::Random::Range(-ProduceImpulseSpread, ProduceImpulseSpread)},
-                    engine::ForceMode::Impulse);
-        } else {
-            CollectCallback(amount);
         }
+        if (food) {
+            // The item is thrown anew: whatever a previous thrower asked of it goes.
+            food->Callback = nullptr;
+            food->StartCollect();
+        }
+        CollectCallback(amount);
+        if (food) food->IsMoveParticleEnable = IsPlayerFarmer();
+        if (engine::Rigidbody* body = copy ? copy->GetComponent<engine::Rigidbody>() : nullptr)
+            body->AddForce(
+                {engine::Random::Range(-ProduceImpulseSpread, ProduceImpulseSpread), ProduceImpulseUp,
+                 engine::Random::Range(-ProduceImpulseSpread, ProduceImpulseSpread)},
+                engine::ForceMode::Impulse);
         co_await engine::WaitForSeconds(ProduceInterval);
     }
 }

@@ -12,6 +12,7 @@
 #include "game/activities/farms/FarmBehaviour.h"
 #include "game/activities/farms/FarmerBehaviour.h"
 #include "game/activities/farms/SeedPoint.h"
+#include "game/world/animals/FarmFoodBehaviour.h"
 #include "tests/support/game/farms/FarmScene.h"
 
 namespace {
@@ -58,8 +59,10 @@ class FarmerTest : public FarmSceneTest {
     }
 
     static engine::Template Produce() {
-        return engine::Template("Produce",
-                                [](engine::SceneObject& root) { root.AddComponent<engine::Rigidbody>(); });
+        return engine::Template("Produce", [](engine::SceneObject& root) {
+            root.AddComponent<engine::Rigidbody>();
+            root.AddComponent<FarmFoodBehaviour>()._isTimed = true;
+        });
     }
 };
 
@@ -115,7 +118,13 @@ TEST_F(FarmerTest, HarvestsOfTheFarmerYieldProduceOneUnitEveryFifthOfASecond) {
     const int units = static_cast<int>(farmer.PaidAt.size());
     EXPECT_GE(units, 9);
     EXPECT_LE(units, 27);
-    EXPECT_EQ(ObjectPoolExtensions::CountSpawned(farm.SeedPoints()[0]->ProduceTemplate), units);
+    const std::vector<engine::SceneObject*> spawned = ObjectPoolExtensions::GetSpawned(produce);
+    EXPECT_EQ(static_cast<int>(spawned.size()), units);
+    for (engine::SceneObject* item : spawned)
+        EXPECT_FALSE(item->GetComponent<FarmFoodBehaviour>()->IsMoveParticleEnable);
+    // The timed pick-up takes them back.
+    Run(2.5);
+    EXPECT_EQ(ObjectPoolExtensions::CountSpawned(produce), 0);
     EXPECT_GE(farmer.CollectSize(), 1);
     EXPECT_LE(farmer.CollectSize(), 3);
     EXPECT_EQ(farm.CurrentWorkingType(), W::Sow);
