@@ -134,6 +134,11 @@ FarmTool* Player::PrepareSeedTool() {
     return ShowTool(SeedTool);
 }
 
+BaseTool* Player::PrepareEnergyPowderTool() {
+    if (AnimationBehaviour* animations = _animations.Get()) animations->TriggerFeedingAnimation();
+    return ShowTool(PowderTool);
+}
+
 FarmTool* Player::PrepareWaterTool() {
     return ShowTool(WaterTool);
 }

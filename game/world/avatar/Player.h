@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
 #include "game/activities/farms/IBaseFarmer.h"
+#include "game/activities/farms/IEnergyFarmer.h"
 #include "game/activities/farms/IFarmer.h"
 #include "game/core/finish/IFinishWorld.h"
 #include "game/core/scooter/IPlayerScooter.h"
@@ -23,7 +24,7 @@ class WaterTool;
 // start plot), loads the meters once the game is initialised, saves the position when the game stops and
 // holds the pending one-shot special effects. It is the player's own farmer: the farms drive the tools in
 // its hands.
-class Player : public IFinishAvatar, public IFarmer, public IBaseFarmer {
+class Player : public IFinishAvatar, public IFarmer, public IBaseFarmer, public IEnergyFarmer {
   public:
     // Scene data.
     int StartGridId() const { return _startGridId; }
@@ -62,9 +63,11 @@ class Player : public IFinishAvatar, public IFarmer, public IBaseFarmer {
     void ReturnScooter() override;
 
     // The farms' operations: each Prepare call shows one tool with its animation (watering needs none);
-    // BreakTool clears the animator's triggers, returns it to its rest pose and hides every tool.
+    // BreakTool clears the animator's triggers, returns it to its rest pose and hides every tool. The
+    // crop farms and the energy-drink farm share the can and BreakTool.
     FarmTool* PrepareSeedTool() override;
     FarmTool* PrepareWaterTool() override;
+    BaseTool* PrepareEnergyPowderTool() override;
     FarmTool* PrepareHarvestTool() override;
     void BreakTool() override;
     void FarmAreaEntered(BaseFarmBehaviour* /*farm*/) override {}

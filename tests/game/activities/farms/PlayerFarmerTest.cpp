@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,43 @@ TEST_F(PlayerFarmerCaloriesTest, EachUnitPaysItsShareOfTheGroupsYield) {
         EXPECT_FLOAT_EQ(farmer.GetCalorieAmount(row.units), row.expected);
     }
     EXPECT_EQ(farmer.SourceKind(), CalorieSourceKind::PlayerCropFarmer);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerFarmerTest, AvatarShowsOneToolPerOperationAndPutsThemAllAway) {
+    LoadFarmWorld();
+    Player& avatar = Avatar();
+    struct Row {
+        const char* name;
+        std::function<BaseTool*()> prepare;
+        BaseTool* tool;
+        const char* trigger;
+    };
+    const std::vector<Row> rows = {
+        {"seed", [&] { return avatar.PrepareSeedTool(); }, avatar.SeedTool.Get(), "Feeding"},
+        {"water", [&] { return avatar.PrepareWaterTool(); }, avatar.WaterTool.Get(), nullptr},
+        {"harvest", [&] { return avatar.PrepareHarvestTool(); }, avatar.HarvestTool.Get(), "Harvesting"},
+        {"powder", [&] { return avatar.PrepareEnergyPowderTool(); }, avatar.PowderTool.Get(), "Feeding"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Animations().ResetTriggers();
+        BaseTool* tool = row.prepare();
+        ASSERT_NE(tool, nullptr);
+        EXPECT_EQ(tool, row.tool);
+        EXPECT_TRUE(tool->Object().ActiveSelf());
+        for (const char* trigger : {"Feeding", "Harvesting"})
+            EXPECT_EQ(AvatarAnimator().GetBool(trigger), row.trigger && std::string(row.trigger) == trigger);
+        avatar.FarmAreaEntered(farm);
+        avatar.FarmAreaExit(farm);
+        avatar.BreakTool();
+        EXPECT_TRUE(AvatarAnimator().GetBool("Reset"));
+        EXPECT_FALSE(AvatarAnimator().GetBool("Feeding") || AvatarAnimator().GetBool("Harvesting"));
+        for (const Row& other : rows) EXPECT_FALSE(other.tool->Object().ActiveSelf());
+    }
 }
 
 }  // namespace
