@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
+#include "game/activities/farms/FarmTool.h"
 #include "game/activities/farms/IBaseFarmer.h"
 #include "game/activities/farms/IEnergyFarmer.h"
 #include "game/activities/farms/IFarmer.h"
