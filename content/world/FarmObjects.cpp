@@ -22,6 +22,7 @@
 #include "game/world/animals/FarmFoodBehaviour.h"
 #include "game/world/avatar/AnimationEvents.h"
 #include "game/world/avatar/Player.h"
+#include "game/world/avatar/RageModeBehaviour.h"
 #include "game/world/feedback/PoolerParticleBehaviour.h"
 
 namespace content {
@@ -156,6 +157,8 @@ game::PlayerFarmerBehaviour& BuildAvatarFarmer(game::Player& avatar) {
     avatar.Shaker = &Child("Shaker", object.GetTransform());
     avatar.Shaker->SetActive(false);
 
+    // Rewarded farm starts run under rage mode; an avatar built without one gets its own.
+    if (!avatar.RageModeBehaviour) avatar.RageModeBehaviour = &object.AddComponent<game::RageModeBehaviour>();
     auto& farmer = object.AddComponent<game::PlayerFarmerBehaviour>();
     farmer._farmerComponent = &avatar;
     farmer._rageModeBehaviour = avatar.RageModeBehaviour;

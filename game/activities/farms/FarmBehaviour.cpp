@@ -14,6 +14,7 @@
 #include "game/core/finish/FinishController.h"
 #include "game/core/flow/GameController.h"
 #include "game/core/plots/GridBehaviour.h"
+#include "game/screens/guidance/NavigationTutorialTarget.h"
 
 namespace game {
 
@@ -213,7 +214,13 @@ void FarmBehaviour::OnSeedStatusChanged(SeedPoint* point) {
     for (const engine::Ref<SeedPoint>& other : _seedPoints)
         if (other && other->SeedStatus() != status) other->ForceReady(farmer, status, false, false);
     AutoCompleteSyncFarms(*point);
+    CompleteGuideGoal();
     OnWorkCompleted();
+}
+
+void FarmBehaviour::CompleteGuideGoal() {
+    if (_currentWorkingType != FarmWorkingType::Harvest) return;
+    if (game::NavigationTutorialTarget* goal = NavigationTutorialTarget.Get()) goal->CompleteTutorial();
 }
 
 std::vector<engine::Ref<BaseSyncFarmBehavior>> FarmBehaviour::ReadyPartners() const {

@@ -12,6 +12,7 @@
 
 namespace game {
 
+class NavigationTutorialTarget;
 class SeedPoint;
 
 // A crop farm: a bed of seed points that farmers sow, water and harvest in turn. When nearly all points
@@ -20,7 +21,8 @@ class SeedPoint;
 // regional calorie multiplier, and keeps its statuses and step in the preference store.
 class FarmBehaviour : public BaseSyncFarmBehavior {
   public:
-    // Scene data.
+    // Scene data: the guide goal a completed harvest fulfils.
+    engine::Ref<game::NavigationTutorialTarget> NavigationTutorialTarget;
     float _autoCompleteTreshold = 0.9f;
     bool CalorieMultiplierActivated = false;
 
@@ -60,6 +62,7 @@ class FarmBehaviour : public BaseSyncFarmBehavior {
   private:
     void TakeRegionMultiplier();
     void AutoCompleteSyncFarms(const SeedPoint& point);
+    void CompleteGuideGoal();
     // Brings the bed to the record, or to a fresh state when the record does not fit the farm.
     void Restore(const PlantFarmStateData& record);
     // Why the record cannot be applied to this farm, or empty when it can.

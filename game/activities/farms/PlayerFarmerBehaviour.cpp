@@ -8,6 +8,8 @@
 #include "game/core/config/GameConfig.h"
 #include "game/core/economy/CalorieController.h"
 #include "game/core/player/PlayerData.h"
+#include "game/screens/guidance/NavigationTutorialTarget.h"
+#include "game/screens/guidance/UINavigationTutorialController.h"
 #include "game/screens/hud/MiniGameStartUIElement.h"
 #include "game/world/avatar/AnimationBehaviour.h"
 #include "game/world/avatar/Player.h"
@@ -213,6 +215,7 @@ void PlayerFarmerBehaviour::HideMiniGameUIOnRageEnded() {
 }
 
 void PlayerFarmerBehaviour::OnRageStarted() {
+    RageModeBehaviour::OnRageStarted().Unsubscribe(this, &PlayerFarmerBehaviour::OnRageStarted);
     rageStartListening_ = false;
     if (rageStartInstant_)
         StartMiniGameInstant();
@@ -223,6 +226,7 @@ void PlayerFarmerBehaviour::OnRageStarted() {
 void PlayerFarmerBehaviour::OnRageEnded() {
     // Every outstanding addition hears the same end and takes itself back.
     rageEndHandlers_ = 0;
+    RageModeBehaviour::OnRageEnded().Unsubscribe(this, &PlayerFarmerBehaviour::OnRageEnded);
     HideMiniGameUIOnRageEnded();
 }
 
@@ -255,35 +259,66 @@ float PlayerFarmerBehaviour::GetCalorieAmount(int collectSize) {
 }
 
 void PlayerFarmerBehaviour::OnDestroy() {
+    if (rageEndHandlers_ > 0)
+        RageModeBehaviour::OnRageEnded().Unsubscribe(this, &PlayerFarmerBehaviour::OnRageEnded);
+    if (rageStartListening_)
+        RageModeBehaviour::OnRageStarted().Unsubscribe(this, &PlayerFarmerBehaviour::OnRageStarted);
     rageEndHandlers_ = 0;
     rageStartListening_ = false;
     FarmerBehaviour::OnDestroy();
 }
 
-// Rage mode has no countdown yet and the start panel's hand tutorials are not built: until they are, rage
-// never runs for the farmer and the tutorial calls do nothing.
 bool PlayerFarmerBehaviour::IsRageContinues() const {
-    return false;
+    const RageModeBehaviour* rage = _rageModeBehaviour.Get();
+    return rage && rage->IsRageContinues();
 }
 
-void PlayerFarmerBehaviour::StartRage() {}
+void PlayerFarmerBehaviour::StartRage() {
+    if (RageModeBehaviour* rage = _rageModeBehaviour.Get()) rage->StartRage();
+}
 
-void PlayerFarmerBehaviour::ToggleRageUI(bool /*on*/) {}
+void PlayerFarmerBehaviour::ToggleRageUI(bool on) {
+    if (RageModeBehaviour* rage = _rageModeBehaviour.Get()) rage->ToggleUI(on);
+}
 
-void PlayerFarmerBehaviour::StopActiveTutorial() {}
+void PlayerFarmerBehaviour::StopActiveTutorial() {
+    if (UINavigationTutorialController* tutorials = UINavigationTutorialController::Instance())
+        tutorials->StopActiveTutorial();
+}
 
-void PlayerFarmerBehaviour::PlayTutorial(FarmWorkingType /*step*/) {}
+NavigationTutorialTarget* PlayerFarmerBehaviour::GetNavigationTutorialTarget() const {
+    for (const engine::Ref<BaseSyncFarmBehavior>& registered : _farmBehaviours)
+        if (const auto* crop = dynamic_cast<const FarmBehaviour*>(registered.Get()))
+            if (NavigationTutorialTarget* target = crop->NavigationTutorialTarget.Get()) return target;
+    return nullptr;
+}
+
+void PlayerFarmerBehaviour::PlayTutorial(FarmWorkingType step) {
+    const NavigationTutorialTarget* target = GetNavigationTutorialTarget();
+    if (!target || target->Completed) return;
+    UINavigationTutorialController* tutorials = UINavigationTutorialController::Instance();
+    if (!tutorials) return;
+    const UITutorialType button = IsFreeRewarded() || IsRageContinues()
+                                      ? UITutorialType::MinigameRewardedButton
+                                      : UITutorialType::MinigameButton;
+    tutorials->Play(TutorialKey(step), button, {});
+}
 
 void PlayerFarmerBehaviour::AddRageEndHandler() {
-    ++rageEndHandlers_;
+    if (rageEndHandlers_++ == 0)
+        RageModeBehaviour::OnRageEnded().Subscribe(this, &PlayerFarmerBehaviour::OnRageEnded);
 }
 
 void PlayerFarmerBehaviour::RemoveRageEndHandler() {
-    if (rageEndHandlers_ > 0) --rageEndHandlers_;
+    if (rageEndHandlers_ == 0) return;
+    if (--rageEndHandlers_ == 0)
+        RageModeBehaviour::OnRageEnded().Unsubscribe(this, &PlayerFarmerBehaviour::OnRageEnded);
 }
 
 void PlayerFarmerBehaviour::ListenForRageStart(bool instant) {
     rageStartInstant_ = instant;
+    if (rageStartListening_) return;
+    RageModeBehaviour::OnRageStarted().Subscribe(this, &PlayerFarmerBehaviour::OnRageStarted);
     rageStartListening_ = true;
 }
 

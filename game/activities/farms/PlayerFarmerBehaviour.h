@@ -11,6 +11,7 @@
 namespace game {
 
 class MiniGameController;
+class NavigationTutorialTarget;
 class Player;
 class RageModeBehaviour;
 
@@ -43,6 +44,8 @@ class PlayerFarmerBehaviour : public FarmerBehaviour, public IMiniGame, public I
     int ShareCount() const override { return CollectSize(); }
 
     static std::string TutorialKey(FarmWorkingType step);
+    // The guide goal of the first registered farm that has one.
+    NavigationTutorialTarget* GetNavigationTutorialTarget() const;
     // Calories of one unit of produce: the first registered farm's yield at the calorie storage level,
     // times the group's ready crop farms, over their points, over the point's units, times the farm's
     // multiplier, in single precision and in this order.

@@ -14,6 +14,7 @@
 #include "game/core/finish/FinishController.h"
 #include "game/core/jobs/GameStatePersistencyController.h"
 #include "game/core/plots/GridBehaviour.h"
+#include "game/screens/guidance/NavigationTutorialTarget.h"
 #include "tests/support/game/farms/FarmScene.h"
 
 namespace {
@@ -74,6 +75,21 @@ TEST_F(CropFarmTest, AGrowthEndingAfterItsStepCompletedDoesNotCompleteTheNext) {
     Run(1.3);
     EXPECT_EQ(heard, std::vector<W>{W::Water});
     EXPECT_EQ(farm.CurrentWorkingType(), W::Water);
+}
+
+TEST_F(CropFarmTest, OnlyACompletedHarvestFulfilsTheFarmsGuideGoal) {
+    FarmBehaviour& farm = AddFarm(304, 2);
+    auto& goal = farm.Object().AddComponent<NavigationTutorialTarget>();
+    farm.NavigationTutorialTarget = &goal;
+    InitializeGame();
+    const std::vector<std::pair<void (SeedPoint::*)(FarmerBehaviour*, bool, bool), bool>> steps = {
+        {&SeedPoint::PrepareSeed, false}, {&SeedPoint::PreparePlant, false}, {&SeedPoint::Harvest, true}};
+    for (const auto& [work, fulfilled] : steps) {
+        (farm.SeedPoints()[0].Get()->*work)(nullptr, false, true);
+        Run(1.3);
+        EXPECT_EQ(goal.Completed, fulfilled);
+    }
+    EXPECT_EQ(farm.CurrentWorkingType(), W::Sow);
 }
 
 TEST_F(CropFarmTest, PartnersWithinTheThresholdMoveOnSilently) {

@@ -15,7 +15,9 @@
 #include "game/core/economy/CalorieController.h"
 #include "game/core/player/PlayerData.h"
 #include "game/world/avatar/AnimationBehaviour.h"
+#include "game/world/avatar/AnimationEvents.h"
 #include "game/world/avatar/Player.h"
+#include "game/world/avatar/RageModeBehaviour.h"
 #include "tests/support/game/farms/FarmScene.h"
 #include "tests/support/game/farms/FarmWorld.h"
 
@@ -147,6 +149,101 @@ TEST_F(PlayerFarmerTest, AvatarShowsOneToolPerOperationAndPutsThemAllAway) {
         EXPECT_FALSE(AvatarAnimator().GetBool("Feeding") || AvatarAnimator().GetBool("Harvesting"));
         for (const Row& other : rows) EXPECT_FALSE(other.tool->Object().ActiveSelf());
     }
+}
+
+}  // namespace
+
+namespace {
+
+class PlayerFarmerRageTest : public testsupport::game::FarmWorldTest {
+  protected:
+    void SetUp() override {
+        FarmWorldTest::SetUp();
+        LoadFarmWorld();
+        PlayerFarmerBehaviour::ShowFarmerUI().Subscribe(
+            engine::Delegate<IMiniGame*>::Wrap([this](IMiniGame*) { panelCalls.push_back("show"); }));
+        PlayerFarmerBehaviour::ResetFarmerUI().Subscribe(
+            engine::Delegate<>::Wrap([this] { panelCalls.push_back("reset"); }));
+    }
+    RageModeBehaviour& Rage() { return *Avatar().RageModeBehaviour; }
+    // The rage pose has played to its end: the countdown begins.
+    void PoseEnds() {
+        AnimationEvents::RageModeAnimationEnded().Raise();
+        Steps(1);
+    }
+    SeedTool& Seeds() { return *Avatar().SeedTool; }
+
+    std::vector<std::string> panelCalls;
+};
+
+TEST_F(PlayerFarmerRageTest, PaidRewardedStartOutsideRageOffersTheRageLookThenStartsAtOnce) {
+    farm->EnterFarmArea(farmer);
+    panelCalls.clear();
+    farmer->StartMiniGameWithReward(false);
+    EXPECT_FALSE(farmer->IsMiniGameActive());
+    EXPECT_TRUE(panelCalls.empty());
+    PoseEnds();
+    ASSERT_TRUE(Rage().IsRageContinues());
+    EXPECT_EQ(panelCalls, std::vector<std::string>{"show"});
+    EXPECT_FALSE(Seeds().Object().ActiveSelf());
+
+    farmer->StartMiniGameWithReward(false);
+    EXPECT_TRUE(farmer->IsMiniGameActive());
+    EXPECT_TRUE(Seeds().Object().ActiveSelf());
+    EXPECT_TRUE(Seeds().Particle == Seeds()._particleRewarded);
+    // Rage ending while the step runs leaves the rewarded tool in hand.
+    panelCalls.clear();
+    Rage().EndRage();
+    EXPECT_TRUE(panelCalls.empty());
+    EXPECT_TRUE(Seeds().Object().ActiveSelf());
+}
+
+TEST_F(PlayerFarmerRageTest, FreeStartBeginsTheWorkByItselfWhenRageBegins) {
+    farm->EnterFarmArea(farmer);
+    farmer->StartMiniGameWithReward(true);
+    EXPECT_FALSE(Seeds().Object().ActiveSelf());
+    PoseEnds();
+    EXPECT_TRUE(farmer->IsMiniGameActive());
+    EXPECT_TRUE(Seeds().Object().ActiveSelf());
+    EXPECT_TRUE(Seeds().Particle == Seeds()._particleRewarded);
+    // The group completing the step takes the rage-end handler back with the tool.
+    farm->OnWorkCompleted();
+    EXPECT_FALSE(Seeds().Object().ActiveSelf());
+    EXPECT_FALSE(farmer->IsMiniGameActive());
+    panelCalls.clear();
+    Rage().EndRage();
+    EXPECT_TRUE(panelCalls.empty());
+}
+
+TEST_F(PlayerFarmerRageTest, RageEndingWhileIdleShowsThePanelInItsNormalLookAgain) {
+    Rage().StartRage();
+    PoseEnds();
+    farm->EnterFarmArea(farmer);
+    farmer->StartMiniGameWithReward(false);
+    farm->OnWorkCompleted();
+    panelCalls.clear();
+    Rage().EndRage();
+    EXPECT_EQ(panelCalls, (std::vector<std::string>{"reset", "show"}));
+    EXPECT_EQ(RageModeBehaviour::OnRageEnded().Count(), 0u);
+    panelCalls.clear();
+    Rage().StartRage();
+    PoseEnds();
+    Rage().EndRage();
+    EXPECT_TRUE(panelCalls.empty());
+}
+
+TEST_F(PlayerFarmerRageTest, RageListenersGoWithTheFarmer) {
+    farm->EnterFarmArea(farmer);
+    farmer->StartMiniGameWithReward(false);
+    Rage().StartRage();
+    EXPECT_GT(RageModeBehaviour::OnRageStarted().Count(), 0u);
+    engine::SceneObject::Destroy(*farmer);
+    Steps(1);
+    EXPECT_EQ(RageModeBehaviour::OnRageStarted().Count(), 0u);
+    EXPECT_EQ(RageModeBehaviour::OnRageEnded().Count(), 0u);
+    EXPECT_EQ(SeedPoint::HarvestDone().Count(), 0u);
+    PoseEnds();
+    Rage().EndRage();
 }
 
 }  // namespace
