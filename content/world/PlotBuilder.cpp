@@ -1,9 +1,12 @@
 #include "content/world/PlotBuilder.h"
 
+#include "content/world/FarmObjects.h"
+
 #include <string>
 #include <vector>
 
 #include "content/world/ActivitySpots.h"
+#include "content/world/FarmObjects.h"
 #include "content/world/GymActivities.h"
 #include "content/world/PickupObjects.h"
 #include "content/world/WorldLayers.h"
@@ -78,6 +81,9 @@ void BuildSpot(PlotSpot spot, engine::Transform& ground, int index, int plotId) 
             break;
         case PlotSpot::ClimbingWall:
             BuildClimbingWall(ground, at);
+            break;
+        case PlotSpot::CropFarm:
+            BuildCropFarm(ground, at, game::FarmType::Burger, 3, 3);
             break;
     }
 }

@@ -13,7 +13,8 @@ enum class PlotSpot {
     Barbell,
     GymMat,
     RopeJump,
-    ClimbingWall
+    ClimbingWall,
+    CropFarm
 };
 
 // One land plot of a world: what the scene editor would set on it. Fields left at their defaults keep the

@@ -44,7 +44,7 @@ const std::vector<PlotRow>& ShippedPlots() {
         {.Id = 4849, .Price = 1, .Spots = {PlotSpot::WalkingPad}},
         {.Id = 4850, .Price = 1, .Spots = {PlotSpot::BoxingBag}},
         {.Id = 4854, .Price = 4200},
-        {.Id = 4855, .Price = 3300},
+        {.Id = 4855, .Price = 3300, .Spots = {PlotSpot::CropFarm}},
         {.Id = 4856, .Price = 4500},
         {.Id = 4859, .Price = 40000},
         {.Id = 4860, .Price = 35000},

@@ -1,6 +1,7 @@
 #include "content/world/WorldBuilder.h"
 
 #include "content/world/AvatarBuilder.h"
+#include "content/world/FarmObjects.h"
 #include "content/world/PlotBuilder.h"
 #include "content/world/WorldLayers.h"
 #include "engine/core/Scene.h"
@@ -8,6 +9,7 @@
 #include "game/core/economy/CalorieController.h"
 #include "game/core/flow/GameController.h"
 #include "game/core/input/InputController.h"
+#include "game/core/jobs/GameStatePersistencyController.h"
 #include "game/screens/hud/MovementIndicatorBehaviour.h"
 #include "game/world/avatar/MovementBehaviour.h"
 #include "game/world/avatar/Player.h"
@@ -24,6 +26,9 @@ World BuildWorld(std::span<const PlotRow> plots, int startGridId) {
     world.Screens = BuildGameScreens();
     world.Grids = &BuildPlots(plots);
     world.Avatar = &BuildAvatar(startGridId);
+    BuildAvatarFarmer(*world.Avatar);
+    engine::SceneObject::Create("GameStatePersistencyController")
+        .AddComponent<game::GameStatePersistencyController>();
     if (auto* movement = world.Avatar->Object().GetComponent<game::MovementBehaviour>())
         movement->Indicator = world.Screens.MovementIndicator;
     return world;

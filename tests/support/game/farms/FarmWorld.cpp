@@ -43,9 +43,7 @@ void FarmWorldTest::LoadFarmWorld() {
     ::game::PlayerData::Instance().SetOpenedGrids("4749,4750,4849,4850");
     engine::SceneManager::RegisterScene("FarmWorld", [this](engine::Scene&) {
         world = content::BuildWorld(DefaultPlots(), 4749);
-        engine::SceneObject::Create("GameStatePersistencyController")
-            .AddComponent<::game::GameStatePersistencyController>();
-        farmer = &content::BuildAvatarFarmer(*world.Avatar);
+        farmer = world.Avatar->Object().GetComponent<::game::PlayerFarmerBehaviour>();
         panel = &BuildStartPanel(panelContainer);
         auto* plot = engine::SceneObject::Find("Grid_4750")->GetComponent<::game::GridBehaviour>();
         farm = &content::BuildCropFarm(plot->GridGround->GetTransform(), {}, ::game::FarmType::Burger, 1, 3);
