@@ -14,6 +14,7 @@
 #include "game/activities/farms/WaterTool.h"
 #include "game/core/economy/CalorieController.h"
 #include "game/core/player/PlayerData.h"
+#include "game/screens/hud/MiniGameStartUIElement.h"
 #include "game/world/avatar/AnimationBehaviour.h"
 #include "game/world/avatar/AnimationEvents.h"
 #include "game/world/avatar/Player.h"
@@ -185,6 +186,7 @@ TEST_F(PlayerFarmerRageTest, PaidRewardedStartOutsideRageOffersTheRageLookThenSt
     PoseEnds();
     ASSERT_TRUE(Rage().IsRageContinues());
     EXPECT_EQ(panelCalls, std::vector<std::string>{"show"});
+    EXPECT_TRUE(panel->IsOpenedByRageMiniGames());
     EXPECT_FALSE(Seeds().Object().ActiveSelf());
 
     farmer->StartMiniGameWithReward(false);
@@ -206,6 +208,10 @@ TEST_F(PlayerFarmerRageTest, FreeStartBeginsTheWorkByItselfWhenRageBegins) {
     EXPECT_TRUE(farmer->IsMiniGameActive());
     EXPECT_TRUE(Seeds().Object().ActiveSelf());
     EXPECT_TRUE(Seeds().Particle == Seeds()._particleRewarded);
+    // While the free start runs, a show request leaves the panel's look alone.
+    panel->OnResetMiniGameStartUI();
+    farmer->OnShowMiniGameStartUI(panel, nullptr);
+    EXPECT_FALSE(panel->IsOpenedByRageMiniGames());
     // The group completing the step takes the rage-end handler back with the tool.
     farm->OnWorkCompleted();
     EXPECT_FALSE(Seeds().Object().ActiveSelf());
