@@ -8,8 +8,19 @@
 #include "foundation/scheduling/CoroutineController.h"
 #include "game/core/flow/GameController.h"
 #include "game/core/player/PlayerData.h"
+#include "game/core/plots/GridBehaviour.h"
+#include "game/core/plots/GridController.h"
+#include "game/world/buildings/BarnBuildingBehaviour.h"
+#include "game/world/workers/WorkerAIBehaviour.h"
 
 namespace game {
+
+RegionalWorkerController* RegionalWorkerController::ForRegion(int regionId) {
+    for (RegionalWorkerController* region :
+         engine::SceneObject::FindObjectsOfType<RegionalWorkerController>(true))
+        if (region->RegionId() == regionId) return region;
+    return nullptr;
+}
 
 void RegionalWorkerController::InitializeWorkers() {
     for (WorkerCollectTypes type : _workerTypes) InitializeWorker(type);
@@ -21,7 +32,7 @@ void RegionalWorkerController::InitializeWorker(WorkerCollectTypes type) {
 
 void RegionalWorkerController::OpenOrUpgradeWorker(WorkerCollectTypes type, int level, bool initialize,
                                                    bool upgrade) {
-    IWorkerAI* worker = WorkerOf(type);
+    WorkerAIBehaviour* worker = WorkerOf(type);
     if (!worker) return;
     SaveReWorkerLevels(type, level);
     worker->UpgradeWorker(level);
@@ -34,8 +45,9 @@ void RegionalWorkerController::OpenOrUpgradeWorker(WorkerCollectTypes type, int 
 
     engine::Transform& transform = worker->Object().GetTransform();
     engine::Vector3 position = transform.Position();
-    if (IBarn* barn = Barn.Get()) {
-        const engine::Vector3 start = barn->AIStartTransform().Position();
+    if (BarnBuildingBehaviour* barn = Barn.Get()) {
+        const engine::Vector3 start =
+            barn->AIStartTransform ? barn->AIStartTransform->Position() : barn->GetTransform().Position();
         position.x = start.x;
         position.z = start.z;
     } else {
@@ -43,11 +55,11 @@ void RegionalWorkerController::OpenOrUpgradeWorker(WorkerCollectTypes type, int 
                              " has no barn; the worker starts where it stands");
     }
     transform.SetPosition(position);
-    worker->SetTargetGridId(target);
+    worker->TargetGridId = target;
     worker->Object().SetActive(true);
-    engine::Ref<IWorkerAI> ref(worker);
+    engine::Ref<WorkerAIBehaviour> ref(worker);
     ZantraCoroutine::CoroutineController::DoAfterFixedUpdate([ref] {
-        if (IWorkerAI* w = ref.Get()) w->Move();
+        if (WorkerAIBehaviour* w = ref.Get()) w->Move();
     });
 }
 
@@ -72,7 +84,7 @@ void RegionalWorkerController::UpgradeWorker(WorkerCollectTypes type, bool pay) 
         player.SetCoinAmount(player.CoinAmount() -
                              game->EconomyController().GetWorkerUpgradePrice(level, false, false));
     }
-    if (IWorkerAI* worker = WorkerOf(type)) worker->UpgradeWorker(level + 1);
+    if (WorkerAIBehaviour* worker = WorkerOf(type)) worker->UpgradeWorker(level + 1);
     SaveReWorkerLevels(type, level + 1);
     OpenOrUpgradeWorker(type, level + 1, false, true);
 }
@@ -103,25 +115,25 @@ int RegionalWorkerController::GetWorkerLevel(WorkerCollectTypes type) const {
     return key.empty() ? 0 : engine::Prefs::GetInt(key, 0);
 }
 
-bool RegionalWorkerController::IsWorkerSuitableForOpen(IWorkerAI& worker) const {
-    const std::vector<int>& ids = worker.TargetGridIds();
+bool RegionalWorkerController::IsWorkerSuitableForOpen(WorkerAIBehaviour& worker) const {
+    const std::vector<int>& ids = worker.TargetGridIds;
     return std::any_of(ids.begin(), ids.end(), [this](int id) { return IsGridOpen(id); });
 }
 
 bool RegionalWorkerController::IsWorkerSuitableForOpen(WorkerCollectTypes type) const {
-    IWorkerAI* worker = WorkerOf(type);
+    WorkerAIBehaviour* worker = WorkerOf(type);
     return worker && IsWorkerSuitableForOpen(*worker);
 }
 
-int RegionalWorkerController::FindTargetForWorker(IWorkerAI& worker) const {
-    if (worker.TargetGridId() != 0) return worker.TargetGridId();
-    for (int id : worker.TargetGridIds())
+int RegionalWorkerController::FindTargetForWorker(WorkerAIBehaviour& worker) const {
+    if (worker.TargetGridId != 0) return worker.TargetGridId;
+    for (int id : worker.TargetGridIds)
         if (IsGridOpen(id)) return id;
     return -1;
 }
 
 void RegionalWorkerController::CollectReward(WorkerCollectTypes type, int amount) {
-    if (IBarn* barn = Barn.Get())
+    if (BarnBuildingBehaviour* barn = Barn.Get())
         barn->CollectReward(type, amount);
     else
         engine::Log::Warning("[RegionalWorkerController] Region " + std::to_string(_regionId) +
@@ -131,13 +143,21 @@ void RegionalWorkerController::CollectReward(WorkerCollectTypes type, int amount
 void RegionalWorkerController::ResetWorkersAndBarn() {
     for (WorkerCollectTypes type : _workerTypes) {
         SaveReWorkerLevels(type, 0);
-        if (IWorkerAI* worker = WorkerOf(type)) worker->Object().SetActive(false);
+        if (WorkerAIBehaviour* worker = WorkerOf(type)) worker->Object().SetActive(false);
     }
-    if (IBarn* barn = Barn.Get()) barn->ResetAll();
+    if (BarnBuildingBehaviour* barn = Barn.Get()) barn->ResetAll();
 }
 
-IWorkerAI* RegionalWorkerController::WorkerOf(WorkerCollectTypes type) const {
-    engine::Ref<IWorkerAI> worker;
+bool RegionalWorkerController::IsGridOpen(int gridId) const {
+    if (_isGridOpen) return _isGridOpen(gridId);
+    GridController* grids = engine::SceneObject::FindObjectOfType<GridController>(true);
+    if (!grids) return false;
+    const GridBehaviour* grid = grids->Grids.Find(gridId);
+    return grid && grid->IsOpen();
+}
+
+WorkerAIBehaviour* RegionalWorkerController::WorkerOf(WorkerCollectTypes type) const {
+    engine::Ref<WorkerAIBehaviour> worker;
     if (!_workers.TryGetValue(type, worker)) return nullptr;
     return worker.Get();
 }

@@ -7,17 +7,18 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "foundation/collections/SerializableDictionary.h"
-#include "game/core/workers/IBarn.h"
-#include "game/core/workers/IWorkerAI.h"
 #include "game/core/workers/WorkerCollectTypes.h"
 
 namespace game {
 
+class BarnBuildingBehaviour;
 class RegionalWorkerController;
+class WorkerAIBehaviour;
 
 // The region's workers by kind; every listed kind has one.
 using WorkersDictionary =
-    ZantraUtils::SerializableDictionary::SerializableDictionary<WorkerCollectTypes, engine::Ref<IWorkerAI>>;
+    ZantraUtils::SerializableDictionary::SerializableDictionary<WorkerCollectTypes,
+                                                                engine::Ref<WorkerAIBehaviour>>;
 // Region id to the region's controller; the game controller holds one.
 using WorkersControllers =
     ZantraUtils::SerializableDictionary::SerializableDictionary<int, engine::Ref<RegionalWorkerController>>;
@@ -28,11 +29,13 @@ using WorkersControllers =
 // the journey reset. The kind list's order is part of the stored keys, so a scene must keep it.
 class RegionalWorkerController : public engine::Behaviour {
   public:
-    // Whether the plot with this id is open; the plot manager answers it. Without one every plot counts
-    // as closed, so no worker is sent out.
+    // Whether the plot with this id is open. Without a lookup of its own the scene's plot manager answers;
+    // without either every plot counts as closed, so no worker is sent out.
     using GridOpenLookup = std::function<bool(int gridId)>;
 
     int RegionId() const { return _regionId; }
+    // The controller of a region among the loaded scenes, or none.
+    static RegionalWorkerController* ForRegion(int regionId);
 
     void InitializeWorkers();
     void InitializeWorker(WorkerCollectTypes type);
@@ -46,10 +49,10 @@ class RegionalWorkerController : public engine::Behaviour {
     // 0 when not hired.
     int GetWorkerLevel(WorkerCollectTypes type) const;
 
-    bool IsWorkerSuitableForOpen(IWorkerAI& worker) const;
+    bool IsWorkerSuitableForOpen(WorkerAIBehaviour& worker) const;
     bool IsWorkerSuitableForOpen(WorkerCollectTypes type) const;
     // The worker's own target when it has one (open or not); else its first open plot; -1 when none.
-    int FindTargetForWorker(IWorkerAI& worker) const;
+    int FindTargetForWorker(WorkerAIBehaviour& worker) const;
     const std::vector<WorkerCollectTypes>& GetWorkerCollectTypes() const { return _workerTypes; }
 
     void CollectReward(WorkerCollectTypes type, int amount);
@@ -62,12 +65,12 @@ class RegionalWorkerController : public engine::Behaviour {
     void SetRegionId(int regionId) { _regionId = regionId; }
     void SetWorkerTypes(std::vector<WorkerCollectTypes> types) { _workerTypes = std::move(types); }
     WorkersDictionary& Workers() { return _workers; }
-    engine::Ref<IBarn> Barn;
+    engine::Ref<BarnBuildingBehaviour> Barn;
     void SetGridOpenLookup(GridOpenLookup lookup) { _isGridOpen = std::move(lookup); }
 
   private:
-    IWorkerAI* WorkerOf(WorkerCollectTypes type) const;
-    bool IsGridOpen(int gridId) const { return _isGridOpen && _isGridOpen(gridId); }
+    WorkerAIBehaviour* WorkerOf(WorkerCollectTypes type) const;
+    bool IsGridOpen(int gridId) const;
     void UpgradeWorker(WorkerCollectTypes type, bool pay);
 
     int _regionId = 0;

@@ -66,6 +66,16 @@ void InGamePanel::CloseEnergyStorageContainer() {
     card->UpgradeBarnParticle().Unsubscribe(this, &InGamePanel::RelayBuildingUpgraded);
 }
 
+void InGamePanel::OpenStorageWorkerContainer(const std::vector<WorkerCollectTypes>& /*types*/, int regionId) {
+    storageWorkerRegion_ = regionId;
+}
+
+// Closing raises the close even when no card showed, as a barn left before its card opened expects.
+void InGamePanel::CloseStorageWorkerContainer() {
+    storageWorkerRegion_ = 0;
+    onStorageWorkerContainerClosed_.Raise();
+}
+
 void InGamePanel::OnSettingsButtonClicked() {
     if (ZantraNavigation::PopupManager* popups = ZantraNavigation::Nav::Popup())
         popups->Register("SettingsPopup");

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/navigation/PanelView.h"
+#include "game/core/workers/WorkerCollectTypes.h"
 
 namespace game {
 
@@ -40,8 +42,14 @@ class InGamePanel : public ZantraNavigation::PanelView {
     // The capacity card shows; its upgrades reach OnBuildingUpgraded while it shows.
     void OpenEnergyStorageContainer();
     void CloseEnergyStorageContainer();
-    // The regional upgrade card comes with its own work; until then there is none to close.
-    void CloseStorageWorkerContainer() {}
+    // The region's upgrade card (hiring and upgrading its workers, upgrading its barn). The card itself
+    // comes with its own work; the panel already keeps which region's card is open and tells when it
+    // closes, which the barns wait for.
+    void OpenStorageWorkerContainer(const std::vector<WorkerCollectTypes>& types, int regionId);
+    void CloseStorageWorkerContainer();
+    // The region whose card is open; 0 while none is.
+    int OpenStorageWorkerRegion() const { return storageWorkerRegion_; }
+    engine::Event<>& OnStorageWorkerContainerClosed() { return onStorageWorkerContainerClosed_; }
 
     using PanelView::Open;
     void Open(std::shared_ptr<ZantraNavigation::PanelParams> params) override;
@@ -64,6 +72,8 @@ class InGamePanel : public ZantraNavigation::PanelView {
     engine::Ref<game::Player> _player;
     bool gridSubscribed_ = false;
     engine::Event<> onBuildingUpgraded_;
+    engine::Event<> onStorageWorkerContainerClosed_;
+    int storageWorkerRegion_ = 0;
 };
 
 }  // namespace game

@@ -2,18 +2,12 @@
 
 #include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
-#include "engine/tween/Tweens.h"
 #include "game/core/workers/WorkerStorageController.h"
 #include "game/screens/cards/CapacityContainer.h"
 #include "game/screens/hud/InGamePanel.h"
+#include "game/world/buildings/BuildingAnimations.h"
 
 namespace game {
-
-namespace {
-
-using engine::Vector3;
-
-}  // namespace
 
 void BuildingsTriggerBehaviour::Awake() {
     if (engine::SceneObject* model = _model.Get()) {
@@ -108,31 +102,15 @@ void BuildingsTriggerBehaviour::SetCloseUpCamera(bool on) {
 void BuildingsTriggerBehaviour::PlaySpawnAnimation() {
     engine::SceneObject* model = _model.Get();
     if (!model) return;
-    engine::Transform& t = model->GetTransform();
     spawnSequence.Kill();
-    spawnSequence =
-        engine::Tweens::MakeSequence()
-            .Append(engine::Tweens::MoveY(t, 5.0f, 0.2f))
-            .Append(engine::Tweens::Scale(t, Vector3::Scale(targetScale, {0.8f, 1.2f, 1.0f}), 0.1f))
-            .Append(engine::Tweens::Scale(t, Vector3::Scale(targetScale, {1.2f, 0.9f, 1.0f}), 0.05f))
-            .Append(engine::Tweens::Move(t, targetPos, 0.3f))
-            .Append(engine::Tweens::Scale(t, Vector3::Scale(targetScale, {0.9f, 1.15f, 1.0f}), 0.35f))
-            .Append(engine::Tweens::Scale(t, Vector3::Scale(targetScale, {1.1f, 0.95f, 1.0f}), 0.2f))
-            .Append(engine::Tweens::Scale(t, targetScale, 0.2f));
+    spawnSequence = BuildingAnimations::Spawn(model->GetTransform(), targetPos, targetScale);
 }
 
 void BuildingsTriggerBehaviour::UpgradeAnimation() {
     if (engine::SceneObject* camera = _vCam.Get()) camera->GetTransform().SetParent(nullptr);
     engine::SceneObject* model = _model.Get();
     if (!model || upgradeSequence.IsPlaying()) return;
-    engine::Transform& t = model->GetTransform();
-    upgradeSequence =
-        engine::Tweens::MakeSequence()
-            .Append(engine::Tweens::Scale(t, Vector3::Scale(targetScale, {0.85f, 1.15f, 1.0f}), 0.2f))
-            .Append(engine::Tweens::Scale(t, Vector3::Scale(targetScale, {1.1f, 0.9f, 1.0f}), 0.1f))
-            .Append(engine::Tweens::Scale(t, Vector3::Scale(targetScale, {0.95f, 1.05f, 1.0f}), 0.35f))
-            .Append(engine::Tweens::Scale(t, Vector3::Scale(targetScale, {1.05f, 0.95f, 1.0f}), 0.2f))
-            .Append(engine::Tweens::Scale(t, targetScale, 0.2f));
+    upgradeSequence = BuildingAnimations::Upgrade(model->GetTransform(), targetScale);
     if (engine::ParticleSystem* particle = _upgradeParticle.Get()) particle->Play();
 }
 

@@ -23,7 +23,6 @@ namespace {
 using game::FinishController;
 using game::PlayerData;
 using game::WorkerCollectTypes;
-using testsupport::game::RecordingBarn;
 using testsupport::game::RecordingFinishAvatar;
 using testsupport::game::RecordingFinishWorld;
 using testsupport::game::RecordingScreenFade;
@@ -53,9 +52,10 @@ class FinishControllerTest : public testsupport::game::PlotTest {
         region->SetRegionId(1);
         region->SetWorkerTypes({WorkerCollectTypes::Burger});
         worker = &engine::SceneObject::Create("Worker").AddComponent<RecordingWorkerAI>();
-        region->Workers().Add(WorkerCollectTypes::Burger, engine::Ref<game::IWorkerAI>(worker));
-        barn = &engine::SceneObject::Create("Barn").AddComponent<RecordingBarn>();
-        region->Barn = engine::Ref<game::IBarn>(barn);
+        region->Workers().Add(WorkerCollectTypes::Burger, engine::Ref<game::WorkerAIBehaviour>(worker));
+        barn = &testsupport::game::AddBarn(1);
+        barn->SaveBarnLevel(4);
+        barn->CollectReward(WorkerCollectTypes::Burger, 9);
         region->SaveReWorkerLevels(WorkerCollectTypes::Burger, 3);
         world->Regions.push_back(engine::Ref<game::RegionalWorkerController>(region));
 
@@ -114,7 +114,7 @@ class FinishControllerTest : public testsupport::game::PlotTest {
     RecordingFinishWorld* world = nullptr;
     game::RegionalWorkerController* region = nullptr;
     RecordingWorkerAI* worker = nullptr;
-    RecordingBarn* barn = nullptr;
+    game::BarnBuildingBehaviour* barn = nullptr;
     FinishController* finish = nullptr;
     engine::Delegate<> resetHandler;
 };
@@ -147,7 +147,8 @@ TEST_F(FinishControllerTest, TheResetRunsInItsOrderAndKeepsCoinsAndLevel) {
     EXPECT_EQ(data.GridsRewardedOpenRemainings(), "5449:1");
     EXPECT_EQ(data.GridsRewardedOpenInitials(), "5449:1");
     EXPECT_EQ(region->GetWorkerLevel(WorkerCollectTypes::Burger), 0);
-    EXPECT_EQ(barn->ResetCalls, 1);
+    EXPECT_EQ(barn->GetBarnLevel(), 1);
+    EXPECT_EQ(barn->GetBarnCollectAmount(WorkerCollectTypes::Burger), 0);
 
     // The ship is back at its first pose and the avatar stands on its start plot, off the ship.
     EXPECT_FALSE(finish->IsShipMoving());

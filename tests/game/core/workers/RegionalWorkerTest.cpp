@@ -16,7 +16,6 @@ using game::PlayerData;
 using game::RegionalWorkerController;
 using game::WorkerCollectTypes;
 using Tamvira::FloatingPoint::ScientificFloat;
-using testsupport::game::RecordingBarn;
 using testsupport::game::RecordingWorkerAI;
 
 // Region 2 with three kinds; each worker may work on plots 101 then 102. The barn's AI start is (30, 5, 40).
@@ -33,22 +32,19 @@ class RegionalWorkerTest : public testsupport::game::GameCoreTest {
             engine::SceneObject& object = engine::SceneObject::Create("Worker");
             object.GetTransform().SetPosition({1.0f, 0.5f, 2.0f});
             RecordingWorkerAI& worker = object.AddComponent<RecordingWorkerAI>();
-            worker.Targets = {101, 102};
+            worker.TargetGridIds = {101, 102};
             object.SetActive(false);
-            region->Workers().Add(type, engine::Ref<game::IWorkerAI>(&worker));
+            region->Workers().Add(type, engine::Ref<game::WorkerAIBehaviour>(&worker));
             workers[static_cast<int>(type)] = &worker;
         }
-        engine::SceneObject& barnObject = engine::SceneObject::Create("Barn");
-        barnObject.GetTransform().SetPosition({30.0f, 5.0f, 40.0f});
-        barn = &barnObject.AddComponent<RecordingBarn>();
-        region->Barn = engine::Ref<game::IBarn>(barn);
+        barn = &testsupport::game::AddBarn(2, {30.0f, 5.0f, 40.0f});
         region->SetGridOpenLookup([this](int id) { return open.count(id) > 0; });
     }
     RecordingWorkerAI& Worker(WorkerCollectTypes type) { return *workers[static_cast<int>(type)]; }
     static double Coins() { return static_cast<double>(*PlayerData::Instance().CoinAmount()); }
 
     RegionalWorkerController* region = nullptr;
-    RecordingBarn* barn = nullptr;
+    game::BarnBuildingBehaviour* barn = nullptr;
     RecordingWorkerAI* workers[11] = {};
     std::set<int> open;
 };
@@ -74,7 +70,7 @@ TEST_F(RegionalWorkerTest, HiringWithAnOpenTargetSendsTheWorkerFromTheBarnOneFix
     EXPECT_EQ(Coins(), 7.0);
     EXPECT_EQ(engine::Prefs::GetInt("Region_2:1"), 1);
     EXPECT_TRUE(cow.Object().ActiveSelf());
-    EXPECT_EQ(cow.Target, 102);
+    EXPECT_EQ(cow.TargetGridId, 102);
     const engine::Vector3 p = cow.Object().GetTransform().Position();
     EXPECT_FLOAT_EQ(p.x, 30.0f);
     EXPECT_FLOAT_EQ(p.y, 0.5f);
@@ -90,12 +86,12 @@ TEST_F(RegionalWorkerTest, HiringWithoutAnOpenTargetWaitsForTheNextLevelOrStart)
     RecordingWorkerAI& pig = Worker(WorkerCollectTypes::Pig);
     EXPECT_EQ(region->GetWorkerLevel(WorkerCollectTypes::Pig), 1);
     EXPECT_FALSE(pig.Object().ActiveSelf());
-    EXPECT_EQ(pig.Target, 0);
+    EXPECT_EQ(pig.TargetGridId, 0);
 
     open = {101};
     region->InitializeWorkers();
     EXPECT_TRUE(pig.Object().ActiveSelf());
-    EXPECT_EQ(pig.Target, 101);
+    EXPECT_EQ(pig.TargetGridId, 101);
     // Kinds never hired stay home.
     EXPECT_FALSE(Worker(WorkerCollectTypes::Cow).Object().ActiveSelf());
     RunFor(0.1);
@@ -112,14 +108,14 @@ TEST_F(RegionalWorkerTest, AnActiveWorkerIsNotSentBackAndAKeptTargetStaysEvenWhe
     region->UpgradeWorkerWithAd(WorkerCollectTypes::Burger);
     RunFor(0.1);
     EXPECT_EQ(region->GetWorkerLevel(WorkerCollectTypes::Burger), 2);
-    EXPECT_EQ(burger.Levels.back(), 2);
+    EXPECT_FLOAT_EQ(burger.WorkerSpeed(), game::WorkerAIBehaviour::SpeedAtLevel(2));
     EXPECT_FLOAT_EQ(burger.Object().GetTransform().Position().x, 7.0f);
     EXPECT_EQ(burger.MoveCalls, 1);
 
     RecordingWorkerAI& cow = Worker(WorkerCollectTypes::Cow);
-    cow.Target = 555;
+    cow.TargetGridId = 555;
     EXPECT_EQ(region->FindTargetForWorker(cow), 555);
-    cow.Target = 0;
+    cow.TargetGridId = 0;
     open.clear();
     EXPECT_EQ(region->FindTargetForWorker(cow), -1);
     EXPECT_FALSE(region->IsWorkerSuitableForOpen(WorkerCollectTypes::Cow));
@@ -144,8 +140,8 @@ TEST_F(RegionalWorkerTest, ResetClearsEveryLevelAndWorkerThenTheBarn) {
     region->UpgradeWorkerWithAd(WorkerCollectTypes::Pig);
     region->UpgradeWorkerWithAd(WorkerCollectTypes::Cow);
     region->CollectReward(WorkerCollectTypes::Cow, 6);
-    ASSERT_EQ(barn->Collected.size(), 1u);
-    EXPECT_EQ(barn->Collected[0].second, 6);
+    EXPECT_EQ(barn->GetBarnCollectAmount(WorkerCollectTypes::Cow), 6);
+    barn->SaveBarnLevel(3);
 
     region->ResetWorkersAndBarn();
     for (WorkerCollectTypes type : region->GetWorkerCollectTypes()) {
@@ -153,7 +149,8 @@ TEST_F(RegionalWorkerTest, ResetClearsEveryLevelAndWorkerThenTheBarn) {
         EXPECT_FALSE(Worker(type).Object().ActiveSelf());
     }
     EXPECT_EQ(engine::Prefs::GetInt("Region_2:0", -1), 0);
-    EXPECT_EQ(barn->ResetCalls, 1);
+    EXPECT_EQ(barn->GetBarnCollectAmount(WorkerCollectTypes::Cow), 0);
+    EXPECT_EQ(barn->GetBarnLevel(), 1);
 }
 
 }  // namespace

@@ -1,41 +1,34 @@
 #pragma once
 
-#include <utility>
-#include <vector>
-
-#include "engine/core/Transform.h"
-#include "game/core/workers/IBarn.h"
-#include "game/core/workers/IWorkerAI.h"
+#include "engine/core/SceneObject.h"
+#include "game/core/workers/RegionalWorkerController.h"
+#include "game/world/buildings/BarnBuildingBehaviour.h"
+#include "game/world/workers/WorkerAIBehaviour.h"
 
 namespace testsupport::game {
 
-// A regional worker that records what the region asks of it.
-class RecordingWorkerAI : public ::game::IWorkerAI {
+// A regional worker without work of its own: it counts the region's orders to start and to reset.
+class RecordingWorkerAI : public ::game::WorkerAIBehaviour {
   public:
-    std::vector<int> Targets;
-    int Target = 0;
-    std::vector<int> Levels;
     int MoveCalls = 0;
-
-    const std::vector<int>& TargetGridIds() const override { return Targets; }
-    int TargetGridId() const override { return Target; }
-    void SetTargetGridId(int gridId) override { Target = gridId; }
-    void UpgradeWorker(int level) override { Levels.push_back(level); }
-    void Move() override { ++MoveCalls; }
-};
-
-// A barn that records the harvest and resets; its AI start point is its own object.
-class RecordingBarn : public ::game::IBarn {
-  public:
-    std::vector<std::pair<::game::WorkerCollectTypes, int>> Collected;
     int ResetCalls = 0;
 
-    engine::Transform& AIStartTransform() override { return Object().GetTransform(); }
-    void CollectReward(::game::WorkerCollectTypes type, int amount) override {
-        Collected.emplace_back(type, amount);
-    }
-    void ResetAll() override { ++ResetCalls; }
+    void Move() override { ++MoveCalls; }
+    void ResetWorker() override { ++ResetCalls; }
 };
+
+// The barn of a region that is already in the scene: set up before it wakes, so that it finds its
+// region's controller and becomes the region's barn; its own object is its workers' start point.
+inline ::game::BarnBuildingBehaviour& AddBarn(int regionId, engine::Vector3 position = {}) {
+    engine::SceneObject& object = engine::SceneObject::Create("Barn");
+    object.SetActive(false);
+    object.GetTransform().SetPosition(position);
+    auto& barn = object.AddComponent<::game::BarnBuildingBehaviour>();
+    barn._regionId = regionId;
+    barn.AIStartTransform = &object.GetTransform();
+    object.SetActive(true);
+    return barn;
+}
 
 }  // namespace testsupport::game
 
