@@ -16,6 +16,7 @@
 #include "game/core/player/PlayerData.h"
 #include "game/core/plots/GridController.h"
 #include "game/core/workers/WorkerStorageController.h"
+#include "game/screens/guidance/NavigationController.h"
 
 namespace game {
 
@@ -65,7 +66,7 @@ void FinishController::MovePlayerToShip() {
     IFinishAvatar* player = Player.Get();
     if (!player) return;
     player->DeinitializeMovement();
-    if (IFinishWorld* world = World.Get()) world->ToggleNavigation(false);
+    if (NavigationController* guide = NavigationController::Instance()) guide->Toggle(false);
     if (GameController* game = GameController::Instance()) game->IsPlayerOnFinish = true;
 
     engine::Transform& avatar = player->GetTransform();
@@ -176,11 +177,11 @@ void FinishController::ResetWorld() {
     }
 
     if (GameController* game = GameController::Instance()) game->IsPlayerOnFinish = false;
-    if (world) {
-        world->ToggleNavigation(true);
-        world->ResetNavigation();
-        world->ToggleShipParticle(false);
+    if (NavigationController* guide = NavigationController::Instance()) {
+        guide->Toggle(true);
+        guide->ResetNavigation();
     }
+    if (world) world->ToggleShipParticle(false);
 
     Reset().Raise();
     FinishState& state = State();

@@ -46,14 +46,11 @@ class IScreenFade : public engine::Behaviour {
     virtual void EndTransition(std::function<void()> transitionCompleteCallback) = 0;
 };
 
-// The rest of the world the journey end drives: the guide arrow, the plot colours, the in-game panel, the
-// ship's wake, the player camera and the regional workers. The last two belong to the game controller's
+// The rest of the world the journey end drives: the plot colours, the in-game panel, the ship's wake, the
+// player camera and the regional workers. The last two belong to the game controller's
 // start-up flow; the scene binds whoever owns them.
 class IFinishWorld : public engine::Behaviour {
   public:
-    // NavigationController.
-    virtual void ToggleNavigation(bool on) = 0;
-    virtual void ResetNavigation() = 0;
     // MiniGameController's plot colour scheme.
     virtual void ChangeGridColor() = 0;
     virtual void ResetGridColor() = 0;

@@ -14,6 +14,7 @@
 #include "game/core/player/PlayerData.h"
 #include "game/core/plots/GridController.h"
 #include "game/core/workers/RegionalWorkerController.h"
+#include "game/screens/guidance/NavigationController.h"
 #include "tests/support/game/finish/RecordingFinishWorld.h"
 #include "tests/support/game/plots/PlotScene.h"
 #include "tests/support/game/workers/RecordingWorkers.h"
@@ -68,6 +69,9 @@ class FinishControllerTest : public testsupport::game::PlotTest {
         finish->World = engine::Ref<game::IFinishWorld>(world);
         finish->Fade = engine::Ref<game::IScreenFade>(fade);
         finish->GridController = controller;
+        guide = &engine::SceneObject::Create("Guide").AddComponent<game::NavigationController>();
+        guide->_gridController = controller;
+        guide->Initialize();
         RunFrames(1);
 
         calories->CalorieChanged().Subscribe(engine::Delegate<float>::Wrap(finish, [this](float) {
@@ -116,22 +120,30 @@ class FinishControllerTest : public testsupport::game::PlotTest {
     RecordingWorkerAI* worker = nullptr;
     game::BarnBuildingBehaviour* barn = nullptr;
     FinishController* finish = nullptr;
+    game::NavigationController* guide = nullptr;
     engine::Delegate<> resetHandler;
 };
 
 TEST_F(FinishControllerTest, TheResetRunsInItsOrderAndKeepsCoinsAndLevel) {
     AdvanceTheJourney();
+    PlayerData::Instance().SetCompletedTutorialsV113(",0,10");
+    // The guide's state and its stored goals, sampled as the wake and the panel are driven.
+    world->OnCall = [this](const std::string& call) {
+        if (call == "WakeOn" || call == "ResetInGamePanel" || call == "WakeOff")
+            log->push_back(std::string(guide->IsEnabled() ? "GuideOn [" : "GuideOff [") +
+                           PlayerData::Instance().CompletedTutorialsV113() + "]");
+    };
     const double coins = static_cast<double>(*PlayerData::Instance().CoinAmount());
     RunTheJourney();
 
     const std::vector<std::string> expected{
-        "MovementOff", "NavigationOff", "RunOn",
+        "MovementOff", "RunOn",
         // aboard
-        "RunOff", "ShipPoseOn", "WakeOn", "FollowCamOff",
+        "RunOff", "ShipPoseOn", "WakeOn", "GuideOff [,0,10]", "FollowCamOff",
         // 1 s later, behind the cover
         "BeginTransition", "ChangeGridColor", "ResetPlayerPos", "ShipPoseOff", "MovementOn", "ResetRage",
         "CalorieChanged 0", "EnergyChanged 15", "Fatness -220", "FollowCamOn", "ResetRegionalWorkers",
-        "ResetInGamePanel", "NavigationOn", "ResetNavigation", "WakeOff", "Reset", "EndTransition"};
+        "ResetInGamePanel", "GuideOff [,0,10]", "WakeOff", "GuideOn []", "Reset", "EndTransition"};
     EXPECT_EQ(*log, expected);
 
     PlayerData& data = PlayerData::Instance();

@@ -71,7 +71,7 @@ class RecordingScreenFade : public ::game::IScreenFade {
     }
 };
 
-// Guidance, plot colours, in-game panel, wake, camera and the regions. The regions listed in Regions are
+// Plot colours, in-game panel, wake, camera and the regions. The regions listed in Regions are
 // reset as the game controller's walk does; InGamePanelShown answers the panel question.
 class RecordingFinishWorld : public ::game::IFinishWorld {
   public:
@@ -81,8 +81,6 @@ class RecordingFinishWorld : public ::game::IFinishWorld {
     // Called on every logged call, to sample the model at that point.
     std::function<void(const std::string&)> OnCall;
 
-    void ToggleNavigation(bool on) override { Record(on ? "NavigationOn" : "NavigationOff"); }
-    void ResetNavigation() override { Record("ResetNavigation"); }
     void ChangeGridColor() override { Record("ChangeGridColor"); }
     void ResetGridColor() override { Record("ResetGridColor"); }
     bool IsInGamePanelShown() const override { return InGamePanelShown; }
