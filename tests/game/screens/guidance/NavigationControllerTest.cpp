@@ -468,4 +468,37 @@ TEST_F(GuideTest, AnotherSpotOfTheSameKindWaitsForTheDelayAndAKindChangeDoesNot)
     EXPECT_FALSE(ZantraCoroutine::CoroutineController::IsCoroutineRunning(EndlessNavigation::RoutineKey));
 }
 
+// The avatar walks where the arrow turns it, 5 units a second, until the arrow stands over the goal.
+class GuideWalkTest : public GuideTest {
+  protected:
+    void FollowArrow(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            const Vector3 forward = arrow->GetTransform().Rotation() * Vector3::Forward();
+            const Vector3 heading{forward.x, 0.0f, forward.z};
+            if (ArrowShown() && heading.Magnitude() > 0.5f) {
+                engine::Transform& avatar = Avatar().GetTransform();
+                avatar.SetPosition(avatar.Position() + heading.Normalized() * 0.1f);
+            }
+            Steps(1);
+        }
+    }
+};
+
+TEST_F(GuideWalkTest, FollowingTheArrowReachesTheGoalPlotWhichTheAvatarBuys) {
+    NavigationTutorialTarget& goal = AddPlotGoal(4752, 0);
+    meters->SetEnergy(60.0f);
+    MakeGuide();
+    Steps(1);
+    ASSERT_TRUE(guide->CurrentNavigation()->CurrentPath.has_value());
+    EXPECT_EQ(guide->CurrentNavigation()->CurrentPath->size(), 4u) << "along row 47, over 4750 and 4751";
+    FollowArrow(1500);
+
+    EXPECT_TRUE(Plot(4752).IsOpen());
+    EXPECT_NEAR(meters->Energy(), 20.0f, 1e-3f);
+    EXPECT_TRUE(goal.Completed);
+    EXPECT_EQ(PlayerData::Instance().CompletedTutorialsV113(), ",0");
+    EXPECT_NE(dynamic_cast<EndlessNavigation*>(guide->CurrentNavigation()), nullptr);
+    EXPECT_LT(std::hypot(AvatarPosition().x - 520.0f, AvatarPosition().z - 470.0f), 6.0f);
+}
+
 }  // namespace
