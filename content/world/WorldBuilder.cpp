@@ -1,6 +1,7 @@
 #include "content/world/WorldBuilder.h"
 
 #include "content/world/AvatarBuilder.h"
+#include "content/world/CharacterObjects.h"
 #include "content/world/FarmObjects.h"
 #include "content/world/PlotBuilder.h"
 #include "content/world/WorldLayers.h"
@@ -31,6 +32,7 @@ World BuildWorld(std::span<const PlotRow> plots, int startGridId) {
         .AddComponent<game::GameStatePersistencyController>();
     if (auto* movement = world.Avatar->Object().GetComponent<game::MovementBehaviour>())
         movement->Indicator = world.Screens.MovementIndicator;
+    BuildCharacterObjects(world);
     return world;
 }
 

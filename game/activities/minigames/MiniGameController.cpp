@@ -25,6 +25,7 @@
 #include "game/world/avatar/AnimationEvents.h"
 #include "game/world/avatar/MovementBehaviour.h"
 #include "game/world/avatar/Player.h"
+#include "game/world/avatar/PlayerScooterBehaviour.h"
 #include "game/world/buildings/ResourceFullIndicatorBehaviour.h"
 #include "game/world/feedback/RandomCoinBehaviour.h"
 #include "game/world/feedback/RandomCoinController.h"
@@ -172,9 +173,8 @@ void MiniGameController::OnTreeFillPercentStatusChanged() {
 }
 
 bool MiniGameController::IsRidingScooter() const {
-    const GameController* game = GameController::Instance();
-    const IPlayerScooter* scooter = _playerScooterBehaviour.Get();
-    return game && game->ScooterEnabled && scooter && scooter->IsRiding();
+    const PlayerScooterBehaviour* scooter = _playerScooterBehaviour.Get();
+    return scooter && scooter->IsPlayerRidingScooter();
 }
 
 void MiniGameController::ShowStartPanel(IMiniGame* game) {

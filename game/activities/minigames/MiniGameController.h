@@ -14,7 +14,6 @@
 #include "engine/routine/Routine.h"
 #include "game/activities/minigames/IMiniGame.h"
 #include "game/core/economy/MiniGames.h"
-#include "game/core/scooter/IPlayerScooter.h"
 
 namespace game {
 
@@ -23,6 +22,7 @@ class CandyTreeBehaviour;
 class GymCenterBehaviour;
 class InGamePanel;
 class Player;
+class PlayerScooterBehaviour;
 class RopeJumpBehaviour;
 class WallClimbBehaviour;
 
@@ -54,7 +54,7 @@ class MiniGameController : public engine::Behaviour {
     static engine::Event<>& RandomCoinCollectEnded();
 
     // Scene data.
-    engine::Ref<IPlayerScooter> _playerScooterBehaviour;
+    engine::Ref<PlayerScooterBehaviour> _playerScooterBehaviour;
     float _pushForce = 1000.0f;
     // The three land-plot materials that every plot shares, the journeys' colour schemes and each
     // material's own colour.

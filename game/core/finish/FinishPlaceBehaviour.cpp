@@ -12,6 +12,8 @@
 #include "game/core/flow/GameController.h"
 #include "game/core/plots/GridBehaviour.h"
 #include "game/core/plots/GridController.h"
+#include "game/world/avatar/PlayerScooterBehaviour.h"
+#include "game/world/avatar/ScooterBehaviour.h"
 
 namespace game {
 
@@ -44,7 +46,12 @@ void FinishPlaceBehaviour::OnTriggerEnter(engine::Collider& other) {
     if (!GameConfig::Instance().FinishMapEnabled.Value()) return;
     if (!IsRequiredGridOpen() || _locker) return;
 
-    if (IFinishAvatar* player = Player.Get(); player && player->IsRidingScooter()) player->ReturnScooter();
+    // A ride ends at the finish: the scooter goes back to its stand, no longer taken.
+    if (IFinishAvatar* player = Player.Get())
+        if (auto* side = player->Object().GetComponent<PlayerScooterBehaviour>())
+            if (const ScooterBehaviour* scooter = side->Scooter();
+                scooter && scooter->IsScooterTaken && scooter->IsRiding)
+                side->ResetScooter();
 
     _locker = true;
     if (ZantraNavigation::PopupManager* popups = ZantraNavigation::Nav::Popup())

@@ -22,10 +22,6 @@ class IFinishAvatar : public engine::Behaviour {
     virtual void ResetPlayerPos() = 0;
     // Ends rage mode at once.
     virtual void ResetRage() = 0;
-    // A scooter is set, taken and ridden.
-    virtual bool IsRidingScooter() const = 0;
-    // The scooter-hold pose off and the scooter back on its stand.
-    virtual void ReturnScooter() = 0;
 };
 
 // The ship's route: a smooth path evaluated by distance along it.

@@ -1,9 +1,10 @@
 #include "game/core/scooter/ScooterPlatformController.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/ProcessState.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
+#include "game/screens/cards/ScooterContainerElement.h"
+#include "game/world/avatar/ScooterBehaviour.h"
 
 namespace game {
 
@@ -11,43 +12,32 @@ namespace {
 constexpr float kScaleDuration = 0.75f;
 }  // namespace
 
-ScooterPlatformController::EventSources& ScooterPlatformController::Sources() {
-    static engine::ProcessLocal<EventSources> sources;
-    return *sources;
-}
-
-void ScooterPlatformController::BindEventSources(const EventSources& sources) {
-    Sources() = sources;
-}
-
 void ScooterPlatformController::Start() {
     if (engine::SceneObject* vfx = PlatformVFX.Get())
         _initialPlatformVFXScale = vfx->GetTransform().LocalScale();
 }
 
+// It follows the scooter put back on its stand and the HUD card's ride, ride-off and take.
 void ScooterPlatformController::OnEnable() {
-    // The sources seen now are the ones to leave again, even if the binding changes meanwhile.
-    _subscribed = Sources();
-    if (_subscribed.ScooterReset)
-        _subscribed.ScooterReset->Subscribe(this, &ScooterPlatformController::EnablePlatformVFX);
-    if (_subscribed.RideOffButtonClicked)
-        _subscribed.RideOffButtonClicked->Subscribe(this, &ScooterPlatformController::EnablePlatformVFX);
-    if (_subscribed.RideButtonClicked)
-        _subscribed.RideButtonClicked->Subscribe(this, &ScooterPlatformController::DisablePlatformVFX);
-    if (_subscribed.ScooterTaken)
-        _subscribed.ScooterTaken->Subscribe(this, &ScooterPlatformController::DisablePlatformVFX);
+    if (subscribed_) return;
+    subscribed_ = true;
+    ScooterBehaviour::ScooterReset().Subscribe(this, &ScooterPlatformController::EnablePlatformVFX);
+    ScooterContainerElement::RideOffButtonClicked().Subscribe(this,
+                                                              &ScooterPlatformController::EnablePlatformVFX);
+    ScooterContainerElement::RideButtonClicked().Subscribe(this,
+                                                           &ScooterPlatformController::DisablePlatformVFX);
+    ScooterContainerElement::ScooterTaken().Subscribe(this, &ScooterPlatformController::DisablePlatformVFX);
 }
 
 void ScooterPlatformController::OnDisable() {
-    if (_subscribed.ScooterReset)
-        _subscribed.ScooterReset->Unsubscribe(this, &ScooterPlatformController::EnablePlatformVFX);
-    if (_subscribed.RideOffButtonClicked)
-        _subscribed.RideOffButtonClicked->Unsubscribe(this, &ScooterPlatformController::EnablePlatformVFX);
-    if (_subscribed.RideButtonClicked)
-        _subscribed.RideButtonClicked->Unsubscribe(this, &ScooterPlatformController::DisablePlatformVFX);
-    if (_subscribed.ScooterTaken)
-        _subscribed.ScooterTaken->Unsubscribe(this, &ScooterPlatformController::DisablePlatformVFX);
-    _subscribed = EventSources{};
+    if (!subscribed_) return;
+    subscribed_ = false;
+    ScooterBehaviour::ScooterReset().Unsubscribe(this, &ScooterPlatformController::EnablePlatformVFX);
+    ScooterContainerElement::RideOffButtonClicked().Unsubscribe(
+        this, &ScooterPlatformController::EnablePlatformVFX);
+    ScooterContainerElement::RideButtonClicked().Unsubscribe(this,
+                                                             &ScooterPlatformController::DisablePlatformVFX);
+    ScooterContainerElement::ScooterTaken().Unsubscribe(this, &ScooterPlatformController::DisablePlatformVFX);
 }
 
 void ScooterPlatformController::StopScaleTween(engine::SceneObject& vfx) {

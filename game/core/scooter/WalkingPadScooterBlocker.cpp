@@ -3,15 +3,16 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "game/core/flow/GameController.h"
-#include "game/core/scooter/IPlayerScooter.h"
+#include "game/world/avatar/PlayerScooterBehaviour.h"
+#include "game/world/avatar/ScooterBehaviour.h"
 
 namespace game {
 
 namespace {
 // The avatar's scooter component sits on the body that entered or on one of its parents.
-IPlayerScooter* FindScooter(engine::SceneObject& object) {
+PlayerScooterBehaviour* FindScooter(engine::SceneObject& object) {
     for (engine::Transform* t = &object.GetTransform(); t; t = t->Parent())
-        if (IPlayerScooter* scooter = t->Object().GetComponent<IPlayerScooter>()) return scooter;
+        if (auto* scooter = t->Object().GetComponent<PlayerScooterBehaviour>()) return scooter;
     return nullptr;
 }
 }  // namespace
@@ -25,9 +26,10 @@ void WalkingPadScooterBlocker::Check(engine::Collider& other) {
     if (!body.CompareTag("Player")) return;
     GameController* game = GameController::Instance();
     if (!game || !game->ScooterEnabled) return;
-    IPlayerScooter* scooter = FindScooter(body);
-    if (!scooter || !scooter->HasScooter()) return;
-    ToggleBlocker(scooter->IsRiding());
+    PlayerScooterBehaviour* side = FindScooter(body);
+    ScooterBehaviour* scooter = side ? side->Scooter() : nullptr;
+    if (!scooter) return;
+    ToggleBlocker(scooter->IsRiding);
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "game/core/player/PlayerData.h"
 #include "game/core/plots/GridController.h"
 #include "game/screens/cards/CapacityContainer.h"
+#include "game/screens/cards/ScooterContainerElement.h"
 #include "game/screens/hud/MiniGameBar.h"
 #include "game/world/avatar/Player.h"
 
@@ -20,8 +21,8 @@ namespace game {
 void InGamePanel::Open(std::shared_ptr<ZantraNavigation::PanelParams> params) {
     if (engine::Text* level = _levelText.Get())
         level->SetText("LEVEL " + std::to_string(PlayerData::Instance().PlayerLevel()));
-    if (engine::SceneObject* scooter = _scooterContainerElement.Get())
-        scooter->SetActive(GameConfig::Instance().ScooterEnabled.Value());
+    if (ScooterContainerElement* scooter = _scooterContainerElement.Get())
+        scooter->Object().SetActive(GameConfig::Instance().ScooterEnabled.Value());
     if (!gridSubscribed_) {
         gridSubscribed_ = true;
         GridController::GridOpened().Subscribe(this, &InGamePanel::OnGridOpened);

@@ -15,6 +15,7 @@ class CapacityContainer;
 class GridBehaviour;
 class MiniGameBar;
 class Player;
+class ScooterContainerElement;
 
 // The HUD panel of the running game: the player level, the number of opened plots, the mini-game bar and
 // the settings button. Activities start only while it exists; its counters, joystick and start panel hang
@@ -27,7 +28,7 @@ class InGamePanel : public ZantraNavigation::PanelView {
     engine::Ref<game::MiniGameBar> _gameBar;
     engine::Ref<engine::Text> _openedGridAmountText;
     // The scooter card's object, shown only while scooters are switched on.
-    engine::Ref<engine::SceneObject> _scooterContainerElement;
+    engine::Ref<ScooterContainerElement> _scooterContainerElement;
 
     // The energy centre's capacity card.
     engine::Ref<CapacityContainer> _energyCapacityContainer;

@@ -16,6 +16,7 @@
 #include "game/core/plots/GridController.h"
 #include "game/world/avatar/AnimationBehaviour.h"
 #include "game/world/avatar/MovementBehaviour.h"
+#include "game/world/avatar/PlayerScooterBehaviour.h"
 #include "game/world/avatar/RageModeBehaviour.h"
 
 namespace game {
@@ -114,12 +115,8 @@ void Player::ResetRage() {
 }
 
 bool Player::IsRidingScooter() const {
-    const IPlayerScooter* scooter = PlayerScooterBehaviour.Get();
-    return scooter && scooter->IsRiding();
-}
-
-void Player::ReturnScooter() {
-    if (AnimationBehaviour* animations = _animations.Get()) animations->ToggleScooter(false);
+    const game::PlayerScooterBehaviour* scooter = PlayerScooterBehaviour.Get();
+    return scooter && scooter->IsPlayerRidingScooter();
 }
 
 template <class T>

@@ -7,7 +7,6 @@
 #include "game/activities/farms/IEnergyFarmer.h"
 #include "game/activities/farms/IFarmer.h"
 #include "game/core/finish/IFinishWorld.h"
-#include "game/core/scooter/IPlayerScooter.h"
 #include "game/world/avatar/SpecialEffectsDictionary.h"
 
 namespace game {
@@ -15,6 +14,7 @@ namespace game {
 class AnimationBehaviour;
 class MiniGameController;
 class MovementBehaviour;
+class PlayerScooterBehaviour;
 class RageModeBehaviour;
 class HarvestTool;
 class SeedTool;
@@ -33,7 +33,7 @@ class Player : public IFinishAvatar, public IFarmer, public IBaseFarmer, public 
     // The layers of the land plots, for the downward ray.
     int PlotLayerMask = 0;
     engine::Ref<game::MiniGameController> MiniGames;
-    engine::Ref<IPlayerScooter> PlayerScooterBehaviour;
+    engine::Ref<game::PlayerScooterBehaviour> PlayerScooterBehaviour;
     engine::Ref<game::RageModeBehaviour> RageModeBehaviour;
     // The tools in the avatar's hands, hidden while not in use, and the protein-shaker prop.
     engine::Ref<game::WaterTool> WaterTool;
@@ -60,8 +60,9 @@ class Player : public IFinishAvatar, public IFarmer, public IBaseFarmer, public 
     void ToggleRunAnimation(bool on) override;
     void ToggleShipAnimation(bool on) override;
     void ResetRage() override;
-    bool IsRidingScooter() const override;
-    void ReturnScooter() override;
+
+    // The scooter side says the avatar rides its scooter (with the game's scooter switch on).
+    bool IsRidingScooter() const;
 
     // The farms' operations: each Prepare call shows one tool with its animation (watering needs none);
     // BreakTool clears the animator's triggers, returns it to its rest pose and hides every tool. The

@@ -27,6 +27,7 @@
 #include "game/world/avatar/AnimationEvents.h"
 #include "game/world/avatar/MovementBehaviour.h"
 #include "game/world/avatar/Player.h"
+#include "game/world/avatar/ScooterBehaviour.h"
 #include "game/world/feedback/RandomCoinBehaviour.h"
 #include "tests/support/game/world/AvatarWorld.h"
 
@@ -331,12 +332,12 @@ TEST_F(WalkingPadTest, RunningAgainstTheBeltFacesItRunningAlongDoesNotAndStandin
 
 TEST_F(WalkingPadTest, APadEnteredOnTheScooterBurnsNothingAndItsExitEndsNothing) {
     auto& scooter = GiveScooter();
-    scooter.Riding = true;
+    scooter.IsRiding = true;
     Dispatcher().SetCurrentMinigame(MiniGames::Barbell);
     engine::Collider& pad = TaggedSpot("WalkingPad");
     Dispatcher().OnTriggerEnter(pad);
     EXPECT_EQ(Dispatcher().CurrentMinigame(), MiniGames::Barbell);
-    scooter.Riding = false;  // dismounting inside does not start the pad
+    scooter.IsRiding = false;  // dismounting inside does not start the pad
     Tick();
     Tick();
     EXPECT_TRUE(burns.empty());
@@ -402,11 +403,11 @@ TEST_F(BoxingTest, EveryPunchPushesTheBagAwayBurnsAndLeavingStopsTheBoxing) {
 
 TEST_F(BoxingTest, OnTheScooterTheBagWaitsAndStartsOnceTheAvatarIsOff) {
     auto& scooter = GiveScooter();
-    scooter.Riding = true;
+    scooter.IsRiding = true;
     Dispatcher().OnTriggerEnter(*trigger);
     Dispatcher().OnTriggerStay(*trigger);
     EXPECT_FALSE(Dispatcher().IsPlayerBoxing());
-    scooter.Riding = false;
+    scooter.IsRiding = false;
     Dispatcher().OnTriggerStay(*trigger);
     EXPECT_TRUE(Dispatcher().IsPlayerBoxing());
 }

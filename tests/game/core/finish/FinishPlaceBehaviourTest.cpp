@@ -8,6 +8,8 @@
 #include "game/core/finish/FinishPlaceBehaviour.h"
 #include "game/core/flow/GameController.h"
 #include "game/core/plots/GridController.h"
+#include "game/world/avatar/PlayerScooterBehaviour.h"
+#include "game/world/avatar/ScooterBehaviour.h"
 #include "tests/support/game/finish/RecordingFinishWorld.h"
 #include "tests/support/game/plots/PlotScene.h"
 
@@ -85,13 +87,28 @@ TEST_F(FinishPlaceTest, TheSpotOffersThePopupOnceEveryThreeSecondsOnceItsPlotIsO
     EXPECT_EQ(Offered(), 1);
 }
 
-TEST_F(FinishPlaceTest, ARiddenScooterGoesBackToItsStandBeforeThePopup) {
+TEST_F(FinishPlaceTest, ARiddenScooterGoesBackToItsStandUntakenBeforeThePopup) {
     EnableFinishMap();
     controller->OpenGrid(4750);
     RunFor(1.0);
-    avatar->RidingScooter = true;
+    auto& side = avatar->Object().AddComponent<game::PlayerScooterBehaviour>();
+    auto& scooter = engine::SceneObject::Create("Scooter").AddComponent<game::ScooterBehaviour>();
+    side.SetScooter(&scooter);
+    int returned = 0;
+    game::ScooterBehaviour::ScooterReset().Subscribe(engine::Delegate<>::Wrap([&returned] { ++returned; }));
+
+    scooter.IsScooterTaken = true;  // parked: left as it is
     place->OnTriggerEnter(PlayerCollider());
-    EXPECT_EQ(*avatar->Log, std::vector<std::string>{"ReturnScooter"});
+    EXPECT_EQ(returned, 0);
+    EXPECT_TRUE(scooter.IsScooterTaken);
+    EXPECT_EQ(Offered(), 1);
+
+    RunFor(3.1);
+    scooter.IsRiding = true;
+    place->OnTriggerEnter(PlayerCollider());
+    EXPECT_EQ(returned, 1);
+    EXPECT_FALSE(scooter.IsRiding);
+    EXPECT_FALSE(scooter.IsScooterTaken);
     EXPECT_EQ(Offered(), 1);
 }
 

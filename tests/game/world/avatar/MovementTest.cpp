@@ -18,6 +18,7 @@
 #include "game/core/player/PlayerData.h"
 #include "game/world/avatar/MovementBehaviour.h"
 #include "game/world/avatar/Player.h"
+#include "game/world/avatar/ScooterBehaviour.h"
 #include "tests/support/game/world/AvatarWorld.h"
 
 namespace {
@@ -128,7 +129,7 @@ TEST_F(MovementTest, WalkingDistanceGrowsOnlyWithAFingerDownMovementOnAndOnline)
         SCOPED_TRACE(row.name);
         PlaceAvatarOn(4749);
         ZantraUtils::InternetConnectionController::SetHasConnection(row.online);
-        scooter.Riding = row.riding;
+        scooter.IsRiding = row.riding;
         StartDrag({0.0f, 10.0f});
         if (!row.enabled) Movement().SetMovementEnabled(false);
         const float before = Walked();

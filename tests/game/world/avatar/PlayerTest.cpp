@@ -18,6 +18,7 @@
 #include "game/world/avatar/AnimationBehaviour.h"
 #include "game/world/avatar/MovementBehaviour.h"
 #include "game/world/avatar/Player.h"
+#include "game/world/avatar/ScooterBehaviour.h"
 #include "tests/support/game/world/AvatarWorld.h"
 
 namespace {
@@ -134,7 +135,7 @@ TEST_F(PlayerTest, TheJourneyEndDrivesTheAvatarThroughItsParts) {
              finish.ResetPlayerPos();
          },
          [&] { return AvatarPosition() == Above(4749); }},
-        {"no scooter, not riding", [] {}, [&] { return !finish.IsRidingScooter(); }},
+        {"no scooter, not riding", [] {}, [&] { return !Avatar().IsRidingScooter(); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -142,11 +143,10 @@ TEST_F(PlayerTest, TheJourneyEndDrivesTheAvatarThroughItsParts) {
         EXPECT_TRUE(row.check());
     }
     auto& scooter = GiveScooter();
-    scooter.Riding = true;
-    EXPECT_TRUE(finish.IsRidingScooter());
-    Animations().ToggleScooter(true);
-    finish.ReturnScooter();
-    EXPECT_FALSE(animator.GetBool("ScooterHold"));
+    scooter.IsRiding = true;
+    EXPECT_TRUE(Avatar().IsRidingScooter());
+    world.Game->ScooterEnabled = false;
+    EXPECT_FALSE(Avatar().IsRidingScooter()) << "the game's scooter switch comes first";
 }
 
 }  // namespace

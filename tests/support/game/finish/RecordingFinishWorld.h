@@ -29,12 +29,6 @@ class RecordingFinishAvatar : public ::game::IFinishAvatar {
         GetTransform().SetPosition(StartPosition);
     }
     void ResetRage() override { Log->push_back("ResetRage"); }
-    bool RidingScooter = false;
-    bool IsRidingScooter() const override { return RidingScooter; }
-    void ReturnScooter() override {
-        Log->push_back("ReturnScooter");
-        RidingScooter = false;
-    }
 };
 
 // A straight path along +z from the origin.

@@ -16,6 +16,8 @@
 #include "game/world/avatar/AnimationBehaviour.h"
 #include "game/world/avatar/MovementBehaviour.h"
 #include "game/world/avatar/Player.h"
+#include "game/world/avatar/PlayerScooterBehaviour.h"
+#include "game/world/avatar/ScooterBehaviour.h"
 
 namespace testsupport::game {
 
@@ -89,11 +91,18 @@ void AvatarWorldTest::PlaceAvatarOn(int gridId, engine::Vector3 offset) {
     t.SetRotation(engine::Quaternion::Identity());
 }
 
-TestScooter& AvatarWorldTest::GiveScooter() {
-    auto& scooter = engine::SceneObject::Create("Scooter").AddComponent<TestScooter>();
-    Avatar().PlayerScooterBehaviour = &scooter;
-    Dispatcher()._playerScooterBehaviour = &scooter;
+::game::ScooterBehaviour& AvatarWorldTest::GiveScooter() {
     world.Game->ScooterEnabled = true;
+    ::game::PlayerScooterBehaviour* side = Avatar().PlayerScooterBehaviour.Get();
+    if (!side) {
+        side = &Avatar().Object().AddComponent<::game::PlayerScooterBehaviour>();
+        side->_animationBehaviour = &Animations();
+        Avatar().PlayerScooterBehaviour = side;
+        Dispatcher()._playerScooterBehaviour = side;
+    }
+    if (::game::ScooterBehaviour* scooter = side->Scooter()) return *scooter;
+    auto& scooter = engine::SceneObject::Create("Scooter").AddComponent<::game::ScooterBehaviour>();
+    side->SetScooter(&scooter);
     return scooter;
 }
 

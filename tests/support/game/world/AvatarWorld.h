@@ -8,7 +8,6 @@
 #include "engine/core/Component.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
-#include "game/core/scooter/IPlayerScooter.h"
 #include "tests/support/game/GameCoreFixture.h"
 
 namespace engine {
@@ -19,17 +18,10 @@ namespace game {
 class AnimationBehaviour;
 class MiniGameController;
 class MovementBehaviour;
+class ScooterBehaviour;
 }  // namespace game
 
 namespace testsupport::game {
-
-// The avatar's scooter side as a test sets it: whether a scooter is set and ridden.
-class TestScooter : public ::game::IPlayerScooter {
-  public:
-    bool Riding = false;
-    bool HasScooter() const override { return true; }
-    bool IsRiding() const override { return Riding; }
-};
 
 // A world built through the content builders from a small plot table, as the shipped game builds its own:
 //
@@ -66,8 +58,8 @@ class AvatarWorldTest : public GameCoreTest {
     engine::Vector3 AvatarPosition() const;
     // Puts the avatar at a plot's centre, at the player offset above it, facing +z.
     void PlaceAvatarOn(int gridId, engine::Vector3 offset = {});
-    // A scooter side on the avatar and the dispatcher, with the game's scooter switch on.
-    TestScooter& GiveScooter();
+    // The avatar's scooter, with the game's scooter switch on; a test sets IsRiding itself.
+    ::game::ScooterBehaviour& GiveScooter();
 
     static constexpr engine::Vector2 kCentre{540.0f, 960.0f};
     content::World world;

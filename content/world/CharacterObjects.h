@@ -1,0 +1,17 @@
+#pragma once
+
+namespace content {
+
+struct World;
+
+// Plots the characters stand on in the shipped scene (the scooter stands on the grid manager's scooter
+// plot).
+inline constexpr int PersonalTrainerGridId = 4750;
+inline constexpr int GymGoerGridId = 4749;
+
+// The avatar's scooter side and the scooter on its stand by the scooter plot (with its glow and sign), the
+// HUD's scooter card and NPC prompt in the in-game panel, the gym-goers' lines, a gym-goer and the
+// personal trainer with its patrol and offer zones.
+void BuildCharacterObjects(World& world);
+
+}  // namespace content
