@@ -64,6 +64,18 @@ engine::SceneObject& UiChild(const char* name, engine::SceneObject& parent) {
     return engine::SceneObject::CreateWith<engine::RectTransform>(name, &parent.GetTransform());
 }
 
+// A group of the HUD, anchored to a point of the screen and kept clear of its middle, where the drag
+// starts.
+engine::SceneObject& HudGroup(const char* name, engine::SceneObject& panel, engine::Vector2 anchor,
+                              engine::Vector2 position, engine::Vector2 size) {
+    engine::SceneObject& group = UiChild(name, panel);
+    auto& rect = static_cast<engine::RectTransform&>(group.GetTransform());
+    rect.SetAnchors(anchor, anchor);
+    rect.SetAnchoredPosition(position);
+    rect.SetSizeDelta(size);
+    return group;
+}
+
 engine::SceneObject& Character(const char* name, engine::Transform* parent, engine::Vector3 position) {
     engine::SceneObject& o = engine::SceneObject::Create(name, parent);
     o.GetTransform().SetPosition(position);
@@ -130,7 +142,8 @@ void BuildScooter(World& world) {
 }
 
 void BuildScooterCard(World& world, engine::SceneObject& panel) {
-    engine::SceneObject& root = UiChild("ScooterContainer", panel);
+    engine::SceneObject& root =
+        HudGroup("ScooterContainer", panel, {1.0f, 0.0f}, {-150.0f, 350.0f}, {200.0f, 400.0f});
     root.SetActive(false);
     auto& card = root.AddComponent<game::ScooterContainerElement>();
     engine::SceneObject& take = UiChild("TakeButton", root);
@@ -160,7 +173,8 @@ void BuildScooterCard(World& world, engine::SceneObject& panel) {
 }
 
 void BuildNpcPrompt(engine::SceneObject& panel) {
-    engine::SceneObject& root = UiChild("NPCInteraction", panel);
+    engine::SceneObject& root =
+        HudGroup("NPCInteraction", panel, {0.5f, 0.0f}, {0.0f, 250.0f}, {300.0f, 200.0f});
     auto& prompt = root.AddComponent<game::NPCInteractionUIElement>();
     engine::SceneObject& container = UiChild("Container", root);
     container.SetActive(false);
