@@ -6,7 +6,7 @@ struct World;
 
 // Plots the characters stand on in the shipped scene (the scooter stands on the grid manager's scooter
 // plot).
-inline constexpr int PersonalTrainerGridId = 4750;
+inline constexpr int PersonalTrainerGridId = 5050;
 inline constexpr int GymGoerGridId = 4749;
 
 // The avatar's scooter side and the scooter on its stand by the scooter plot (with its glow and sign), the

@@ -32,7 +32,7 @@ using engine::Vector3;
 using game::PlayerData;
 
 // The built world with the HUD shown; plot 4750 stands in for the scooter's plot, which the small table
-// lacks, and the personal trainer waits by it.
+// lacks; the personal trainer waits by its own plot.
 class ScooterAndTrainerSceneTest : public testsupport::game::AvatarWorldTest {
   protected:
     void SetUp() override {
@@ -54,7 +54,7 @@ class ScooterAndTrainerSceneTest : public testsupport::game::AvatarWorldTest {
     bool Click(const engine::Ref<engine::SceneObject>& object) {
         return object->GetComponent<engine::Button>()->Click();
     }
-    // The trainer's corner of plot 4750, as the world builder places it.
+    // The trainer's corner of its plot, as the world builder places it.
     static Vector3 TrainerSpot() {
         return game::GridController::CalculateWorldPosition(content::PersonalTrainerGridId) +
                Vector3{3.0f, 0.0f, 3.0f};
