@@ -33,18 +33,6 @@ SeedStatus StepResult(FarmWorkingType step) {
     return SeedStatus::Seed;
 }
 
-SeedStatus StepSource(FarmWorkingType step) {
-    switch (step) {
-        case FarmWorkingType::Sow:
-            return SeedStatus::Empty;
-        case FarmWorkingType::Water:
-            return SeedStatus::Seed;
-        case FarmWorkingType::Harvest:
-            return SeedStatus::Plant;
-    }
-    return SeedStatus::Empty;
-}
-
 FarmBehaviour* AsCropFarm(const engine::Ref<BaseSyncFarmBehavior>& farm) {
     return dynamic_cast<FarmBehaviour*>(farm.Get());
 }

@@ -13,6 +13,7 @@
 #include "foundation/device/ZanVibrationController.h"
 #include "foundation/pool/ObjectPoolExtensions.h"
 #include "foundation/scheduling/CoroutineController.h"
+#include "game/activities/map/MapController.h"
 #include "game/activities/minigames/CandyTree.h"
 #include "game/activities/minigames/MiniGameController.h"
 #include "game/core/assets/AssetController.h"
@@ -75,6 +76,7 @@ void CandyTreeBehaviour::Awake() {
             CandyTreeBehaviour* tree = self.Get();
             if (!tree || !GameConfig::Instance().FarmRegionCalorieMultiplierEnabled.Value()) return;
             tree->_calorieMultiplier = GameConfig::Instance().FarmRegionCalorieMultiplier.Value();
+            tree->ListenForRegions(true);
         });
 }
 
@@ -132,7 +134,23 @@ void CandyTreeBehaviour::LoadSavedCandies() {
     SaveTreeIndexAndCandies();
 }
 
+void CandyTreeBehaviour::ListenForRegions(bool listen) {
+    if (listen == regionSubscribed_) return;
+    if (listen)
+        MapController::RegionTreeUnlocked().Subscribe(this, &CandyTreeBehaviour::OnRegionTreeUnlocked);
+    else
+        MapController::RegionTreeUnlocked().Unsubscribe(this, &CandyTreeBehaviour::OnRegionTreeUnlocked);
+    regionSubscribed_ = listen;
+}
+
+void CandyTreeBehaviour::OnRegionTreeUnlocked(CandyTreeType type, float multiplier) {
+    if (type != _candyTreeType) return;
+    CalorieMultiplierActivated = true;
+    _calorieMultiplier = multiplier;
+}
+
 void CandyTreeBehaviour::OnDestroy() {
+    ListenForRegions(false);
     Unsubscribe();
     if (resetSubscribed_) FinishController::Reset().Unsubscribe(this, &CandyTreeBehaviour::OnReset);
     resetSubscribed_ = false;

@@ -102,6 +102,9 @@ class CandyTreeBehaviour : public BaseMiniGameBehaviour, public ICalorieSource {
     void ShakeAt(engine::Vector3 /*position*/) { Shake(); }
     void DropApple();
     void OnReset() { FillTree(); }
+    // The regional multiplier of its kind; the journey reset leaves it as it is.
+    void OnRegionTreeUnlocked(CandyTreeType type, float multiplier);
+    void ListenForRegions(bool listen);
     void StopWobble();
     void Unsubscribe();
     engine::Routine BlendAnim();
@@ -121,6 +124,7 @@ class CandyTreeBehaviour : public BaseMiniGameBehaviour, public ICalorieSource {
     bool holdSubscribed_ = false;
     bool tapSubscribed_ = false;
     bool resetSubscribed_ = false;
+    bool regionSubscribed_ = false;
     engine::Event<> onFillPercentStatusChanged_;
 };
 
