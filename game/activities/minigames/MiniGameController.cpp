@@ -366,7 +366,8 @@ void MiniGameController::Push() {
 
 void MiniGameController::StartCoinPickup(engine::Collider& coinCollider) {
     RandomCoinBehaviour* coin = coinCollider.Object().GetComponent<RandomCoinBehaviour>();
-    if (!coin) return;
+    // A coin already shrinking away would never open its popup, leaving the avatar held.
+    if (!coin || !coin->CanCollect()) return;
     IMiniGame* attached = ActiveMinigame();
     if ((attached && attached->IsMiniGameActive()) || _coinTriggerEnabled) return;
     _coinTriggerEnabled = true;

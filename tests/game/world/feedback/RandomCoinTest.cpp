@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/rendering/Renderer.h"
+#include "foundation/navigation/Nav.h"
+#include "foundation/navigation/PopupManager.h"
+#include "game/activities/minigames/MiniGameController.h"
+#include "game/core/assets/GameContentTypes.h"
+#include "game/core/debug/DebugOptions.h"
+#include "game/core/economy/CalorieController.h"
+#include "game/screens/screens/RandomCoinPopupParams.h"
+#include "game/world/avatar/MovementBehaviour.h"
+#include "game/world/avatar/Player.h"
+#include "game/world/feedback/RandomCoinBehaviour.h"
+#include "game/world/feedback/RandomCoinController.h"
+#include "tests/support/game/world/AvatarWorld.h"
+
+namespace {
+
+using game::MiniGames;
+using game::RandomCoinBehaviour;
+using game::RandomCoinController;
+using game::RandomCoinPopupParams;
+
+constexpr int kSceneryLayer = 20;
+
+// The world with the coin's spawner and a popup manager whose switch is off, so that a registered popup
+// waits in the list where the test reads its parameters and plays its close.
+class RandomCoinTest : public testsupport::game::AvatarWorldTest {
+  protected:
+    void SetUp() override {
+        AvatarWorldTest::SetUp();
+        LoadWorld();
+        engine::SceneObject& popupRoot = engine::SceneObject::Create("Popups");
+        popups = &popupRoot.AddComponent<ZantraNavigation::PopupManager>();
+        popups->SetShouldOpenPopup(false);
+        engine::SceneObject::FindObjectOfType<ZantraNavigation::Nav>()->SetPopupManagerRef(popups);
+        controller =
+            &engine::SceneObject::Create("RandomCoinController").AddComponent<RandomCoinController>();
+        controller->_coinTemplate = engine::Template("Coin", [this](engine::SceneObject& root) {
+            root.SetTag("Coin");
+            root.AddComponent<engine::Rigidbody>().UseGravity = false;
+            auto& trigger = root.AddComponent<engine::SphereCollider>();
+            trigger.IsTrigger = true;
+            auto& coin = root.AddComponent<RandomCoinBehaviour>();
+            coin._trigger = &trigger;
+            coin._overlapLayers = 1 << kSceneryLayer;
+            engine::SceneObject::Create("Model", &root.GetTransform());
+            if (withCamera) {
+                auto& camera = engine::SceneObject::Create("CoinCamera", &root.GetTransform())
+                                   .AddComponent<engine::VirtualCamera>();
+                camera.SetEnabled(false);
+                coin._coinCamera = &camera;
+            }
+        });
+        Steps(1);
+    }
+
+    RandomCoinBehaviour& Toss() {
+        RandomCoinBehaviour* coin = controller->Toss();
+        EXPECT_NE(coin, nullptr);
+        return *coin;
+    }
+
+    std::shared_ptr<RandomCoinPopupParams> WaitingPopup() const {
+        if (popups->WaitList().Count() == 0) return nullptr;
+        return std::dynamic_pointer_cast<RandomCoinPopupParams>(popups->WaitList().PeekQueue()->Params);
+    }
+
+    // A piece of scenery near the avatar, on the layer the coin's close-up hides.
+    engine::Renderer& Scenery(engine::Vector3 at) {
+        engine::SceneObject& object = engine::SceneObject::Create("Scenery");
+        object.SetLayer(kSceneryLayer);
+        object.GetTransform().SetPosition(at);
+        object.AddComponent<engine::BoxCollider>().IsTrigger = true;
+        return engine::SceneObject::Create("Mesh", &object.GetTransform())
+            .AddComponent<engine::MeshRenderer>();
+    }
+
+    bool withCamera = true;
+    ZantraNavigation::PopupManager* popups = nullptr;
+    RandomCoinController* controller = nullptr;
+};
+
+// Seeds whose first draw is known: each chance tosses exactly when the draw is at most the chance.
+TEST_F(RandomCoinTest, AChanceTossesWhenTheWholeDrawFromZeroTo99IsAtMostIt) {
+    int tosses = 0;
+    RandomCoinController::CoinTossed().Subscribe(engine::Delegate<>::Wrap([&] { ++tosses; }));
+    struct Row {
+        float chance;
+        bool isPlayer;
+    };
+    const Row rows[] = {{0.0f, true}, {0.2f, true}, {98.5f, true}, {99.0f, true}, {99.0f, false}};
+    for (const Row& row : rows) {
+        bool sawZero = false, sawTop = false;
+        for (std::uint32_t seed = 0; seed < 3000; ++seed) {
+            engine::Random::InitState(seed);
+            const int draw = engine::Random::Range(0, 100);
+            ASSERT_GE(draw, 0);
+            ASSERT_LE(draw, 99);
+            sawZero |= draw == 0;
+            sawTop |= draw == 99;
+            engine::Random::InitState(seed);
+            tosses = 0;
+            RandomCoinController::TryForCoinWithChance(row.chance, row.isPlayer);
+            ASSERT_EQ(tosses, row.isPlayer && draw <= row.chance ? 1 : 0)
+                << "chance " << row.chance << ", draw " << draw;
+        }
+        EXPECT_TRUE(sawZero && sawTop) << "the seeds cover both ends of the draw";
+    }
+}
+
+TEST_F(RandomCoinTest, ATossMakesOneCoinAboveTheAvatarAndFurtherTossesWaitForIt) {
+    const engine::Vector3 avatar = AvatarPosition();
+    RandomCoinController::CoinTossed().Raise();
+    RandomCoinController::CoinTossed().Raise();
+    const auto coins = engine::SceneObject::FindObjectsOfType<RandomCoinBehaviour>();
+    ASSERT_EQ(coins.size(), 1u);
+    EXPECT_TRUE(controller->CoinExist);
+    const engine::Transform& placed = coins[0]->GetTransform();
+    EXPECT_NEAR(placed.Position().y, avatar.y + 3.5f, 1e-4f);
+    EXPECT_NEAR(placed.Position().x, avatar.x, 1e-4f);
+    EXPECT_NEAR(placed.Rotation().EulerAngles().y, 45.0f, 1e-3f);
+    // Thrown back against the avatar's facing (+z), in the coin's own axes turned by 45 degrees.
+    const engine::Vector3 velocity = coins[0]->Object().GetComponent<engine::Rigidbody>()->Velocity();
+    EXPECT_LT(velocity.z, 0.0f);
+    EXPECT_LT(velocity.x, 0.0f);
+}
+
+// Times from the toss: the trigger is off 0.1 s in every 0.5 s after the first 0.9 s; at 15.4 s the coin
+// starts shrinking, which frees the spawner at once, and it is gone 0.25 s later.
+TEST_F(RandomCoinTest, TheTriggerBlinksAndTheCoinShrinksAwayAfter15Point4Seconds) {
+    RandomCoinBehaviour& coin = Toss();
+    engine::Ref<RandomCoinBehaviour> ref(&coin);
+    engine::Collider& trigger = *coin._trigger.Get();
+    struct Row {
+        double at;
+        bool triggerOn;
+        bool coinExist;
+        bool shrinking;
+    };
+    const Row rows[] = {
+        {0.85, true, true, false},  {0.95, false, true, false},  {1.05, true, true, false},
+        {1.35, true, true, false},  {1.45, false, true, false},  {7.95, false, true, false},
+        {8.05, true, true, false},  {14.95, false, true, false}, {15.35, true, true, false},
+        {15.45, true, false, true},
+    };
+    double now = 0.0;
+    for (const Row& row : rows) {
+        RunFor(row.at - now, kStep);
+        now = row.at;
+        ASSERT_TRUE(ref.Get()) << row.at;
+        EXPECT_EQ(trigger.Enabled(), row.triggerOn) << row.at;
+        EXPECT_EQ(controller->CoinExist, row.coinExist) << row.at;
+        EXPECT_EQ(coin.IsExpiring(), row.shrinking) << row.at;
+        EXPECT_EQ(coin.GetTransform().LocalScale().x < 1.0f, row.shrinking) << row.at;
+    }
+    RunFor(0.3, kStep);
+    EXPECT_FALSE(ref.Get()) << "destroyed after the shrink";
+}
+
+// The old coin's expiry ends with its shrink, so it can never free the spawner while a newer coin lies.
+TEST_F(RandomCoinTest, ANewCoinMayComeDuringTheShrinkAndStaysTheOnlyLiveOne) {
+    RandomCoinBehaviour& first = Toss();
+    engine::Ref<RandomCoinBehaviour> old(&first);
+    RunFor(15.45, kStep);
+    ASSERT_TRUE(first.IsExpiring());
+    ASSERT_FALSE(controller->CoinExist);
+    RandomCoinBehaviour& second = Toss();
+    EXPECT_TRUE(old.Get()) << "the old coin is still shrinking";
+    RunFor(0.5, kStep);
+    EXPECT_FALSE(old.Get());
+    RunFor(14.5, kStep);
+    EXPECT_TRUE(controller->CoinExist) << "only the second coin's own expiry frees the spawner";
+    EXPECT_EQ(controller->Toss(), nullptr);
+    EXPECT_FALSE(second.IsExpiring());
+    RunFor(0.5, kStep);
+    EXPECT_TRUE(second.IsExpiring());
+    EXPECT_FALSE(controller->CoinExist);
+}
+
+TEST_F(RandomCoinTest, ATouchDuringTheShrinkCollectsNothingAndLeavesTheAvatarFree) {
+    RandomCoinBehaviour& coin = Toss();
+    RunFor(15.45, kStep);
+    ASSERT_TRUE(coin.IsExpiring());
+    Dispatcher().OnTriggerEnter(*coin._trigger.Get());
+    EXPECT_FALSE(coin.IsCollected());
+    EXPECT_TRUE(Movement().MovementEnabled());
+    EXPECT_EQ(Dispatcher().CurrentMinigame(), MiniGames::None);
+    RunFor(1.5, kStep);
+    EXPECT_EQ(popups->WaitList().Count(), 0u);
+}
+
+// Rows: the area collider's tag and centre, the coin's place, and whether it moves. A coin right above the
+// centre has no way out and stays.
+TEST_F(RandomCoinTest, ACoinInsideAnActivityAreaIsNudgedOutwardEachPhysicsStep) {
+    RandomCoinBehaviour& coin = Toss();
+    struct Row {
+        std::string tag;
+        engine::Vector3 centre;
+        engine::Vector3 coinAt;
+        bool moves;
+    };
+    const Row rows[] = {
+        {"Barbell", {0.0f, 0.0f, 0.0f}, {2.0f, 0.5f, 0.0f}, true},
+        {"WalkingPad", {1.0f, 4.0f, 1.0f}, {1.0f, 0.5f, -2.0f}, true},
+        {"Coin", {0.0f, 0.0f, 0.0f}, {2.0f, 0.5f, 0.0f}, false},
+        {"CandyTree", {2.0f, 0.0f, 0.0f}, {2.0f, 0.5f, 0.0f}, false},
+    };
+    for (const Row& row : rows) {
+        engine::SceneObject& area = engine::SceneObject::Create("Area");
+        area.SetTag(row.tag);
+        area.GetTransform().SetPosition(row.centre);
+        auto& box = area.AddComponent<engine::BoxCollider>();
+        box.IsTrigger = true;
+        coin.GetTransform().SetPosition(row.coinAt);
+        coin.OnTriggerStay(box);
+        engine::Vector3 away = row.coinAt - row.centre;
+        away.y = 0.0f;
+        const engine::Vector3 expected =
+            row.moves ? engine::Vector3::Slerp(row.coinAt, row.coinAt + away.Normalized(), 0.1f) : row.coinAt;
+        const engine::Vector3 got = coin.GetTransform().Position();
+        EXPECT_NEAR(got.x, expected.x, 1e-5f) << row.tag;
+        EXPECT_NEAR(got.y, expected.y, 1e-5f) << row.tag;
+        EXPECT_NEAR(got.z, expected.z, 1e-5f) << row.tag;
+        if (row.moves) {
+            const engine::Vector3 before = row.coinAt - row.centre, after = got - row.centre;
+            EXPECT_GT(after.x * after.x + after.z * after.z, before.x * before.x + before.z * before.z)
+                << row.tag;
+        }
+        engine::SceneObject::Destroy(area);
+        Steps(1);
+    }
+}
+
+// The collection's timeline in real time, then the popup's close: the dispatcher's handler, the coin's, the
+// spawner's, in that order; the coin goes 2 s later.
+TEST_F(RandomCoinTest, CollectingShowsTheCloseUpHidesSceneryOpensThePopupAndRestoresInOrder) {
+    RandomCoinBehaviour& coin = Toss();
+    coin.Object().GetComponent<engine::Rigidbody>()->SetVelocity({});
+    engine::Ref<RandomCoinBehaviour> ref(&coin);
+    engine::VirtualCamera& camera = *coin._coinCamera.Get();
+    camera.GetTransform().SetPosition(AvatarPosition() + engine::Vector3(0.0f, 1.0f, 0.0f));
+    engine::Renderer& near = Scenery(AvatarPosition() + engine::Vector3(1.0f, 1.0f, 0.0f));
+    engine::Renderer& far = Scenery(AvatarPosition() + engine::Vector3(8.0f, 1.0f, 0.0f));
+    engine::SceneObject& model = *coin.Object().Children().front();
+
+    Dispatcher().OnTriggerEnter(*coin._trigger.Get());
+    ASSERT_TRUE(coin.IsCollected());
+    EXPECT_TRUE(camera.Enabled());
+    RunFor(0.65, kStep);
+    EXPECT_TRUE(near.Enabled());
+    RunFor(0.1, kStep);
+    EXPECT_FALSE(near.Enabled());
+    EXPECT_TRUE(far.Enabled());
+    EXPECT_EQ(WaitingPopup(), nullptr);
+    RunFor(0.3, kStep);
+    const auto popup = WaitingPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->ContentType(), game::GameContentTypes::RandomCoinPopup);
+    EXPECT_EQ(popup->RandomCoinBehaviour(), &coin);
+    const float reward = world.Calories->CalculateBurnAmount(MiniGames::RandomCoin);
+    EXPECT_NEAR(static_cast<float>(*popup->CoinAmount()), reward, reward * 1e-5f);
+    bool logged = false;
+    for (const engine::LogEntry& entry : engine::Log::Entries())
+        logged |= entry.Message == "<color=red>Opening random coin popup</color>";
+    EXPECT_TRUE(logged);
+
+    // The expiry stopped at the touch: long past 15.4 s the coin lies whole and the spawner stays busy.
+    RunFor(16.0, kStep);
+    ASSERT_TRUE(ref.Get());
+    EXPECT_FALSE(coin.IsExpiring());
+    EXPECT_TRUE(controller->CoinExist);
+
+    std::vector<std::string> order;
+    game::MiniGameController::RandomCoinCollectEnded().Subscribe(engine::Delegate<>::Wrap([&] {
+        order.push_back(std::string("dispatcher: camera ") + (camera.Enabled() ? "on" : "off") +
+                        (controller->CoinExist ? ", coin exists" : ""));
+    }));
+    game::MiniGameController::MiniGameEnded().Subscribe(
+        engine::Delegate<MiniGames>::Wrap([&](MiniGames ended) {
+            order.push_back(
+                std::string("spawner: ") + (ended == MiniGames::RandomCoin ? "coin ended" : "?") +
+                (camera.Enabled() ? ", camera on" : "") + (model.ActiveSelf() ? ", model shown" : "") +
+                (near.Enabled() ? ", scenery back" : "") + (controller->CoinExist ? ", coin exists" : ""));
+        }));
+    popup->CloseCallback()(true);
+    EXPECT_EQ(order, (std::vector<std::string>{"dispatcher: camera on, coin exists",
+                                               "spawner: coin ended, scenery back"}));
+    EXPECT_TRUE(Movement().MovementEnabled());
+    EXPECT_EQ(Dispatcher().CurrentMinigame(), MiniGames::None);
+    RunFor(1.9, kStep);
+    EXPECT_TRUE(ref.Get());
+    RunFor(0.2, kStep);
+    EXPECT_FALSE(ref.Get());
+}
+
+TEST_F(RandomCoinTest, ACoinWithoutItsCloseUpHidesNoScenery) {
+    withCamera = false;
+    RandomCoinBehaviour& coin = Toss();
+    coin.Object().GetComponent<engine::Rigidbody>()->SetVelocity({});
+    engine::Renderer& near = Scenery(coin.GetTransform().Position());
+    Dispatcher().OnTriggerEnter(*coin._trigger.Get());
+    RunFor(1.05, kStep);
+    EXPECT_TRUE(near.Enabled());
+    EXPECT_TRUE(coin.NearbyRenderers().empty());
+    ASSERT_NE(WaitingPopup(), nullptr);
+    WaitingPopup()->CloseCallback()(false);
+    EXPECT_FALSE(controller->CoinExist);
+}
+
+TEST_F(RandomCoinTest, TheCoinTossKeysWorkOnlyInDebugBuilds) {
+    engine::Input::PressKey(engine::KeyCode::A);
+    Steps(2);
+    engine::Input::PressKey(engine::KeyCode::Alpha3);
+    Steps(2);
+    const auto coins = engine::SceneObject::FindObjectsOfType<RandomCoinBehaviour>();
+#if TONDERA_DEBUG_OPTIONS_ENABLED
+    EXPECT_EQ(coins.size(), 1u);
+    const auto popup = WaitingPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->RandomCoinBehaviour(), nullptr);
+    EXPECT_NEAR(static_cast<double>(*popup->CoinAmount()), 2134234231.0, 1000.0);
+#else
+    EXPECT_TRUE(coins.empty());
+    EXPECT_EQ(popups->WaitList().Count(), 0u);
+#endif
+}
+
+}  // namespace
