@@ -144,16 +144,28 @@ void SeedPointAt(engine::Transform& farm, engine::Vector3 at, const engine::Temp
 
 }  // namespace
 
+CropTools BuildCropTools(engine::Transform& hands, game::AnimationEvents* events, engine::PolyIk& ik) {
+    return {&SeedBag("SeedTool", hands, events), &WateringCan(hands, ik), &Scythe(hands, events),
+            &SeedBag("PowderTool", hands, events)};
+}
+
+void AssignCropTools(const CropTools& tools, game::FarmerBehaviour& farmer) {
+    for (game::FarmTool* tool :
+         {static_cast<game::FarmTool*>(tools.Seed), static_cast<game::FarmTool*>(tools.Water),
+          static_cast<game::FarmTool*>(tools.Harvest), static_cast<game::FarmTool*>(tools.Powder)})
+        tool->_farmer = &farmer;
+}
+
 game::PlayerFarmerBehaviour& BuildAvatarFarmer(game::Player& avatar) {
     engine::SceneObject& object = avatar.Object();
     auto* events = object.GetComponentInChildren<game::AnimationEvents>(true);
     auto& ik = object.AddComponent<engine::PolyIk>();
     ik.SetEnabled(false);
-    engine::Transform& hand = Child("Hands", object.GetTransform()).GetTransform();
-    avatar.SeedTool = &SeedBag("SeedTool", hand, events);
-    avatar.WaterTool = &WateringCan(hand, ik);
-    avatar.HarvestTool = &Scythe(hand, events);
-    avatar.PowderTool = &SeedBag("PowderTool", hand, events);
+    const CropTools tools = BuildCropTools(Child("Hands", object.GetTransform()).GetTransform(), events, ik);
+    avatar.SeedTool = tools.Seed;
+    avatar.WaterTool = tools.Water;
+    avatar.HarvestTool = tools.Harvest;
+    avatar.PowderTool = tools.Powder;
     avatar.Shaker = &Child("Shaker", object.GetTransform());
     avatar.Shaker->SetActive(false);
 
@@ -162,11 +174,7 @@ game::PlayerFarmerBehaviour& BuildAvatarFarmer(game::Player& avatar) {
     auto& farmer = object.AddComponent<game::PlayerFarmerBehaviour>();
     farmer._farmerComponent = &avatar;
     farmer._rageModeBehaviour = avatar.RageModeBehaviour;
-    for (game::FarmTool* tool : {static_cast<game::FarmTool*>(avatar.SeedTool.Get()),
-                                 static_cast<game::FarmTool*>(avatar.WaterTool.Get()),
-                                 static_cast<game::FarmTool*>(avatar.HarvestTool.Get()),
-                                 static_cast<game::FarmTool*>(avatar.PowderTool.Get())})
-        tool->_farmer = &farmer;
+    AssignCropTools(tools, farmer);
     return farmer;
 }
 

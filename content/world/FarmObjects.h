@@ -4,16 +4,35 @@
 #include "game/activities/farms/FarmType.h"
 
 namespace engine {
+class PolyIk;
 class Transform;
-}
+}  // namespace engine
 
 namespace game {
+class AnimationEvents;
 class FarmBehaviour;
+class FarmerBehaviour;
+class HarvestTool;
+class SeedTool;
+class WaterTool;
 class Player;
 class PlayerFarmerBehaviour;
 }  // namespace game
 
 namespace content {
+
+// A farmer's tools in a character's hands, all hidden: seed bag, watering can (held by the inverse
+// kinematics), scythe and powder bag, reaching the seed points' colliders at ground height in front of a
+// character whose pivot stands 1.46 above the ground.
+struct CropTools {
+    game::SeedTool* Seed = nullptr;
+    game::WaterTool* Water = nullptr;
+    game::HarvestTool* Harvest = nullptr;
+    game::SeedTool* Powder = nullptr;
+};
+CropTools BuildCropTools(engine::Transform& hands, game::AnimationEvents* events, engine::PolyIk& ik);
+// Every tool works for the farmer.
+void AssignCropTools(const CropTools& tools, game::FarmerBehaviour& farmer);
 
 // The avatar's crop tools in its hands (seed bag, watering can, scythe and the powder bag, all hidden), the
 // inverse kinematics that holds the can, and the avatar's crop farmer.

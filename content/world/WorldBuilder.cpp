@@ -4,6 +4,7 @@
 #include "content/world/CharacterObjects.h"
 #include "content/world/FarmObjects.h"
 #include "content/world/PlotBuilder.h"
+#include "content/world/RegionObjects.h"
 #include "content/world/WorldLayers.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -37,8 +38,10 @@ World BuildWorld(std::span<const PlotRow> plots, int startGridId) {
 }
 
 void RegisterMainScene() {
-    engine::SceneManager::RegisterScene(MainScene,
-                                        [](engine::Scene&) { BuildWorld(ShippedPlots(), StartGridId); });
+    engine::SceneManager::RegisterScene(MainScene, [](engine::Scene&) {
+        const World world = BuildWorld(ShippedPlots(), StartGridId);
+        BuildRegions(ShippedRegions(), ShippedPlots(), *world.Grids);
+    });
 }
 
 }  // namespace content

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "content/world/PlotTable.h"
+#include "engine/math/Vector3.h"
+#include "game/core/workers/WorkerCollectTypes.h"
+
+namespace game {
+class BarnBuildingBehaviour;
+class FarmerAIBehaviour;
+class GridController;
+class MapController;
+class RegionalWorkerController;
+}  // namespace game
+
+namespace content {
+
+// A farm worker of a region: its product and the plots it may work, in order of preference.
+struct WorkerRow {
+    game::WorkerCollectTypes Product = game::WorkerCollectTypes::Burger;
+    std::vector<int> TargetGridIds;
+};
+
+// One map region as the scene editor would set it: its number, the plot whose opening unlocks it, the plot
+// its barn stands on (with the barn's place on it), its three products and its farm workers.
+struct RegionRow {
+    int RegionId = 1;
+    int BridgeGridId = 0;
+    int BarnGridId = 0;
+    engine::Vector3 BarnOffset = {};
+    std::vector<game::WorkerCollectTypes> Products;
+    std::vector<WorkerRow> Workers = {};
+};
+
+// The shipped game's regions.
+const std::vector<RegionRow>& ShippedRegions();
+
+struct Regions {
+    std::vector<game::RegionalWorkerController*> Controllers;
+    std::vector<game::BarnBuildingBehaviour*> Barns;
+    std::vector<game::FarmerAIBehaviour*> Workers;
+    game::MapController* Map = nullptr;
+};
+
+// Each region's worker controller, its barn on its plot's ground (entry zone, model, sign with one bar
+// per product, ten sacks, the workers' start point and the close-up camera) and its farm workers, hidden
+// until hired; then the map with one region per row, holding the crop farms and candy trees that stand on
+// the plots of that region. Build after the plots.
+Regions BuildRegions(std::span<const RegionRow> regions, std::span<const PlotRow> plots,
+                     game::GridController& grids);
+
+}  // namespace content
