@@ -10,6 +10,7 @@
 #include "foundation/device/ZanVibrationController.h"
 #include "foundation/navigation/Nav.h"
 #include "foundation/navigation/PanelManager.h"
+#include "game/activities/farms/PlayerEnergyFarmerBehaviour.h"
 #include "game/activities/farms/PlayerFarmerBehaviour.h"
 #include "game/activities/minigames/MiniGameController.h"
 #include "game/core/player/PlayerData.h"
@@ -40,6 +41,12 @@ void MiniGameStartUIElement::Start() {
         PlayerFarmerBehaviour::HideFarmerUI().Subscribe(this, &MiniGameStartUIElement::OnHideMiniGameStartUI);
         PlayerFarmerBehaviour::ResetFarmerUI().Subscribe(this,
                                                          &MiniGameStartUIElement::OnResetMiniGameStartUI);
+        PlayerEnergyFarmerBehaviour::ShowFarmerUI().Subscribe(this,
+                                                              &MiniGameStartUIElement::OnShowMiniGameStartUI);
+        PlayerEnergyFarmerBehaviour::HideFarmerUI().Subscribe(this,
+                                                              &MiniGameStartUIElement::OnHideMiniGameStartUI);
+        PlayerEnergyFarmerBehaviour::ResetFarmerUI().Subscribe(
+            this, &MiniGameStartUIElement::OnResetMiniGameStartUI);
         if (ZantraAds::ZanAd* ads = ZantraAds::ZanAd::Instance()) {
             adSubscribedTo_ = ads;
             ads->RewardedAttempted().Subscribe(this, &MiniGameStartUIElement::OnRewardHidden);
@@ -70,6 +77,12 @@ void MiniGameStartUIElement::OnDestroy() {
     PlayerFarmerBehaviour::ShowFarmerUI().Unsubscribe(this, &MiniGameStartUIElement::OnShowMiniGameStartUI);
     PlayerFarmerBehaviour::HideFarmerUI().Unsubscribe(this, &MiniGameStartUIElement::OnHideMiniGameStartUI);
     PlayerFarmerBehaviour::ResetFarmerUI().Unsubscribe(this, &MiniGameStartUIElement::OnResetMiniGameStartUI);
+    PlayerEnergyFarmerBehaviour::ShowFarmerUI().Unsubscribe(this,
+                                                            &MiniGameStartUIElement::OnShowMiniGameStartUI);
+    PlayerEnergyFarmerBehaviour::HideFarmerUI().Unsubscribe(this,
+                                                            &MiniGameStartUIElement::OnHideMiniGameStartUI);
+    PlayerEnergyFarmerBehaviour::ResetFarmerUI().Unsubscribe(this,
+                                                             &MiniGameStartUIElement::OnResetMiniGameStartUI);
     if (ZantraAds::ZanAd* ads = adSubscribedTo_.Get())
         ads->RewardedAttempted().Unsubscribe(this, &MiniGameStartUIElement::OnRewardHidden);
     ZantraUtils::InternetConnectionController::StatusChanged().Unsubscribe(
