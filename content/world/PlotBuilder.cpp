@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/world/ActivitySpots.h"
+#include "content/world/EnergyFarmObjects.h"
 #include "content/world/FarmObjects.h"
 #include "content/world/GymActivities.h"
 #include "content/world/PickupObjects.h"
@@ -84,6 +85,9 @@ void BuildSpot(PlotSpot spot, engine::Transform& ground, int index, int plotId) 
             break;
         case PlotSpot::CropFarm:
             BuildCropFarm(ground, at, game::FarmType::Burger, 3, 3);
+            break;
+        case PlotSpot::EnergyFarm:
+            BuildEnergyFarm(ground, at);
             break;
     }
 }

@@ -14,7 +14,8 @@ enum class PlotSpot {
     GymMat,
     RopeJump,
     ClimbingWall,
-    CropFarm
+    CropFarm,
+    EnergyFarm
 };
 
 // One land plot of a world: what the scene editor would set on it. Fields left at their defaults keep the

@@ -45,7 +45,7 @@ const std::vector<PlotRow>& ShippedPlots() {
         {.Id = 4850, .Price = 1, .Spots = {PlotSpot::BoxingBag}},
         {.Id = 4854, .Price = 4200},
         {.Id = 4855, .Price = 3300, .Spots = {PlotSpot::CropFarm}},
-        {.Id = 4856, .Price = 4500},
+        {.Id = 4856, .Price = 4500, .Spots = {PlotSpot::EnergyFarm}},
         {.Id = 4859, .Price = 40000},
         {.Id = 4860, .Price = 35000},
         {.Id = 4861, .Price = 35000},

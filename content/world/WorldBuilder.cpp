@@ -2,6 +2,7 @@
 
 #include "content/world/AvatarBuilder.h"
 #include "content/world/CharacterObjects.h"
+#include "content/world/EnergyFarmObjects.h"
 #include "content/world/FarmObjects.h"
 #include "content/world/PlotBuilder.h"
 #include "content/world/RegionObjects.h"
@@ -29,6 +30,7 @@ World BuildWorld(std::span<const PlotRow> plots, int startGridId) {
     world.Grids = &BuildPlots(plots);
     world.Avatar = &BuildAvatar(startGridId);
     BuildAvatarFarmer(*world.Avatar);
+    BuildAvatarEnergyFarmer(*world.Avatar);
     engine::SceneObject::Create("GameStatePersistencyController")
         .AddComponent<game::GameStatePersistencyController>();
     if (auto* movement = world.Avatar->Object().GetComponent<game::MovementBehaviour>())
