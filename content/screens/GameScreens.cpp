@@ -1,5 +1,7 @@
 #include "content/screens/GameScreens.h"
 
+#include "content/screens/CapacityCardBinding.h"
+
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -36,6 +38,7 @@ GameScreens BuildGameScreens() {
         "EnergyCapacityContainer", &inGame.GetTransform());
     capacityCard.SetActive(false);
     screens.InGame->_energyCapacityContainer = &capacityCard.AddComponent<game::CapacityContainer>();
+    BindCapacityCard(*screens.InGame->_energyCapacityContainer);
     engine::SceneObject& joystick =
         engine::SceneObject::CreateWith<engine::RectTransform>("MovementIndicator", &inGame.GetTransform());
     screens.MovementIndicator = &joystick.AddComponent<game::MovementIndicatorBehaviour>();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ads/ui/RewardedButtonBehaviour.h"
+#include "content/screens/CapacityCardBinding.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -37,7 +38,7 @@ using game::PlayerData;
 using game::UITutorialType;
 using Tamvira::FloatingPoint::ScientificFloat;
 
-// The card with every text and object of both parts, inside a shown in-game panel whose hint table has the
+// The card as the content binds it, inside a shown in-game panel whose hint table has the
 // two capacity buttons, over the game core's economy and storage.
 class CapacityCardTest : public testsupport::game::GameCoreTest {
   protected:
@@ -79,64 +80,14 @@ class CapacityCardTest : public testsupport::game::GameCoreTest {
             engine::SceneObject::CreateWith<engine::RectTransform>("Card", &panelObject.GetTransform());
         cardObject.SetActive(false);
         card = &cardObject.AddComponent<CapacityContainer>();
-        Bind(cardObject);
+        content::BindCapacityCard(*card);
         card->UpgradeBarnParticle().Subscribe(engine::Delegate<>::Wrap([this] { ++particles; }));
         panels->Open(game::GameContentTypes::InGamePanel);
     }
 
-    void Bind(engine::SceneObject& root) {
-        auto obj = [&root](const char* name) {
-            return engine::Ref<engine::SceneObject>(&engine::SceneObject::Create(name, &root.GetTransform()));
-        };
-        auto text = [&root](const char* name) {
-            return engine::Ref<engine::Text>(
-                &engine::SceneObject::Create(name, &root.GetTransform()).AddComponent<engine::Text>());
-        };
-        auto rewarded = [&root](const char* reason) {
-            auto& b = engine::SceneObject::Create(reason, &root.GetTransform())
-                          .AddComponent<ZantraAds::RewardedButtonBehaviour>();
-            b.SetReason(reason);
-            return engine::Ref<ZantraAds::RewardedButtonBehaviour>(&b);
-        };
-        CapacityContainer& c = *card;
-        c._energyCapacityPositiveContainer = obj("EP");
-        c._energyCapacityNegativeContainer = obj("EN");
-        c._energyCapacityAdContainer = obj("EA");
-        c._energyCapacityPositiveLevelText = text("EPL");
-        c._energyCapacityNegativeLevelText = text("ENL");
-        c._energyCapacityAdLevelText = text("EAL");
-        c._energyCapacityPositivePriceText = text("EPP");
-        c._energyCapacityNegativePriceText = text("ENP");
-        c._energyCapacityPositiveUpgradeText = text("EPU");
-        c._energyCapacityNegativeUpgradeText = text("ENU");
-        c._energyCapacityAdUpgradeText = text("EAU");
-        c._energyCapacityPositiveCurrentValueText = text("EPC");
-        c._energyCapacityNegativeCurrentValueText = text("ENC");
-        c._energyCapacityAdCurrentValueText = text("EAC");
-        c._energyCapacityRewarded = rewarded("EnergyCapacity");
-        c._energyPositiveUpgradeFreeText = obj("EPF");
-        c._energyNegativeUpgradeFreeText = obj("ENF");
-        c._energyPositiveUpgradeButtonTexts = obj("EPB");
-        c._energyNegativeUpgradeButtonTexts = obj("ENB");
-        c._calorieCapacityPositiveContainer = obj("CP");
-        c._calorieCapacityNegativeContainer = obj("CN");
-        c._calorieCapacityAdContainer = obj("CA");
-        c._calorieCapacityPositiveLevelText = text("CPL");
-        c._calorieCapacityNegativeLevelText = text("CNL");
-        c._calorieCapacityAdLevelText = text("CAL");
-        c._calorieCapacityPositivePriceText = text("CPP");
-        c._calorieCapacityNegativePriceText = text("CNP");
-        c._calorieCapacityPositiveUpgradeText = text("CPU");
-        c._calorieCapacityNegativeUpgradeText = text("CNU");
-        c._calorieCapacityAdUpgradeText = text("CAU");
-        c._calorieCapacityPositiveCurrentValueText = text("CPC");
-        c._calorieCapacityNegativeCurrentValueText = text("CNC");
-        c._calorieCapacityAdCurrentValueText = text("CAC");
-        c._calorieCapacityRewarded = rewarded("CalorieCapacity");
-        c._caloriePositiveUpgradeFreeText = obj("CPF");
-        c._calorieNegativeUpgradeFreeText = obj("CNF");
-        c._caloriePositiveUpgradeButtonTexts = obj("CPB");
-        c._calorieNegativeUpgradeButtonTexts = obj("CNB");
+    // Presses the button of a part's variant, or the card's close button, as the player would.
+    static void Press(engine::SceneObject& parent, const char* name = "Button") {
+        parent.GetTransform().Find(name)->Object().GetComponent<engine::Button>()->Click();
     }
 
     static void SetCoins(float coins) {
@@ -242,7 +193,7 @@ TEST_F(CapacityCardTest, TheFirstUpgradeIsFreeAndThenThePriceAndNormalTextsRetur
     EXPECT_FALSE(card->_energyPositiveUpgradeButtonTexts->ActiveSelf());
     EXPECT_FALSE(card->_calorieNegativeUpgradeButtonTexts->ActiveSelf());
 
-    card->OnEnergyCapacityUpgradeClick();
+    Press(*card->_energyCapacityPositiveContainer);
     EXPECT_EQ(Coins(), 0.0);
     EXPECT_EQ(PlayerData::Instance().EnergyStorageLevel(), 2);
     EXPECT_EQ(calories->EnergyCapacity(), Economy().GetEnergyCapacity(2));
@@ -255,7 +206,7 @@ TEST_F(CapacityCardTest, TheFirstUpgradeIsFreeAndThenThePriceAndNormalTextsRetur
     EXPECT_TRUE(card->_caloriePositiveUpgradeFreeText->ActiveSelf())
         << "the calorie part is still at level 1";
 
-    card->OnEnergyCapacityUpgradeClick();
+    card->OnEnergyCapacityUpgradeClick();  // a click that was on its way before the rebuild
     EXPECT_EQ(PlayerData::Instance().EnergyStorageLevel(), 2)
         << "a paid click without the coins changes nothing";
     EXPECT_EQ(particles, 1);
@@ -269,7 +220,7 @@ TEST_F(CapacityCardTest, AnEnergyUpgradeRebuildsTheCaloriePartWithTheCoinsLeft) 
     SetCoins(std::max(energyPrice, caloriePrice));
     Open();
     ASSERT_EQ(CalorieVariant(), "P");
-    card->OnEnergyCapacityUpgradeClick();
+    Press(*card->_energyCapacityPositiveContainer);
     EXPECT_EQ(CalorieVariant(), "A");
     EXPECT_EQ(EnergyVariant(), "A");
 }
@@ -279,13 +230,13 @@ TEST_F(CapacityCardTest, AWatchedAdvertGivesOneLevelWithoutCoinsAndAnUnwatchedOn
     SetCoins(0);
     Open();
     ASSERT_EQ(CalorieVariant(), "A");
-    card->OnCalorieRewardedClick();
+    Press(*card->_calorieCapacityAdContainer);
     card->_calorieCapacityRewarded->AdResulted.Raise(false);
     EXPECT_EQ(PlayerData::Instance().CalorieStorageLevel(), 2);
     EXPECT_EQ(particles, 0);
 
-    card->OnCalorieRewardedClick();
-    card->OnCalorieRewardedClick();
+    Press(*card->_calorieCapacityAdContainer);
+    Press(*card->_calorieCapacityAdContainer);
     card->_calorieCapacityRewarded->AdResulted.Raise(true);
     card->_calorieCapacityRewarded->AdResulted.Raise(true);  // a watched advert is reported twice
     EXPECT_EQ(PlayerData::Instance().CalorieStorageLevel(), 3);
@@ -313,7 +264,7 @@ TEST_F(CapacityCardTest, TheHandPointsAtTheEnergyButtonAfterAFifthOfASecondAndAn
     // The hand teaches the first capacity upgrade on the energy button, whichever part asked for it.
     ASSERT_EQ(HandTarget(), HintButton(UITutorialType::EnergyCapacityUpgrade));
 
-    card->OnCalorieCapacityUpgradeClick();
+    Press(*card->_calorieCapacityPositiveContainer);
     RunFrames(1);
     EXPECT_EQ(game::TutorialController::Instance()->ActiveTutorial(), nullptr);
     EXPECT_TRUE(goal.Completed);
@@ -332,7 +283,7 @@ TEST_F(CapacityCardTest, NoHandWithoutTheEnergyCentreGoalOrOnceTheCardIsClosed) 
     int closed = 0;
     CapacityContainer::OnCapacityContainerClosed().Subscribe(engine::Delegate<>::Wrap([&] { ++closed; }));
     Open();
-    card->OnCloseButtonClicked();
+    Press(card->Object(), "CloseButton");
     EXPECT_FALSE(card->Object().ActiveSelf());
     EXPECT_EQ(closed, 1);
     RunFor(0.3);
