@@ -12,11 +12,11 @@ namespace game {
 void WorkerController::Initialize() {
     PlayerData& player = PlayerData::Instance();
     if (player.Worker1Level() > 0) {
-        _worker1 = engine::Ref<IShuttleWorker>(Place(Worker1Template, nullptr));
+        _worker1 = engine::Ref<WorkerBehaviour>(Place(Worker1Template, nullptr));
         SendWorker1();
     }
     if (player.Worker2Level() > 0) {
-        _worker2 = engine::Ref<IShuttleWorker>(Place(Worker2Template, nullptr));
+        _worker2 = engine::Ref<WorkerBehaviour>(Place(Worker2Template, nullptr));
         SendWorker2();
     }
     if (!_subscribed) {
@@ -39,52 +39,53 @@ void WorkerController::Unsubscribe() {
     _subscribed = false;
 }
 
-IShuttleWorker* WorkerController::Place(const engine::Template& workerTemplate, engine::Transform* at) {
+WorkerBehaviour* WorkerController::Place(const engine::Template& workerTemplate, engine::Transform* at) {
     if (!workerTemplate) {
         engine::Log::Warning("[WorkerController] A shuttle worker has no template");
         return nullptr;
     }
     engine::SceneObject& copy = workerTemplate.Instantiate(GetTransform().Parent());
-    IShuttleWorker* worker = copy.GetComponent<IShuttleWorker>();
+    WorkerBehaviour* worker = copy.GetComponent<WorkerBehaviour>();
     if (!worker) {
         engine::Log::Warning("[WorkerController] The template " + workerTemplate.Name() +
                              " holds no shuttle worker");
         return nullptr;
     }
-    engine::Transform* point = at ? at : worker->InitialPoint();
-    if (point) copy.GetTransform().SetPositionAndRotation(point->Position(), engine::Quaternion::Identity());
+    copy.GetTransform().SetPositionAndRotation(at ? at->Position() : worker->InitialPoint,
+                                               engine::Quaternion::Identity());
     return worker;
 }
 
 void WorkerController::SendWorker1() {
-    IShuttleWorker* worker = _worker1.Get();
-    if (worker && Worker1InitPos && Worker1TargetPos) worker->Move(*Worker1InitPos, *Worker1TargetPos);
+    WorkerBehaviour* worker = _worker1.Get();
+    if (worker && Worker1InitPos && Worker1TargetPos)
+        worker->Move(Worker1InitPos->Position(), Worker1TargetPos->Position());
 }
 
 void WorkerController::SendWorker2() {
-    IShuttleWorker* worker = _worker2.Get();
+    WorkerBehaviour* worker = _worker2.Get();
     if (worker && Worker2InitPos)
-        worker->MoveMultipleTarget(*Worker2InitPos, Worker2TargetsOne, Worker2TargetsTwo);
+        worker->MoveMultipleTarget(Worker2InitPos->Position(), Worker2TargetsOne, Worker2TargetsTwo);
 }
 
 void WorkerController::OnWorkerStorageUpgradeDone(UpgradeTypes type) {
     PlayerData& player = PlayerData::Instance();
     WorkerStorageController* storage = WorkerStorageController::Instance();
     if (type == UpgradeTypes::Worker1) {
-        if (IShuttleWorker* worker = _worker1.Get()) {
+        if (WorkerBehaviour* worker = _worker1.Get()) {
             worker->SetWorkerSettings(1);
             return;
         }
-        _worker1 = engine::Ref<IShuttleWorker>(Place(Worker1Template, Worker1InitPos.Get()));
+        _worker1 = engine::Ref<WorkerBehaviour>(Place(Worker1Template, Worker1InitPos.Get()));
         SendWorker1();
         player.SetSweetStorageLevel(player.SweetStorageLevel() + 1);
         if (storage) storage->SweetStorageLevel = player.SweetStorageLevel();
     } else if (type == UpgradeTypes::Worker2) {
-        if (IShuttleWorker* worker = _worker2.Get()) {
+        if (WorkerBehaviour* worker = _worker2.Get()) {
             worker->SetWorkerSettings(2);
             return;
         }
-        _worker2 = engine::Ref<IShuttleWorker>(Place(Worker2Template, Worker2InitPos.Get()));
+        _worker2 = engine::Ref<WorkerBehaviour>(Place(Worker2Template, Worker2InitPos.Get()));
         SendWorker2();
         player.SetMeatStorageLevel(player.MeatStorageLevel() + 1);
         if (storage) storage->MeatStorageLevel = player.MeatStorageLevel();

@@ -5,7 +5,7 @@
 #include "engine/core/Transform.h"
 #include "foundation/helpers/SingletonBehaviour.h"
 #include "game/core/economy/UpgradeTypes.h"
-#include "game/core/workers/IShuttleWorker.h"
+#include "game/world/workers/WorkerBehaviour.h"
 
 namespace game {
 
@@ -21,11 +21,11 @@ class WorkerController : public ZantraUtils::SingletonBehaviour<WorkerController
     engine::Ref<engine::Transform> Worker1InitPos;
     engine::Ref<engine::Transform> Worker1TargetPos;
     engine::Ref<engine::Transform> Worker2InitPos;
-    IShuttleWorker::Path Worker2TargetsOne;
-    IShuttleWorker::Path Worker2TargetsTwo;
+    WorkerBehaviour::Path Worker2TargetsOne;
+    WorkerBehaviour::Path Worker2TargetsTwo;
 
-    IShuttleWorker* Worker1() const { return _worker1.Get(); }
-    IShuttleWorker* Worker2() const { return _worker2.Get(); }
+    WorkerBehaviour* Worker1() const { return _worker1.Get(); }
+    WorkerBehaviour* Worker2() const { return _worker2.Get(); }
 
     void OnDisable() override;
 
@@ -37,13 +37,13 @@ class WorkerController : public ZantraUtils::SingletonBehaviour<WorkerController
     void OnGridOpened(bool opened, bool whichWorker);
     // A copy of the template under this component's parent, at the given point or else at the worker's own
     // initial point.
-    IShuttleWorker* Place(const engine::Template& workerTemplate, engine::Transform* at);
+    WorkerBehaviour* Place(const engine::Template& workerTemplate, engine::Transform* at);
     void SendWorker1();
     void SendWorker2();
     void Unsubscribe();
 
-    engine::Ref<IShuttleWorker> _worker1;
-    engine::Ref<IShuttleWorker> _worker2;
+    engine::Ref<WorkerBehaviour> _worker1;
+    engine::Ref<WorkerBehaviour> _worker2;
     bool _subscribed = false;
 };
 

@@ -31,30 +31,3 @@ inline ::game::BarnBuildingBehaviour& AddBarn(int regionId, engine::Vector3 posi
 }
 
 }  // namespace testsupport::game
-
-#include <string>
-
-#include "engine/core/Object.h"
-#include "game/core/workers/IShuttleWorker.h"
-
-namespace testsupport::game {
-
-// An older shuttle worker that records its orders.
-class RecordingShuttleWorker : public ::game::IShuttleWorker {
-  public:
-    engine::Ref<engine::Transform> Initial;
-    std::vector<std::string> Calls;
-    std::vector<int> Settings;
-
-    engine::Transform* InitialPoint() override { return Initial.Get(); }
-    void Move(engine::Transform& start, engine::Transform& target) override {
-        Calls.push_back("Move " + start.Object().Name() + " " + target.Object().Name());
-    }
-    void MoveMultipleTarget(engine::Transform& start, const Path& one, const Path& two) override {
-        Calls.push_back("MoveMultipleTarget " + start.Object().Name() + " " + std::to_string(one.size()) +
-                        " " + std::to_string(two.size()));
-    }
-    void SetWorkerSettings(int workerName) override { Settings.push_back(workerName); }
-};
-
-}  // namespace testsupport::game
