@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/screens/CoinPopupScreens.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
@@ -115,6 +116,7 @@ PopupScreens BuildPopupScreens(ZantraNavigation::PopupManager& popups, engine::T
     PopupScreens screens;
     screens.Settings = &AddSettingsPopup(popups, root);
     screens.Finish = &AddFinishPopup(popups, root);
+    BuildRandomCoinPopup(popups, root);
     engine::SceneObject::Create("ProfileController")
         .AddComponent<game::ProfileController>()
         .SetPolicyUrl(kPolicyUrl);

@@ -32,6 +32,7 @@ struct PopupScreens {
 //   "LanguagesPopup"  one language button per country, in the order of the stored language index (the
 //                     country's own number), with the selection marker
 //   "FinishPopup"     its continue button
+//   "RandomCoinPopup" its multiplier gauge (BuildRandomCoinPopup)
 PopupScreens BuildPopupScreens(ZantraNavigation::PopupManager& popups, engine::Transform& root);
 
 struct GameOverParts {

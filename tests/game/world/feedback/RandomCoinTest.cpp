@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/camera/VirtualCamera.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
@@ -23,6 +24,7 @@
 #include "game/screens/screens/RandomCoinPopupParams.h"
 #include "game/world/avatar/MovementBehaviour.h"
 #include "game/world/avatar/Player.h"
+#include "game/world/feedback/RandomCoinAnimationBehaviour.h"
 #include "game/world/feedback/RandomCoinBehaviour.h"
 #include "game/world/feedback/RandomCoinController.h"
 #include "tests/support/game/world/AvatarWorld.h"
@@ -337,6 +339,40 @@ TEST_F(RandomCoinTest, TheCoinTossKeysWorkOnlyInDebugBuilds) {
     EXPECT_TRUE(coins.empty());
     EXPECT_EQ(popups->WaitList().Count(), 0u);
 #endif
+}
+
+}  // namespace
+
+namespace {
+
+// Landing on a plot starts the spin for good; touching anything else does not.
+TEST_F(RandomCoinTest, TheCoinSpinsOnceItTouchesAPlot) {
+    RandomCoinBehaviour& coin = Toss();
+    auto& looks = coin.Object().AddComponent<game::RandomCoinAnimationBehaviour>();
+    // Added to a live coin, it begins listening at its next enabling.
+    looks.SetEnabled(false);
+    looks.Coin = &coin;
+    looks.SetEnabled(true);
+    looks.RandomDirection = false;
+    looks.Clockwise = false;
+    looks.SpinSpeed = 90.0f;
+    Steps(1);
+    EXPECT_EQ(looks.SpinAxis().y, -1.0f);
+    engine::SceneObject& wall = engine::SceneObject::Create("Wall");
+    engine::SceneObject& plot = engine::SceneObject::Create("Plot");
+    plot.SetLayer(engine::Layers::NameToLayer("Grid"));
+    engine::Collision touch;
+    touch.Other = &wall.AddComponent<engine::BoxCollider>();
+    coin.OnCollisionEnter(touch);
+    EXPECT_FALSE(looks.IsSpinning());
+    touch.Other = &plot.AddComponent<engine::BoxCollider>();
+    coin.OnCollisionEnter(touch);
+    ASSERT_TRUE(looks.IsSpinning());
+    const float before = coin.GetTransform().Rotation().EulerAngles().y;
+    Steps(10);
+    const float turned = before - coin.GetTransform().Rotation().EulerAngles().y;
+    EXPECT_NEAR(turned < 0 ? turned + 360.0f : turned, 90.0f * 10 * kStep, 0.5f)
+        << "turning about the down axis";
 }
 
 }  // namespace
