@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "ads/ui/RewardedButtonBehaviour.h"
+#include "content/screens/CoinPopupScreens.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -15,18 +17,26 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/rendering/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "foundation/device/InternetConnectionController.h"
 #include "foundation/navigation/Nav.h"
 #include "foundation/navigation/PopupManager.h"
 #include "game/activities/minigames/MiniGameController.h"
 #include "game/core/assets/GameContentTypes.h"
 #include "game/core/debug/DebugOptions.h"
 #include "game/core/economy/CalorieController.h"
+#include "game/core/player/PlayerData.h"
+#include "game/screens/hud/MultiplyElement.h"
+#include "game/screens/screens/RandomCoinPopup.h"
 #include "game/screens/screens/RandomCoinPopupParams.h"
 #include "game/world/avatar/MovementBehaviour.h"
 #include "game/world/avatar/Player.h"
 #include "game/world/feedback/RandomCoinAnimationBehaviour.h"
 #include "game/world/feedback/RandomCoinBehaviour.h"
 #include "game/world/feedback/RandomCoinController.h"
+#include "tests/support/ads/HeldAdController.h"
 #include "tests/support/game/world/AvatarWorld.h"
 
 namespace {
@@ -373,6 +383,46 @@ TEST_F(RandomCoinTest, TheCoinSpinsOnceItTouchesAPlot) {
     const float turned = before - coin.GetTransform().Rotation().EulerAngles().y;
     EXPECT_NEAR(turned < 0 ? turned + 360.0f : turned, 90.0f * 10 * kStep, 0.5f)
         << "turning about the down axis";
+}
+
+}  // namespace
+
+namespace {
+
+// The whole road of a collected coin through its popup: the claim at the arrow's middle pays five times the
+// coin's reward, and the popup's close hands the avatar back.
+TEST_F(RandomCoinTest, ACollectedCoinPaysItsMultipliedRewardThroughItsPopup) {
+    ZantraUtils::InternetConnectionController::SetHasConnection(true);
+    testsupport::ads::HeldAdController::Add();
+    engine::SceneObject& ui = engine::SceneObject::CreateWith<engine::RectTransform>("UI");
+    ui.AddComponent<engine::Canvas>();
+    game::RandomCoinPopup& popup = content::BuildRandomCoinPopup(*popups, ui.GetTransform());
+    popups->SetShouldOpenPopup(true);
+    Steps(1);
+    const double coinsBefore = static_cast<double>(*game::PlayerData::Instance().CoinAmount());
+    RandomCoinBehaviour& coin = Toss();
+    coin.Object().GetComponent<engine::Rigidbody>()->SetVelocity({});
+    engine::Ref<RandomCoinBehaviour> ref(&coin);
+
+    Dispatcher().OnTriggerEnter(*coin._trigger.Get());
+    RunFor(1.6, kStep);
+    ASSERT_TRUE(popup.Object().ActiveSelf());
+    game::MultiplyElement& gauge = *popup._multiplyElement.Get();
+    ASSERT_TRUE(gauge.IsElementOpen());
+    const double reward = static_cast<double>(*gauge.Coins());
+    EXPECT_GT(reward, 0.0);
+    gauge._multiplyButton->OnClick().Invoke();
+    gauge._gauge->SetAnchoredPosition({0.0f, 0.0f});
+    gauge._rewardedButton->AdResulted.Raise(true);
+    RunFor(0.5, kStep);
+    EXPECT_FALSE(popup.Object().ActiveSelf());
+    EXPECT_NEAR(static_cast<double>(*game::PlayerData::Instance().CoinAmount()), coinsBefore + 5 * reward,
+                reward * 1e-4);
+    EXPECT_FALSE(controller->CoinExist);
+    EXPECT_EQ(Dispatcher().CurrentMinigame(), MiniGames::None);
+    EXPECT_TRUE(Movement().MovementEnabled());
+    RunFor(2.1, kStep);
+    EXPECT_FALSE(ref.Get());
 }
 
 }  // namespace
