@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Selectable.h"
+#include "foundation/device/InternetConnectionController.h"
 #include "foundation/navigation/Nav.h"
 #include "foundation/navigation/PanelManager.h"
 #include "foundation/navigation/PopupManager.h"
@@ -13,6 +14,9 @@
 #include "game/core/plots/GridController.h"
 #include "game/screens/cards/CapacityContainer.h"
 #include "game/screens/cards/ScooterContainerElement.h"
+#include "game/screens/cards/UpgradeContainer.h"
+#include "game/screens/guidance/NavigationTutorialTarget.h"
+#include "game/screens/guidance/UINavigationTutorialController.h"
 #include "game/screens/hud/MiniGameBar.h"
 #include "game/world/avatar/Player.h"
 
@@ -67,14 +71,33 @@ void InGamePanel::CloseEnergyStorageContainer() {
     card->UpgradeBarnParticle().Unsubscribe(this, &InGamePanel::RelayBuildingUpgraded);
 }
 
-void InGamePanel::OpenStorageWorkerContainer(const std::vector<WorkerCollectTypes>& /*types*/, int regionId) {
+void InGamePanel::OpenStorageWorkerContainer(const std::vector<WorkerCollectTypes>& types, int regionId) {
     storageWorkerRegion_ = regionId;
+    UpgradeContainer* card = _upgradeContainer.Get();
+    if (!card) return;
+    card->Initialize(types, regionId, true);
+    card->Object().SetActive(true);
+    card->UpgradeStorageParticle().Unsubscribe(this, &InGamePanel::RelayBuildingUpgraded);
+    card->UpgradeStorageParticle().Subscribe(this, &InGamePanel::RelayBuildingUpgraded);
 }
 
 // Closing raises the close even when no card showed, as a barn left before its card opened expects.
 void InGamePanel::CloseStorageWorkerContainer() {
+    // Offline no hire can be made for the guide's storage goal, so leaving the card ends that goal.
+    if (!ZantraUtils::InternetConnectionController::HasConnection()) {
+        if (UINavigationTutorialController* hints = UINavigationTutorialController::Instance())
+            hints->StopActiveTutorial();
+        NavigationTutorialTarget* goal = NavigationTutorialTarget::ActiveTutorialTarget();
+        if (goal && goal->NavigationTutorialType == NavigationTutorialType::Storage) goal->CompleteTutorial();
+    }
+    UpgradeContainer* card = _upgradeContainer.Get();
+    if (card) {
+        card->Object().SetActive(false);
+        card->Closed();
+    }
     storageWorkerRegion_ = 0;
     onStorageWorkerContainerClosed_.Raise();
+    if (card) card->UpgradeStorageParticle().Unsubscribe(this, &InGamePanel::RelayBuildingUpgraded);
 }
 
 void InGamePanel::OnSettingsButtonClicked() {

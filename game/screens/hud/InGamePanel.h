@@ -16,6 +16,7 @@ class GridBehaviour;
 class MiniGameBar;
 class Player;
 class ScooterContainerElement;
+class UpgradeContainer;
 
 // The HUD panel of the running game: the player level, the number of opened plots, the mini-game bar and
 // the settings button. Activities start only while it exists; its counters, joystick and start panel hang
@@ -32,6 +33,8 @@ class InGamePanel : public ZantraNavigation::PanelView {
 
     // The energy centre's capacity card.
     engine::Ref<CapacityContainer> _energyCapacityContainer;
+    // The barns' upgrade card.
+    engine::Ref<UpgradeContainer> _upgradeContainer;
 
     game::MiniGameBar* MiniGameBar() const { return _gameBar.Get(); }
     // A building's card reported an upgrade.
@@ -43,9 +46,9 @@ class InGamePanel : public ZantraNavigation::PanelView {
     // The capacity card shows; its upgrades reach OnBuildingUpgraded while it shows.
     void OpenEnergyStorageContainer();
     void CloseEnergyStorageContainer();
-    // The region's upgrade card (hiring and upgrading its workers, upgrading its barn). The card itself
-    // comes with its own work; the panel already keeps which region's card is open and tells when it
-    // closes, which the barns wait for.
+    // The region's upgrade card (hiring and upgrading its workers, upgrading its barn); its barn upgrades
+    // reach OnBuildingUpgraded while it shows. The panel keeps which region's card is open and tells when
+    // it closes, which the barns wait for.
     void OpenStorageWorkerContainer(const std::vector<WorkerCollectTypes>& types, int regionId);
     void CloseStorageWorkerContainer();
     // The region whose card is open; 0 while none is.
