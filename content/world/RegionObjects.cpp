@@ -12,6 +12,7 @@
 #include "engine/rendering/ParticleSystem.h"
 #include "engine/rendering/PolyIk.h"
 #include "engine/ui/Graphic.h"
+#include "game/activities/farms/EnergyFarmBehaviour.h"
 #include "game/activities/farms/FarmBehaviour.h"
 #include "game/activities/farms/HarvestTool.h"
 #include "game/activities/farms/SeedTool.h"
@@ -160,6 +161,9 @@ void BuildMap(std::span<const RegionRow> regions, std::span<const PlotRow> plots
             for (game::FarmBehaviour* farm :
                  grid->Object().GetComponentsInChildren<game::FarmBehaviour>(true))
                 region._farms.emplace_back(farm, farm->FarmType);
+            for (game::EnergyFarmBehaviour* energy :
+                 grid->Object().GetComponentsInChildren<game::EnergyFarmBehaviour>(true))
+                region._energyFarms.emplace_back(energy);
             for (game::CandyTreeBehaviour* tree :
                  grid->Object().GetComponentsInChildren<game::CandyTreeBehaviour>(true))
                 region._trees.emplace_back(tree, tree->_candyTreeType);

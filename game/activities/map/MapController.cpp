@@ -5,6 +5,7 @@
 
 #include "engine/core/ProcessState.h"
 #include "engine/routine/Routine.h"
+#include "game/activities/farms/EnergyFarmBehaviour.h"
 #include "game/activities/farms/FarmBehaviour.h"
 #include "game/activities/map/MapRegion.h"
 #include "game/activities/minigames/CandyTreeBehaviour.h"
@@ -106,6 +107,7 @@ void MapController::OnRegionLockStatusChanged(MapRegion* unlocked, bool status) 
     const float step = config.FarmRegionCalorieMultiplier.Value();
     std::set<FarmType> farmTypes;
     std::set<CandyTreeType> treeTypes;
+    bool energyRaised = false;
     for (MapRegion* region : SortedRegions()) {
         if (region->RegionID() >= unlocked->RegionID()) break;
         for (const auto& [farm, type] : region->Farms()) {
@@ -116,6 +118,11 @@ void MapController::OnRegionLockStatusChanged(MapRegion* unlocked, bool status) 
             if (!tree || !treeTypes.insert(type).second) continue;
             RegionTreeUnlocked().Raise(type, NextMultiplier(*tree, step));
         }
+        const auto& energyFarms = region->EnergyFarms();
+        if (!energyRaised && !energyFarms.empty() && energyFarms.front()) {
+            energyRaised = true;
+            RegionEnergyFarmUnlocked().Raise(NextMultiplier(*energyFarms.front(), step));
+        }
     }
 }
 
@@ -124,6 +131,11 @@ void MapController::OnReset() {
         MapRegion* r = region.Get();
         if (!r) continue;
         for (const auto& [farm, type] : r->Farms()) {
+            if (!farm) continue;
+            farm->SetCalorieMultiplier(1.0f);
+            farm->CalorieMultiplierActivated = false;
+        }
+        for (const engine::Ref<EnergyFarmBehaviour>& farm : r->EnergyFarms()) {
             if (!farm) continue;
             farm->SetCalorieMultiplier(1.0f);
             farm->CalorieMultiplierActivated = false;

@@ -17,6 +17,7 @@
 namespace game {
 
 class CandyTreeBehaviour;
+class EnergyFarmBehaviour;
 class FarmBehaviour;
 
 // A region's crop farms and candy trees with their kinds, in the scene's order, which decides the farm
@@ -33,12 +34,14 @@ class MapRegion : public engine::Behaviour {
     engine::Ref<engine::BoxCollider> _boxCollider;
     SerializableFarms _farms;
     SerializableTrees _trees;
+    std::vector<engine::Ref<EnergyFarmBehaviour>> _energyFarms;
 
     engine::Event<MapRegion*, bool>& LockStatusChanged() { return lockStatusChanged_; }
 
     MapRegionData& GetMapRegionData() { return *data_; }
     const SerializableFarms& Farms() const { return _farms; }
     const SerializableTrees& Trees() const { return _trees; }
+    const std::vector<engine::Ref<EnergyFarmBehaviour>>& EnergyFarms() const { return _energyFarms; }
     bool IsUnlocked() const { return data_->IsUnlocked(); }
     int BridgeGridID() const { return data_->BridgeGridID; }
     int RegionID() const { return data_->RegionID; }

@@ -7,6 +7,7 @@
 #include "content/screens/GameScreens.h"
 #include "engine/core/SceneObject.h"
 #include "foundation/navigation/PanelManager.h"
+#include "game/activities/farms/EnergyFarmBehaviour.h"
 #include "game/activities/farms/FarmBehaviour.h"
 #include "game/activities/map/MapController.h"
 #include "game/activities/map/MapRegion.h"
@@ -49,6 +50,7 @@ class MapControllerTest : public testsupport::game::FarmSceneTest {
         pizza = &AddFarm(4851, 2, FarmType::Pizza);
         burger2 = &AddFarm(4860, 2, FarmType::Burger);
         donut = &AddFarm(4861, 2, FarmType::Donut);
+        energy = &AddPlot(4852).Object().AddComponent<game::EnergyFarmBehaviour>();
         engine::SceneObject& treeObject = engine::SceneObject::Create("Tree");
         tree = &treeObject.AddComponent<game::CandyTreeBehaviour>();
 
@@ -65,6 +67,7 @@ class MapControllerTest : public testsupport::game::FarmSceneTest {
             if (id == 1) {
                 region._farms = {{burger1, FarmType::Burger}, {pizza, FarmType::Pizza}};
                 region._trees = {{tree, CandyTreeType::GummyBear}};
+                region._energyFarms = {engine::Ref<game::EnergyFarmBehaviour>(energy)};
             } else if (id == 2) {
                 region._farms = {{burger2, FarmType::Burger}, {donut, FarmType::Donut}};
             }
@@ -99,6 +102,7 @@ class MapControllerTest : public testsupport::game::FarmSceneTest {
     game::FarmBehaviour* pizza = nullptr;
     game::FarmBehaviour* donut = nullptr;
     game::CandyTreeBehaviour* tree = nullptr;
+    game::EnergyFarmBehaviour* energy = nullptr;
     MapController* map = nullptr;
 };
 
@@ -139,6 +143,10 @@ TEST_F(MapControllerTest, EachUnlockRaisesTheKindsBelowItByOneStep) {
 TEST_F(MapControllerTest, ALaunchWithOpenBridgesRebuildsTheMultipliersInOrder) {
     Build({4749, 4760, 4771});
     EXPECT_EQ(Multipliers(), (std::vector<float>{4, 4, 4, 2, 4}));
+    EXPECT_FLOAT_EQ(energy->CalorieMultiplier(), 4.0f) << "the energy-drink farm of region 1";
+    game::FinishController::Reset().Raise();
+    EXPECT_FLOAT_EQ(energy->CalorieMultiplier(), 1.0f);
+    EXPECT_FALSE(energy->CalorieMultiplierActivated);
 }
 
 TEST_F(MapControllerTest, WithTheMultiplierOffUnlocksGrantNothing) {
