@@ -9,6 +9,7 @@
 #include "content/world/EnergyFarmObjects.h"
 #include "content/world/FarmObjects.h"
 #include "content/world/GymActivities.h"
+#include "content/world/PenObjects.h"
 #include "content/world/PickupObjects.h"
 #include "content/world/WorldLayers.h"
 #include "engine/core/SceneObject.h"
@@ -88,6 +89,9 @@ void BuildSpot(PlotSpot spot, engine::Transform& ground, int index, int plotId) 
             break;
         case PlotSpot::EnergyFarm:
             BuildEnergyFarm(ground, at);
+            break;
+        case PlotSpot::AnimalPen:
+            BuildAnimalPen(ground, at);
             break;
     }
 }

@@ -15,7 +15,8 @@ enum class PlotSpot {
     RopeJump,
     ClimbingWall,
     CropFarm,
-    EnergyFarm
+    EnergyFarm,
+    AnimalPen
 };
 
 // One land plot of a world: what the scene editor would set on it. Fields left at their defaults keep the

@@ -4,6 +4,7 @@
 #include "content/world/CharacterObjects.h"
 #include "content/world/EnergyFarmObjects.h"
 #include "content/world/FarmObjects.h"
+#include "content/world/PenObjects.h"
 #include "content/world/PlotBuilder.h"
 #include "content/world/RegionObjects.h"
 #include "content/world/WorldLayers.h"
@@ -31,6 +32,7 @@ World BuildWorld(std::span<const PlotRow> plots, int startGridId) {
     world.Avatar = &BuildAvatar(startGridId);
     BuildAvatarFarmer(*world.Avatar);
     BuildAvatarEnergyFarmer(*world.Avatar);
+    AddPlayerAnimalFarmer(world.Avatar->Object());
     engine::SceneObject::Create("GameStatePersistencyController")
         .AddComponent<game::GameStatePersistencyController>();
     if (auto* movement = world.Avatar->Object().GetComponent<game::MovementBehaviour>())

@@ -13,6 +13,7 @@
 #include "game/activities/farms/PlayerEnergyFarmerBehaviour.h"
 #include "game/activities/farms/PlayerFarmerBehaviour.h"
 #include "game/activities/minigames/MiniGameController.h"
+#include "game/activities/pens/PlayerAnimalFarmerBehaviour.h"
 #include "game/core/player/PlayerData.h"
 #include "game/screens/hud/InGamePanel.h"
 #include "game/screens/hud/MiniGameStartUIBundle.h"
@@ -46,6 +47,12 @@ void MiniGameStartUIElement::Start() {
         PlayerEnergyFarmerBehaviour::HideFarmerUI().Subscribe(this,
                                                               &MiniGameStartUIElement::OnHideMiniGameStartUI);
         PlayerEnergyFarmerBehaviour::ResetFarmerUI().Subscribe(
+            this, &MiniGameStartUIElement::OnResetMiniGameStartUI);
+        PlayerAnimalFarmerBehaviour::ShowAnimalFarmerUI().Subscribe(
+            this, &MiniGameStartUIElement::OnShowMiniGameStartUI);
+        PlayerAnimalFarmerBehaviour::HideAnimalFarmerUI().Subscribe(
+            this, &MiniGameStartUIElement::OnHideMiniGameStartUI);
+        PlayerAnimalFarmerBehaviour::ResetAnimalFarmerUI().Subscribe(
             this, &MiniGameStartUIElement::OnResetMiniGameStartUI);
         if (ZantraAds::ZanAd* ads = ZantraAds::ZanAd::Instance()) {
             adSubscribedTo_ = ads;
@@ -83,6 +90,12 @@ void MiniGameStartUIElement::OnDestroy() {
                                                             &MiniGameStartUIElement::OnHideMiniGameStartUI);
     PlayerEnergyFarmerBehaviour::ResetFarmerUI().Unsubscribe(this,
                                                              &MiniGameStartUIElement::OnResetMiniGameStartUI);
+    PlayerAnimalFarmerBehaviour::ShowAnimalFarmerUI().Unsubscribe(
+        this, &MiniGameStartUIElement::OnShowMiniGameStartUI);
+    PlayerAnimalFarmerBehaviour::HideAnimalFarmerUI().Unsubscribe(
+        this, &MiniGameStartUIElement::OnHideMiniGameStartUI);
+    PlayerAnimalFarmerBehaviour::ResetAnimalFarmerUI().Unsubscribe(
+        this, &MiniGameStartUIElement::OnResetMiniGameStartUI);
     if (ZantraAds::ZanAd* ads = adSubscribedTo_.Get())
         ads->RewardedAttempted().Unsubscribe(this, &MiniGameStartUIElement::OnRewardHidden);
     ZantraUtils::InternetConnectionController::StatusChanged().Unsubscribe(
