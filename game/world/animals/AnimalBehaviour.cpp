@@ -123,8 +123,9 @@ void AnimalBehaviour::MoveTo(engine::Vector3 target, std::function<void()> callb
     moveTween_.Kill();
     engine::Transform& self = GetTransform();
     const float duration = engine::Vector3::Distance(self.Position(), target) * WalkSecondsPerUnit;
-    engine::Tween move = body_ ? engine::Tweens::BodyMove(*body_, target, duration)
-                               : engine::Tweens::Move(self, target, duration);
+    // The transform, not the body: a body whose hit zone is off has left the physics world and would not
+    // take its moves, and the step places every body from its transform anyway.
+    engine::Tween move = engine::Tweens::Move(self, target, duration);
     engine::Ref<AnimalBehaviour> ref(this);
     moveTween_ = move.SetEase(engine::Ease::Linear)
                      .SetUpdate(engine::UpdateType::Fixed)
@@ -277,10 +278,7 @@ void AnimalBehaviour::Update() {
     const float d = dt * _multiplier;
     const float lift = _forceTimer > 0.25f ? 0.5f : -0.5f;
     const engine::Vector3 step{_forceDirection.x * d, lift * d, _forceDirection.z * d};
-    if (body_)
-        body_->MovePosition(body_->Position() + step);
-    else
-        GetTransform().SetPosition(GetTransform().Position() + step);
+    GetTransform().SetPosition(GetTransform().Position() + step);
     _multiplier -= dt;
     _forceTimer -= dt;
     if (_forceTimer <= 0.0f) _isForced = false;

@@ -6,13 +6,13 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "game/activities/pens/IAnimalFarmer.h"
+#include "game/core/plots/GridBehaviour.h"
 #include "tests/support/game/GameCoreFixture.h"
 
 namespace game {
 class AnimalBehaviour;
 class AnimalFarmBehaviour;
 class FeedingTrough;
-class GridBehaviour;
 }  // namespace game
 
 namespace testsupport::game {
