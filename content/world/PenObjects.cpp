@@ -37,6 +37,9 @@ using game::AnimalType;
 constexpr const char* kFoodBurst = "FoodBurst";
 constexpr const char* kRewardedFoodBurst = "RewardedFoodBurst";
 constexpr float kTroughSpacing = 3.0f;
+constexpr int kTroughLayer = 0;
+// The pen's own area sits on a layer the food particles pass.
+constexpr int kAreaLayer = 2;
 
 struct AnimalKind {
     AnimalType type;
@@ -100,7 +103,9 @@ void RegisterBurst(const char* name, int count) {
         particles.Bursts = {{0.0f, count}};
         particles.ConeAngle = 40.0f;
         particles.CollisionEnabled = true;
-        particles.CollidesWith = ~(1 << WorldLayers::Player);
+        // Only the troughs' layer: the particles fly through the avatar, the animals, the ground and the
+        // pen's area.
+        particles.CollidesWith = 1 << kTroughLayer;
         particles.StopAction = engine::ParticleSystemStopAction::Destroy;
     });
 }
@@ -125,8 +130,9 @@ void RegisterPenTemplates() {
             auto& body = root.AddComponent<engine::Rigidbody>();
             body.UseGravity = false;
             body.FreezeRotation = true;
-            auto& hitZone = root.AddComponent<engine::SphereCollider>();
-            hitZone.Radius = 0.7f;
+            auto& hitZone = root.AddComponent<engine::BoxCollider>();
+            hitZone.Size = {1.2f, 1.5f, 1.2f};
+            hitZone.Center = {0.0f, 0.75f, 0.0f};
             hitZone.IsTrigger = true;
             engine::SceneObject& model = Child("Model", root.GetTransform());
             auto& animator = model.AddComponent<engine::Animator>();
@@ -155,6 +161,7 @@ game::AnimalFarmBehaviour& BuildAnimalPen(engine::Transform& parent, Vector3 loc
     if (!engine::Templates::Has(kFoodBurst)) RegisterPenTemplates();
     const AnimalKind& kind = KindOf(type);
     engine::SceneObject& root = Child(std::string("AnimalPen_") + kind.name, parent, localPosition);
+    root.SetLayer(kAreaLayer);
     auto& area = root.AddComponent<engine::BoxCollider>();
     area.Size = {3.0f * static_cast<float>(troughCount) + 2.0f, 3.0f, 8.0f};
     area.Center = {0.0f, 1.5f, 0.0f};
@@ -172,8 +179,8 @@ game::AnimalFarmBehaviour& BuildAnimalPen(engine::Transform& parent, Vector3 loc
         engine::SceneObject& object =
             Child("Trough_" + std::to_string(i), root.GetTransform(), {x, 0.0f, 3.0f});
         auto& box = object.AddComponent<engine::BoxCollider>();
-        box.Size = {2.0f, 1.0f, 1.0f};
-        box.Center = {0.0f, 0.5f, 0.0f};
+        box.Size = {2.0f, 3.0f, 1.0f};
+        box.Center = {0.0f, 1.5f, 0.0f};
         box.IsTrigger = true;
         auto& trough = object.AddComponent<game::FeedingTrough>();
         trough._foodStack = &Child("Food", object.GetTransform()).GetTransform();
@@ -194,7 +201,8 @@ game::AnimalFarmBehaviour& BuildAnimalPen(engine::Transform& parent, Vector3 loc
 game::PlayerAnimalFarmerBehaviour& AddPlayerAnimalFarmer(engine::SceneObject& avatar) {
     if (!engine::Templates::Has(kFoodBurst)) RegisterPenTemplates();
     auto tool = [&avatar](const char* name, Vector3 size) -> engine::SceneObject& {
-        engine::SceneObject& object = Child(name, avatar.GetTransform(), {0.4f, 1.0f, 0.8f});
+        // Held low in front, where it meets the animals' hit zones.
+        engine::SceneObject& object = Child(name, avatar.GetTransform(), {0.3f, -0.4f, 0.8f});
         object.SetLayer(WorldLayers::Player);
         if (size != Vector3::Zero()) object.AddComponent<engine::BoxCollider>().Size = size;
         object.SetActive(false);
