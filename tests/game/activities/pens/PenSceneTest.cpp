@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "content/world/PenObjects.h"
 #include "engine/core/SceneObject.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Graphic.h"
@@ -23,6 +24,7 @@
 #include "game/world/animals/AnimalBehaviour.h"
 #include "game/world/animals/FeedingTrough.h"
 #include "game/world/avatar/Player.h"
+#include "game/world/avatar/RageModeBehaviour.h"
 #include "tests/support/game/world/AvatarWorld.h"
 
 namespace {
@@ -143,6 +145,91 @@ TEST_F(PenSceneTest, AvatarFeedsThePenUntilTheAnimalsEatThenHarvestsTheMeat) {
     PlaceAvatarOn(4749);
     ASSERT_TRUE(StepUntil([&] { return Dispatcher().ActiveMinigame() == nullptr; }, 1.0));
     EXPECT_FALSE(farmer->_stick->ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+class PenFarmerTest : public PenSceneTest {
+  protected:
+    void SetUp() override {
+        PenSceneTest::SetUp();
+        game::PlayerAnimalFarmerBehaviour::ShowAnimalFarmerUI().Subscribe(
+            engine::Delegate<game::IMiniGame*>::Wrap([this](game::IMiniGame*) { ++shown; }));
+        game::PlayerAnimalFarmerBehaviour::HideAnimalFarmerUI().Subscribe(
+            engine::Delegate<>::Wrap([this] { ++hidden; }));
+    }
+    int shown = 0;
+    int hidden = 0;
+};
+
+TEST_F(PenFarmerTest, AFreshEnterOfAnAreaAlreadyEnteredDoesNotSubscribeTwice) {
+    farmer->FarmAreaEntered(pen);
+    farmer->FarmAreaEntered(pen);  // the area switched back on around a farmer still inside
+    EXPECT_EQ(farmer->AnimalFarms().size(), 1u);
+    farmer->FarmAreaExit(pen);
+    shown = 0;
+    pen->SuggestedWorkChanged().Raise(AnimalFarmWorkingType::Harvest, game::AnimalType::Pig);
+    pen->AllFeedingTroughFilled().Raise();
+    EXPECT_EQ(shown, 0) << "the pen's events reach a farmer that has left";
+}
+
+TEST_F(PenFarmerTest, HarvestIsOfferedOnlyOnceAnAnimalIsReady) {
+    pen->SuggestedWorkingType = AnimalFarmWorkingType::Harvest;
+    farmer->FarmAreaEntered(pen);
+    EXPECT_EQ(shown, 0);
+    pen->SuggestedWorkChanged().Raise(AnimalFarmWorkingType::Harvest, game::AnimalType::Pig);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(farmer->OfferedWorkingType(), AnimalFarmWorkingType::Harvest);
+    EXPECT_EQ(farmer->RewardedReason(), "Animal-Harvest");
+    EXPECT_EQ(game::PlayerAnimalFarmerBehaviour::TutorialKey(AnimalFarmWorkingType::Harvest),
+              "UITutorialAnimalFarm_Harvest");
+    // The same job again changes nothing.
+    pen->SuggestedWorkChanged().Raise(AnimalFarmWorkingType::Harvest, game::AnimalType::Pig);
+    EXPECT_EQ(shown, 1);
+}
+
+TEST_F(PenFarmerTest, LeavingOneOfTwoPensKeepsTheToolLeavingTheLastPutsItAway) {
+    game::AnimalFarmBehaviour& second =
+        content::BuildAnimalPen(pen->GetTransform(), {20.0f, 0.0f, 0.0f}, game::AnimalType::Cow, 1);
+    Steps(5);
+    farmer->FarmAreaEntered(pen);
+    farmer->FarmAreaEntered(&second);
+    farmer->StartMiniGame();
+    EXPECT_TRUE(farmer->_foodBucket->ActiveSelf());
+    farmer->FarmAreaExit(&second);
+    EXPECT_TRUE(farmer->_foodBucket->ActiveSelf());
+    EXPECT_EQ(farmer->CurrentWorkingType(), AnimalFarmWorkingType::Feeding);
+    EXPECT_FALSE(farmer->IsMiniGameActive());
+    farmer->FarmAreaExit(pen);
+    EXPECT_FALSE(farmer->_foodBucket->ActiveSelf());
+    EXPECT_EQ(farmer->CurrentTool(), nullptr);
+    EXPECT_EQ(farmer->CurrentWorkingType(), AnimalFarmWorkingType::None);
+    EXPECT_EQ(hidden, 2);
+}
+
+TEST_F(PenFarmerTest, ARewardedStartBringsTheRewardedToolsUnderRage) {
+    // No rage mode on this avatar: the rewarded start shows no tool.
+    farmer->FarmAreaEntered(pen);
+    farmer->StartMiniGameWithReward(false);
+    EXPECT_EQ(farmer->CurrentTool(), nullptr);
+    // With rage mode: the rewarded start sets rage off and offers the job again once rage has begun, in
+    // the rage look; no tool yet.
+    farmer->_rageModeBehaviour = &Avatar().Object().AddComponent<game::RageModeBehaviour>();
+    Steps(2);
+    shown = 0;
+    farmer->StartMiniGameWithReward(false);
+    EXPECT_EQ(farmer->CurrentTool(), nullptr);
+    ASSERT_TRUE(StepUntil([&] { return farmer->_rageModeBehaviour->IsRageContinues(); }, 5.0));
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(farmer->CurrentTool(), nullptr);
+    // A rewarded start during rage: the rewarded tool at once.
+    pen->SuggestedWorkChanged().Raise(AnimalFarmWorkingType::Harvest, game::AnimalType::Pig);
+    farmer->StartMiniGameWithReward(false);
+    EXPECT_EQ(farmer->CurrentTool(), farmer->_longSticRewarded.Get());
+    EXPECT_TRUE(farmer->_longSticRewarded->ActiveSelf());
+    EXPECT_TRUE(farmer->IsMiniGameActive());
 }
 
 }  // namespace
