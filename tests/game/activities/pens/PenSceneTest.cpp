@@ -210,14 +210,10 @@ TEST_F(PenFarmerTest, LeavingOneOfTwoPensKeepsTheToolLeavingTheLastPutsItAway) {
 }
 
 TEST_F(PenFarmerTest, ARewardedStartBringsTheRewardedToolsUnderRage) {
-    // No rage mode on this avatar: the rewarded start shows no tool.
+    ASSERT_EQ(farmer->_rageModeBehaviour.Get(), Avatar().RageModeBehaviour.Get());
     farmer->FarmAreaEntered(pen);
-    farmer->StartMiniGameWithReward(false);
-    EXPECT_EQ(farmer->CurrentTool(), nullptr);
-    // With rage mode: the rewarded start sets rage off and offers the job again once rage has begun, in
-    // the rage look; no tool yet.
-    farmer->_rageModeBehaviour = &Avatar().Object().AddComponent<game::RageModeBehaviour>();
-    Steps(2);
+    // Outside rage: the rewarded start sets rage off and offers the job again once rage has begun, in the
+    // rage look; no tool yet.
     shown = 0;
     farmer->StartMiniGameWithReward(false);
     EXPECT_EQ(farmer->CurrentTool(), nullptr);
