@@ -5,9 +5,11 @@
 #include "engine/core/Layers.h"
 #include "engine/core/SceneObject.h"
 #include "foundation/scheduling/CoroutineController.h"
+#include "game/activities/map/MapController.h"
 #include "game/activities/pens/AnimalFarmState.h"
 #include "game/activities/pens/IAnimalFarmer.h"
 #include "game/core/config/GameConfig.h"
+#include "game/core/finish/FinishController.h"
 #include "game/core/flow/GameController.h"
 #include "game/core/plots/GridBehaviour.h"
 #include "game/core/plots/GridController.h"
@@ -73,6 +75,7 @@ void AnimalFarmBehaviour::Awake() {
         GridController::OnGridsInitialized().Subscribe(this, &AnimalFarmBehaviour::OnGridsInitialized);
         gridListening_ = true;
     }
+    FinishController::Reset().Subscribe(this, &AnimalFarmBehaviour::ResetRegionMultiplier);
     if (GameController* game = GameController::Instance()) {
         engine::Ref<AnimalFarmBehaviour> self(this);
         game->DoAfterInitialized([self] {
@@ -88,8 +91,10 @@ void AnimalFarmBehaviour::OnGridsInitialized() {
 }
 
 void AnimalFarmBehaviour::TakeRegionMultiplier() {
-    if (!GameConfig::Instance().FarmRegionCalorieMultiplierEnabled.Value()) return;
+    if (!GameConfig::Instance().FarmRegionCalorieMultiplierEnabled.Value() || regionListening_) return;
     _calorieMultiplier = GameConfig::Instance().FarmRegionCalorieMultiplier.Value();
+    MapController::RegionAnimalUnlocked().Subscribe(this, &AnimalFarmBehaviour::OnRegionAnimalUnlocked);
+    regionListening_ = true;
 }
 
 void AnimalFarmBehaviour::OnRegionAnimalUnlocked(game::AnimalType type, float multiplier) {
@@ -127,6 +132,10 @@ void AnimalFarmBehaviour::OnDestroy() {
     if (gridListening_)
         GridController::OnGridsInitialized().Unsubscribe(this, &AnimalFarmBehaviour::OnGridsInitialized);
     gridListening_ = false;
+    FinishController::Reset().Unsubscribe(this, &AnimalFarmBehaviour::ResetRegionMultiplier);
+    if (regionListening_)
+        MapController::RegionAnimalUnlocked().Unsubscribe(this, &AnimalFarmBehaviour::OnRegionAnimalUnlocked);
+    regionListening_ = false;
     Dispose();
     DestroyAnimals();
 }

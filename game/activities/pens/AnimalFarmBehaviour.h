@@ -72,7 +72,8 @@ class AnimalFarmBehaviour : public engine::Behaviour {
     void ToggleResourceIndicator(bool toggle);
     void Dispose();
 
-    // A region unlocked for a kind of animal: the pen's own kind takes the multiplier.
+    // A region unlocked for a kind of animal (heard from the map once the game is initialised with the
+    // regional multiplier switched on): the pen's own kind takes the multiplier.
     void OnRegionAnimalUnlocked(game::AnimalType type, float multiplier);
     // The journey's end: back to no multiplier.
     void ResetRegionMultiplier();
@@ -107,6 +108,7 @@ class AnimalFarmBehaviour : public engine::Behaviour {
     bool _isPlayerInArea = false;
     bool troughsSubscribed_ = false;
     bool gridListening_ = false;
+    bool regionListening_ = false;
     float _calorieMultiplier = 1.0f;
     // Bumped at every enable and disable, so a wait begun by an earlier enable does nothing.
     std::uint64_t enableGeneration_ = 0;
