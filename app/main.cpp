@@ -3,19 +3,17 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <variant>
 
-#include "content/Content.h"
-#include "engine/core/Application.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
-#include "engine/prefs/Prefs.h"
+#include "app/run/DataDirectory.h"
+#include "app/run/GameRun.h"
+#include "app/run/UtcText.h"
 
 namespace {
 
@@ -32,57 +30,61 @@ const CLI::Validator FiniteNumber(
     },
     "FINITE");
 
-int Run(double seconds, double fps, const std::string& dataDir) {
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    if (ec) {
-        std::fprintf(stderr, "tondera: cannot use data directory '%s': %s\n", dataDir.c_str(),
-                     ec.message().c_str());
+// An ISO 8601 UTC time, as --utc-start takes it.
+const CLI::Validator UtcTime(
+    [](std::string& text) -> std::string {
+        if (app::ParseUtcTime(text)) return {};
+        return "'" + text + "' is not an ISO 8601 UTC time such as 2026-03-01T08:00:00Z";
+    },
+    "UTC");
+
+int Run(const app::RunOptions& options) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    auto outcome = app::RunGame(options);
+    if (const auto* error = std::get_if<std::string>(&outcome)) {
+        std::fprintf(stderr, "tondera: %s\n", error->c_str());
         return 2;
     }
-    engine::Application::SetPersistentDataPath(dataDir);
-    engine::Prefs::UseFile();
-    // Simulated time starts at the real wall-clock time, so dates the game stores are believable.
-    engine::SteadyClock real;
-    engine::Time::SetClock(std::make_shared<engine::ManualClock>(real.UtcNow(), real.LocalOffset()));
-    engine::Random::InitState(
-        static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-
-    content::RegisterContent();
-    auto wallStart = std::chrono::steady_clock::now();
-    engine::Engine::Boot(content::BootScene);
-
-    const double dt = 1.0 / fps;
-    const long long frames = static_cast<long long>(std::ceil(seconds * fps - 1e-9));
-    long long done = 0;
-    while (done < frames && !engine::Application::IsQuitRequested()) {
-        engine::Engine::RunFrame(dt);
-        ++done;
-    }
-    engine::Engine::Quit();
-    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    std::printf("tondera: %lld frames, %.3f simulated seconds, %.3f wall seconds\n", done,
-                engine::Time::UnscaledTime(), wall);
-    engine::Engine::ResetProcessState();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    std::fputs(app::SummaryText(std::get<app::RunSummary>(outcome), wall).c_str(), stdout);
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Tondera, headless: the game's frame loop on simulated time"};
-    app.require_subcommand(1);
-    double seconds = 10.0, fps = 60.0;
-    std::string dataDir = "tondera-data";
-    auto* run = app.add_subcommand("run", "Run the game headless on the boot scene");
-    run->add_option("--seconds", seconds, "Simulated seconds to run")
+    CLI::App cli{"Tondera, headless: the game's frame loop on simulated time"};
+    cli.require_subcommand(1);
+    app::RunOptions options;
+    std::optional<std::string> dataDir;
+    std::optional<std::uint32_t> seed;
+    std::optional<std::string> utcStart;
+    auto* run = cli.add_subcommand("run", "Run the game headless, from the boot scene into the game");
+    run->add_option("--seconds", options.Seconds, "Simulated seconds to run")
         ->check(FiniteNumber)
         ->check(CLI::Range(0.0, 1.0e7));
-    run->add_option("--fps", fps, "Simulated frames per second")
+    run->add_option("--fps", options.Fps, "Simulated frames per second")
         ->check(FiniteNumber)
         ->check(CLI::Range(1.0, 10000.0));
-    run->add_option("--data-dir", dataDir, "Directory for the game's saved data");
-    CLI11_PARSE(app, argc, argv);
-    if (*run) return Run(seconds, fps, dataDir);
-    return 0;
+    run->add_option("--data-dir", dataDir,
+                    "Directory for the game's saved data (default $XDG_DATA_HOME/tondera, else "
+                    "~/.local/share/tondera)");
+    run->add_option("--seed", seed, "Seed of the engine's random source (default: from the clock)");
+    run->add_option("--utc-start", utcStart,
+                    "Where the simulated UTC clock starts, ISO 8601 UTC (default: the wall clock now)")
+        ->check(UtcTime);
+    CLI11_PARSE(cli, argc, argv);
+    if (!*run) return 0;
+
+    if (dataDir) {
+        options.DataDir = *dataDir;
+    } else if (auto fallback = app::DefaultDataDirectory()) {
+        options.DataDir = *fallback;
+    } else {
+        std::fprintf(stderr, "tondera: no home directory to keep the data in; give one with --data-dir\n");
+        return 2;
+    }
+    options.Seed = seed;
+    if (utcStart) options.UtcStart = app::ParseUtcTime(*utcStart);
+    return Run(options);
 }

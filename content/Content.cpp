@@ -5,15 +5,17 @@
 #include "ads/ui/AdUiController.h"
 #include "ads/ui/CommonUiController.h"
 #include "backend/identity/ZanGmIDFAController.h"
+#include "content/boot/BootScene.h"
+#include "content/flow/Languages.h"
+#include "content/flow/Levels.h"
 #include "content/world/WorldBuilder.h"
 #include "engine/core/Application.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneObject.h"
 
 namespace content {
 
 void RegisterContent() {
     engine::Application::SetIdentifier(ApplicationIdentifier);
+    engine::Application::SetVersion(ApplicationVersion);
 
     // The services' start-up hooks: the interface controllers subscribe before the first scene loads, the
     // tracking controller, the store-review prompt and the social SDK start after it.
@@ -23,8 +25,9 @@ void RegisterContent() {
     ZantraAds::ZanRateUsController::RegisterInitializer();
     ZantraAds::ZanFacebookController::RegisterInitialization();
 
-    engine::SceneManager::RegisterScene(BootScene,
-                                        [](engine::Scene&) { engine::SceneObject::Create("Boot"); });
+    RegisterLanguages();
+    RegisterLevels();
+    RegisterBootScene();
     RegisterMainScene();
 }
 

@@ -8,8 +8,11 @@ inline constexpr const char* BootScene = "Boot";
 // The game's package name, as the stores and the outside services know it.
 inline constexpr const char* ApplicationIdentifier = "com.zantra.tondera";
 
-// Gives the engine the game's identifier and registers the shipped scenes, templates and tables. Call after
-// every process-state reset.
+// The version the game reports; the backend compares it with the lowest version it still serves.
+inline constexpr const char* ApplicationVersion = "1.18";
+
+// Gives the engine the game's identifier and version, and registers the shipped scenes, templates and tables.
+// Call after every process-state reset.
 void RegisterContent();
 
 }  // namespace content

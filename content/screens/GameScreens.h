@@ -1,11 +1,16 @@
 #pragma once
 
 namespace ZantraNavigation {
+class OverlayManager;
 class PanelManager;
-}
+class PopupManager;
+}  // namespace ZantraNavigation
 
 namespace game {
+class CrossfadeBehaviour;
+class GameOverPanel;
 class InGamePanel;
+class LoadingPanel;
 class MovementIndicatorBehaviour;
 }  // namespace game
 
@@ -13,12 +18,18 @@ namespace content {
 
 struct GameScreens {
     ZantraNavigation::PanelManager* Panels = nullptr;
+    ZantraNavigation::PopupManager* Popups = nullptr;
+    ZantraNavigation::OverlayManager* Overlays = nullptr;
+    game::LoadingPanel* Loading = nullptr;
     game::InGamePanel* InGame = nullptr;
+    game::GameOverPanel* GameOver = nullptr;
+    game::CrossfadeBehaviour* Crossfade = nullptr;
     game::MovementIndicatorBehaviour* MovementIndicator = nullptr;
 };
 
-// The game's screen root: a canvas with the panel manager, the in-game panel bound as "InGamePanel" (the
-// joystick inside it) and the navigation component.
+// The game's screen root: a canvas with the panel manager ("LoadingPanel", "InGamePanel" with the joystick
+// inside it, "GameOverPanel"), the advert screens' popups and overlays, the crossfade over all of them and
+// the navigation component.
 GameScreens BuildGameScreens();
 
 }  // namespace content

@@ -38,14 +38,16 @@ World BuildWorld(std::span<const PlotRow> plots, int startGridId) {
     if (auto* movement = world.Avatar->Object().GetComponent<game::MovementBehaviour>())
         movement->Indicator = world.Screens.MovementIndicator;
     BuildCharacterObjects(world);
+    world.Flow = BuildGameFlow(world);
     return world;
 }
 
 void RegisterMainScene() {
-    engine::SceneManager::RegisterScene(MainScene, [](engine::Scene&) {
-        const World world = BuildWorld(ShippedPlots(), StartGridId);
-        BuildRegions(ShippedRegions(), ShippedPlots(), *world.Grids);
-    });
+    for (const char* name : {MainScene, V118MainScene})
+        engine::SceneManager::RegisterScene(name, [](engine::Scene&) {
+            const World world = BuildWorld(ShippedPlots(), StartGridId);
+            BuildRegions(ShippedRegions(), ShippedPlots(), *world.Grids);
+        });
 }
 
 }  // namespace content

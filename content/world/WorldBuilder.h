@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "content/flow/GameFlowBuilder.h"
 #include "content/screens/GameScreens.h"
 #include "content/world/PlotTable.h"
 
@@ -15,8 +16,10 @@ class Player;
 
 namespace content {
 
-// The shipped main scene and its start plot.
+// The shipped main scene, under both names the boot scene loads (the remote switch "v118MapEnabled"
+// chooses), and its start plot.
 inline constexpr const char* MainScene = "Main";
+inline constexpr const char* V118MainScene = "V118Scene";
 inline constexpr int StartGridId = 4749;
 
 struct World {
@@ -26,14 +29,15 @@ struct World {
     game::GridController* Grids = nullptr;
     game::Player* Avatar = nullptr;
     GameScreens Screens;
+    GameFlow Flow;
 };
 
-// A playable world: the layers named, the game's controllers, the screens, the plots of the table and the
-// avatar on its start plot. The shipped main scene is this over the shipped plots; tests build it over
-// small tables of their own.
+// A playable world: the layers named, the game's controllers, the screens, the plots of the table, the
+// avatar on its start plot and what carries it from start-up into the running game. The shipped main scene is
+// this over the shipped plots; tests build it over small tables of their own.
 World BuildWorld(std::span<const PlotRow> plots, int startGridId);
 
-// Registers the main scene.
+// Registers the main scene under both names.
 void RegisterMainScene();
 
 }  // namespace content

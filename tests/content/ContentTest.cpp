@@ -5,20 +5,22 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "platform/network/Reachability.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
 
 class ContentTest : public testsupport::EngineTest {};
 
-// The shipped content boots and runs a minute of frames with its services' start-up hooks, and nothing in
-// it logs an error or an exception.
+// Offline, the shipped content boots into the main scene and runs a minute of frames with its services'
+// start-up hooks, and nothing in it logs an error or an exception.
 TEST_F(ContentTest, BootSceneRunsCleanly) {
+    platform::DefaultReachability::Instance().Script(platform::NetworkReachability::None);
     content::RegisterContent();
     engine::Engine::Boot(content::BootScene);
     RunFor(60.0);
     engine::Engine::Quit();
-    EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), content::BootScene);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), "V118Scene");
     EXPECT_EQ(engine::Log::Count(engine::LogType::Error), 0u);
     EXPECT_EQ(engine::Log::Count(engine::LogType::Exception), 0u);
     for (const auto& e : engine::Log::Entries())

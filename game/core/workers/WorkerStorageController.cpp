@@ -17,7 +17,7 @@ namespace game {
 namespace {
 using Tamvira::FloatingPoint::ScientificFloat;
 
-PlayerData& Player() {
+PlayerData& Data() {
     return PlayerData::Instance();
 }
 
@@ -49,11 +49,11 @@ EconomyController& WorkerStorageController::Economy() {
 }
 
 bool WorkerStorageController::CoinsCover(const ScientificFloatPtr& price) {
-    return Player().CoinAmount() >= price;
+    return Data().CoinAmount() >= price;
 }
 
 void WorkerStorageController::Initialize() {
-    PlayerData& player = Player();
+    PlayerData& player = Data();
     Worker1Level = player.Worker1Level();
     Worker2Level = player.Worker2Level();
     SweetStorageLevel = player.SweetStorageLevel();
@@ -64,9 +64,9 @@ void WorkerStorageController::Initialize() {
 
 bool WorkerStorageController::UpgradeCalorieCapacity() {
     if (!IsUpgradeAvailableForCalorieStorage()) return false;
-    if (Player().CalorieStorageLevel() != 1)
-        Player().SetCoinAmount(Player().CoinAmount() -
-                               Economy().GetCalorieCapacityUpgradePrice(CalorieStorageLevel, false));
+    if (Data().CalorieStorageLevel() != 1)
+        Data().SetCoinAmount(Data().CoinAmount() -
+                             Economy().GetCalorieCapacityUpgradePrice(CalorieStorageLevel, false));
     RaiseCalorieLevel();
     return true;
 }
@@ -76,7 +76,7 @@ void WorkerStorageController::UpgradeCalorieCapacityWithAd() {
 }
 
 void WorkerStorageController::RaiseCalorieLevel() {
-    PlayerData& player = Player();
+    PlayerData& player = Data();
     player.SetCalorieStorageLevel(player.CalorieStorageLevel() + 1);
     CalorieStorageLevel = player.CalorieStorageLevel();
     const int capacity = Economy().GetCalorieCapacity(CalorieStorageLevel, false);
@@ -89,9 +89,9 @@ void WorkerStorageController::RaiseCalorieLevel() {
 
 bool WorkerStorageController::UpgradeEnergyCapacity() {
     if (!IsUpgradeAvailableForEnergyStorage()) return false;
-    if (Player().EnergyStorageLevel() != 1)
-        Player().SetCoinAmount(Player().CoinAmount() -
-                               Economy().GetEnergyCapacityUpgradePrice(EnergyStorageLevel, false));
+    if (Data().EnergyStorageLevel() != 1)
+        Data().SetCoinAmount(Data().CoinAmount() -
+                             Economy().GetEnergyCapacityUpgradePrice(EnergyStorageLevel, false));
     RaiseEnergyLevel();
     return true;
 }
@@ -101,7 +101,7 @@ void WorkerStorageController::UpgradeEnergyCapacityWithAd() {
 }
 
 void WorkerStorageController::RaiseEnergyLevel() {
-    PlayerData& player = Player();
+    PlayerData& player = Data();
     player.SetEnergyStorageLevel(player.EnergyStorageLevel() + 1);
     EnergyStorageLevel = player.EnergyStorageLevel();
     const std::int64_t capacity = Economy().GetEnergyCapacity(EnergyStorageLevel);
@@ -121,13 +121,13 @@ bool WorkerStorageController::IsUpgradeAvailableForEnergyStorage() {
 }
 
 float WorkerStorageController::CalorieCapacityUpgrade() {
-    const int level = Player().CalorieStorageLevel();
+    const int level = Data().CalorieStorageLevel();
     return static_cast<float>(Economy().GetCalorieCapacity(level + 1, false)) -
            static_cast<float>(Economy().GetCalorieCapacity(level, false));
 }
 
 float WorkerStorageController::EnergyCapacityUpgrade() {
-    const int level = Player().EnergyStorageLevel();
+    const int level = Data().EnergyStorageLevel();
     return static_cast<float>(Economy().GetEnergyCapacity(level + 1)) -
            static_cast<float>(Economy().GetEnergyCapacity(level));
 }
@@ -160,25 +160,25 @@ int WorkerStorageController::GetMeatOrCandyStorageCapacity(int level) {
 
 void WorkerStorageController::AddCandyToStorage(float amount) {
     const float capacity = static_cast<float>(GetMeatOrCandyStorageCapacity(SweetStorageLevel));
-    Player().SetStoredCandyAmount(
-        std::clamp(Player().StoredCandyAmount() + amount, 0.0f, std::max(capacity, 0.0f)));
+    Data().SetStoredCandyAmount(
+        std::clamp(Data().StoredCandyAmount() + amount, 0.0f, std::max(capacity, 0.0f)));
 }
 
 void WorkerStorageController::AddMeatToStorage(float amount) {
     const float capacity = static_cast<float>(GetMeatOrCandyStorageCapacity(MeatStorageLevel));
-    Player().SetStoredMeatAmount(
-        std::clamp(Player().StoredMeatAmount() + amount, 0.0f, std::max(capacity, 0.0f)));
+    Data().SetStoredMeatAmount(
+        std::clamp(Data().StoredMeatAmount() + amount, 0.0f, std::max(capacity, 0.0f)));
 }
 
 void WorkerStorageController::SellAllCandies() {
-    PlayerData& player = Player();
+    PlayerData& player = Data();
     player.SetCoinAmount(player.CoinAmount() +
                          player.StoredCandyAmount() * static_cast<float>(_initialRewardMeatOrCandy));
     player.SetStoredCandyAmount(0.0f);
 }
 
 void WorkerStorageController::SellAllMeats() {
-    PlayerData& player = Player();
+    PlayerData& player = Data();
     player.SetCoinAmount(player.CoinAmount() +
                          player.StoredMeatAmount() * static_cast<float>(_initialRewardMeatOrCandy));
     player.SetStoredMeatAmount(0.0f);

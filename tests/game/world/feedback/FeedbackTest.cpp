@@ -7,12 +7,16 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Cursor.h"
+#include "engine/input/Input.h"
+#include "engine/input/Pointer.h"
 #include "engine/rendering/Material.h"
 #include "engine/rendering/ParticleSystem.h"
 #include "engine/rendering/RenderSettings.h"
 #include "foundation/pool/ObjectPoolExtensions.h"
 #include "game/world/feedback/BasicParticleBehaviour.h"
 #include "game/world/feedback/ConfettiBehaviour.h"
+#include "game/world/feedback/FakeCursor.h"
 #include "game/world/feedback/LevelBehaviour.h"
 #include "game/world/feedback/PoolerParticleBehaviour.h"
 #include "game/world/feedback/WindPanelBehaviour.h"
@@ -189,6 +193,54 @@ TEST_F(FeedbackTest, ParticleEffectsCleanUpWhenTheirSystemStops) {
     ASSERT_TRUE(pooled);
     EXPECT_FALSE(pooled->ActiveInHierarchy());
     EXPECT_EQ(Pool::Spawn(engine::Templates::Get("Pooled")), pooled.Get());
+}
+
+// Three cursor pictures: the fake cursor shows one at the mouse in place of the system pointer.
+TEST_F(FeedbackTest, TheFakeCursorFollowsTheMouseAndSwitchesItsPictures) {
+    auto& cursor = engine::SceneObject::Create("FakeCursor");
+    cursor.SetActive(false);
+    auto& fake = cursor.AddComponent<game::FakeCursor>();
+    std::vector<engine::SceneObject*> images;
+    for (int i = 0; i < 3; ++i) {
+        images.push_back(&engine::SceneObject::Create("Cursor" + std::to_string(i), &cursor.GetTransform()));
+        fake.CursorImages.emplace_back(images.back());
+    }
+    auto shown = [&] {
+        std::vector<bool> active;
+        for (auto* image : images) active.push_back(image->ActiveSelf());
+        return active;
+    };
+    auto press = [&](std::initializer_list<engine::KeyCode> keys) {
+        for (engine::KeyCode key : keys) engine::Input::PressKey(key);
+        RunFrames(1);
+    };
+
+    cursor.SetActive(true);
+    EXPECT_FALSE(engine::Cursor::Visible());
+    EXPECT_EQ(shown(), (std::vector<bool>{true, false, false}));
+    engine::Pointer::MoveTo({300.0f, 400.0f});
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(cursor.GetTransform().Position().x, 300.0f);
+    EXPECT_FLOAT_EQ(cursor.GetTransform().Position().y, 400.0f);
+
+    press({engine::KeyCode::K});
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, true}));
+    press({engine::KeyCode::L});
+    EXPECT_EQ(shown(), (std::vector<bool>{true, false, false}));
+    // Keys pressed together: K is tested first and wins.
+    press({engine::KeyCode::L, engine::KeyCode::K});
+    EXPECT_EQ(fake.CurrentIndex(), 2);
+
+    press({engine::KeyCode::Space});
+    EXPECT_TRUE(engine::Cursor::Visible());
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, false}));
+    EXPECT_FALSE(fake.IsFakeCursorShown());
+    press({engine::KeyCode::Space});
+    EXPECT_FALSE(engine::Cursor::Visible());
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, true}));
+
+    cursor.SetActive(false);
+    EXPECT_TRUE(engine::Cursor::Visible());
 }
 
 }  // namespace

@@ -1,0 +1,120 @@
+#include "app/run/GameRun.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "content/Content.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/Prefs.h"
+#include "foundation/navigation/Nav.h"
+#include "foundation/navigation/PanelManager.h"
+#include "game/core/flow/GameController.h"
+#include "game/core/player/PlayerData.h"
+#include "game/core/plots/GridController.h"
+#include "platform/network/Reachability.h"
+
+namespace app {
+
+namespace {
+
+// The shortest text that reads back to the same float.
+std::string FloatText(float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string ActivePanel() {
+    auto* panels = ZantraNavigation::Nav::Panel();
+    auto* view = panels ? panels->ActivePanelView() : nullptr;
+    return view ? view->ContentType() : std::string();
+}
+
+void ReadGame(RunSummary& summary) {
+    summary.Scene = engine::SceneManager::GetActiveScene().Name();
+    summary.Panel = ActivePanel();
+    game::GameController* controller =
+        game::GameController::IsInstantiated() ? game::GameController::Instance() : nullptr;
+    if (!controller || !controller->IsInitialized()) return;
+    game::PlayerData& data = game::PlayerData::Instance();
+    summary.GameStarted = true;
+    summary.PlayerLevel = data.PlayerLevel();
+    if (game::GridController* grids = controller->GridController.Get())
+        summary.Plots = grids->GetOpenedGridCount();
+    summary.Coins = data.CoinAmount()->ToString();
+    summary.Energy = data.Energy();
+    summary.Calories = data.Calorie();
+}
+
+}  // namespace
+
+std::variant<RunSummary, std::string> RunGame(const RunOptions& options) {
+    std::error_code ec;
+    std::filesystem::create_directories(options.DataDir, ec);
+    if (ec) return "cannot use data directory '" + options.DataDir + "': " + ec.message();
+
+    // Simulated time starts at the given UTC time, or at the wall clock's, and then moves only with the
+    // frames, so the times the game saves do not depend on how fast the machine ran.
+    engine::SteadyClock real;
+    const engine::DateTime start = options.UtcStart.value_or(real.UtcNow());
+    const double calendarLeft =
+        static_cast<double>(engine::DateTime::MaxTicks - start.Ticks()) / engine::TimeSpan::TicksPerSecond;
+    if (options.Seconds + 1.0 > calendarLeft)
+        return std::string("the UTC start leaves too little of the calendar for the run");
+
+    engine::Application::SetPersistentDataPath(options.DataDir);
+    engine::Prefs::UseFile();
+    engine::Time::SetClock(std::make_shared<engine::ManualClock>(start, real.LocalOffset()));
+    engine::Random::InitState(options.Seed.value_or(
+        static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
+    // Offline: the device reports no network, so the backend's gate opens on the cached settings or the
+    // defaults and no service reaches out.
+    platform::DefaultReachability::Instance().Script(platform::NetworkReachability::None);
+
+    content::RegisterContent();
+    engine::Engine::Boot(content::BootScene);
+
+    const double dt = 1.0 / options.Fps;
+    const long long frames = static_cast<long long>(std::ceil(options.Seconds * options.Fps - 1e-9));
+    RunSummary summary;
+    while (summary.Frames < frames && !engine::Application::IsQuitRequested()) {
+        if (options.BeforeFrame) options.BeforeFrame(summary.Frames);
+        engine::Engine::RunFrame(dt);
+        ++summary.Frames;
+    }
+    // Quitting, as the game does when it asks to: what settles on quit (a plot paid as its drain is
+    // rounded off) is then followed up at once.
+    engine::Application::Quit();
+    engine::Engine::Quit();
+    summary.SimulatedSeconds = engine::Time::UnscaledTime();
+    ReadGame(summary);
+    engine::Engine::ResetProcessState();
+    return summary;
+}
+
+std::string SummaryText(const RunSummary& summary, double wallSeconds) {
+    char line[160];
+    std::snprintf(line, sizeof line, "tondera: %lld frames, %.3f simulated seconds, %.3f wall seconds\n",
+                  summary.Frames, summary.SimulatedSeconds, wallSeconds);
+    std::string text = line;
+    if (!summary.GameStarted) {
+        text += "tondera: the game did not start (scene " + summary.Scene + ")\n";
+        return text;
+    }
+    text += "tondera: scene " + summary.Scene + ", panel " + summary.Panel + "\n";
+    text += "tondera: player level " + std::to_string(summary.PlayerLevel) + ", plots " +
+            std::to_string(summary.Plots) + ", coins " + summary.Coins + ", energy " +
+            FloatText(summary.Energy) + ", calories " + FloatText(summary.Calories) + "\n";
+    return text;
+}
+
+}  // namespace app

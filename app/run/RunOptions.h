@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/core/DateTime.h"
+
+namespace app {
+
+// What `tondera run` was asked for.
+struct RunOptions {
+    double Seconds = 10.0;
+    double Fps = 60.0;
+    std::string DataDir;
+    // The engine's random source; none seeds it from the clock.
+    std::optional<std::uint32_t> Seed;
+    // Where the simulated UTC clock starts; none starts it at the wall clock's time.
+    std::optional<engine::DateTime> UtcStart;
+    // Called before every frame with the frame's index (tests script input here).
+    std::function<void(long long frame)> BeforeFrame;
+};
+
+// What the run ended with, as it printed it.
+struct RunSummary {
+    long long Frames = 0;
+    double SimulatedSeconds = 0.0;
+    // Empty when the game never reached the main scene.
+    std::string Scene;
+    std::string Panel;
+    bool GameStarted = false;
+    int PlayerLevel = 0;
+    int Plots = 0;
+    std::string Coins;
+    float Energy = 0.0f;
+    float Calories = 0.0f;
+};
+
+}  // namespace app
