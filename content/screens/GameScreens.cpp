@@ -4,12 +4,14 @@
 
 #include "content/screens/AdScreens.h"
 #include "content/screens/CapacityCardBinding.h"
+#include "content/screens/PopupScreens.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/navigation/Nav.h"
 #include "foundation/navigation/PanelManager.h"
+#include "foundation/navigation/PopupManager.h"
 #include "game/core/assets/GameContentTypes.h"
 #include "game/screens/cards/CapacityContainer.h"
 #include "game/screens/hud/InGamePanel.h"
@@ -87,6 +89,7 @@ GameScreens BuildGameScreens() {
 
     const AdScreens ads = BuildAdScreens(ui.GetTransform());
     screens.Popups = ads.Popups;
+    screens.GamePopups = BuildPopupScreens(*ads.Popups, ads.Popups->GetTransform());
     screens.Overlays = ads.Overlays;
     screens.Crossfade = &AddCrossfade(ui.GetTransform());
 

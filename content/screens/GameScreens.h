@@ -1,5 +1,7 @@
 #pragma once
 
+#include "content/screens/PopupScreens.h"
+
 namespace ZantraNavigation {
 class OverlayManager;
 class PanelManager;
@@ -20,6 +22,7 @@ struct GameScreens {
     ZantraNavigation::PanelManager* Panels = nullptr;
     ZantraNavigation::PopupManager* Popups = nullptr;
     ZantraNavigation::OverlayManager* Overlays = nullptr;
+    PopupScreens GamePopups;
     game::LoadingPanel* Loading = nullptr;
     game::InGamePanel* InGame = nullptr;
     game::GameOverPanel* GameOver = nullptr;
@@ -28,8 +31,8 @@ struct GameScreens {
 };
 
 // The game's screen root: a canvas with the panel manager ("LoadingPanel", "InGamePanel" with the joystick
-// inside it, "GameOverPanel"), the advert screens' popups and overlays, the crossfade over all of them and
-// the navigation component.
+// inside it, "GameOverPanel"), the advert screens' popups and overlays with the game's own popups, the
+// crossfade over all of them and the navigation component.
 GameScreens BuildGameScreens();
 
 }  // namespace content
