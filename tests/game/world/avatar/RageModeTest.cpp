@@ -56,9 +56,10 @@ class RageModeTest : public testsupport::game::AvatarWorldTest {
         timer.SetActive(false);
         rage->_uiElement = ui;
 
-        engine::SceneObject& popups = engine::SceneObject::Create("Popups");
-        this->popups = &popups.AddComponent<ZantraNavigation::PopupManager>();
-        engine::SceneObject& popupObject = engine::SceneObject::Create("SomePopup", &popups.GetTransform());
+        // The world's own popup manager, the one the game asks whether a popup is open.
+        this->popups = world.Screens.Popups;
+        engine::SceneObject& popupObject =
+            engine::SceneObject::Create("SomePopup", &this->popups->GetTransform());
         popupObject.SetActive(false);
         auto& popup = popupObject.AddComponent<ZantraNavigation::Demo::MyPopup>();
         popup.SetContentType("SomePopup");
@@ -246,12 +247,17 @@ TEST_F(RageModeTest, TheRageCameraShowsDuringThePoseUnlessRageIsFast) {
 
 TEST_F(RageModeTest, NothingStartsBeforeTheGameIsInitialisedAndSubscriptionsGoWithTheObject) {
     game::GameController& game = AddGameController();
+    // The game controller's wake starts adapters that listen to adverts too; only rage mode's own count.
+    const std::size_t started = ZanAdController::AdStarted().Count();
+    const std::size_t finished = ZanAdController::AdFinished().Count();
+    const std::size_t coinStarted = game::MiniGameController::RandomCoinCollectStarted().Count();
+    const std::size_t coinEnded = game::MiniGameController::RandomCoinCollectEnded().Count();
     engine::SceneObject& owner = engine::SceneObject::Create("Rage");
     auto& rage = owner.AddComponent<RageModeBehaviour>();
     Steps(1);
     rage.StartRage();
     EXPECT_FALSE(rage.IsRageModeAnimationActive());
-    EXPECT_TRUE(ZanAdController::AdStarted().Empty());
+    EXPECT_EQ(ZanAdController::AdStarted().Count(), started);
 
     game.SetIsInitialized(true);
     rage.StartRage();
@@ -259,15 +265,15 @@ TEST_F(RageModeTest, NothingStartsBeforeTheGameIsInitialisedAndSubscriptionsGoWi
     EXPECT_TRUE(rage.IsRageModeAnimationActive());
     ZanAdController::AdStarted().Raise(Format::Interstitial);
     ZanAdController::AdStarted().Raise(Format::Interstitial);
-    EXPECT_EQ(ZanAdController::AdStarted().Count(), 1u);
-    EXPECT_EQ(ZanAdController::AdFinished().Count(), 1u);
+    EXPECT_EQ(ZanAdController::AdStarted().Count(), started + 1);
+    EXPECT_EQ(ZanAdController::AdFinished().Count(), finished + 1);
     EXPECT_EQ(game::AnimationEvents::RageModeAnimationEnded().Count(), 1u);
     engine::SceneObject::Destroy(owner);
     Steps(1);
-    EXPECT_TRUE(ZanAdController::AdStarted().Empty());
-    EXPECT_TRUE(ZanAdController::AdFinished().Empty());
-    EXPECT_TRUE(game::MiniGameController::RandomCoinCollectStarted().Empty());
-    EXPECT_TRUE(game::MiniGameController::RandomCoinCollectEnded().Empty());
+    EXPECT_EQ(ZanAdController::AdStarted().Count(), started);
+    EXPECT_EQ(ZanAdController::AdFinished().Count(), finished);
+    EXPECT_EQ(game::MiniGameController::RandomCoinCollectStarted().Count(), coinStarted);
+    EXPECT_EQ(game::MiniGameController::RandomCoinCollectEnded().Count(), coinEnded);
     EXPECT_TRUE(game::AnimationEvents::RageModeAnimationEnded().Empty());
 }
 
