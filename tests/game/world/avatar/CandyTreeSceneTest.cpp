@@ -33,7 +33,8 @@ class CandyTreeSceneTest : public testsupport::game::AvatarWorldTest {
                    {.Id = 4750, .Price = 1, .Spots = {PlotSpot::CandyTree}},
                    {.Id = 4849, .Price = 1, .Spots = {PlotSpot::EnergyCenter}}},
                   "4749,4750,4849");
-        world.Screens.Panels->Open(game::GameContentTypes::InGamePanel);
+        // In place of the loading panel the game controller opened as it woke.
+        world.Screens.Panels->ChangePanel(game::GameContentTypes::InGamePanel);
         Steps(2);
         tree = engine::SceneObject::FindObjectOfType<game::CandyTreeBehaviour>();
         centre = engine::SceneObject::FindObjectOfType<game::BuildingsTriggerBehaviour>();
