@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Pointer.h"
 #include "engine/math/Quaternion.h"
+#include "foundation/navigation/PanelManager.h"
 #include "game/activities/minigames/MiniGameController.h"
 #include "game/core/config/GameConfig.h"
 #include "game/core/flow/GameController.h"
@@ -44,6 +45,8 @@ void AvatarWorldTest::LoadWorld(std::vector<content::PlotRow> plots, const std::
     world.Grids->Initialize();
     Steps(3);
     world.Game->SetIsInitialized(true);
+    // The loading panel the game controller opened as it woke goes, as the level's start would take it.
+    world.Screens.Panels->Close();
     Steps(1);
 }
 

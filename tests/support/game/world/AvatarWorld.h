@@ -28,9 +28,9 @@ namespace testsupport::game {
 //   4849 (walking pad)   4850 (boxing bag)
 //   4749 (start)         4750             4751 (closed, 40 energy)
 //
-// LoadWorld stores the opened list, loads the scene, sets the plots up and initialises the game (the
-// avatar then loads its meters). The fixed step is 0.02 s and frames are one fixed step long, so each
-// frame runs exactly one physics step.
+// LoadWorld stores the opened list, loads the scene, sets the plots up, initialises the game (the avatar
+// then loads its meters) and closes the loading panel, so that no panel is shown. The fixed step is 0.02 s
+// and frames are one fixed step long, so each frame runs exactly one physics step.
 class AvatarWorldTest : public GameCoreTest {
   protected:
     static constexpr double kStep = 0.02;
