@@ -13,7 +13,6 @@
 #include "game/core/plots/GridController.h"
 #include "game/core/workers/WorkerController.h"
 #include "game/core/workers/WorkerStorageController.h"
-#include "game/screens/guidance/NavigationController.h"
 #include "game/screens/guidance/TutorialController.h"
 #include "game/screens/screens/CrossfadeBehaviour.h"
 #include "game/world/avatar/Player.h"
@@ -53,7 +52,6 @@ GameFlow BuildGameFlow(World& world) {
     GameFlow flow;
     flow.InGame = &engine::SceneObject::Create("InGameController").AddComponent<game::InGameController>();
     flow.InGame->SetLevels(LevelNames());
-    engine::SceneObject::Create("NavigationController").AddComponent<game::NavigationController>();
     engine::SceneObject::Create("TutorialController").AddComponent<game::TutorialController>();
     engine::SceneObject::Create("WorkerStorageController").AddComponent<game::WorkerStorageController>();
     engine::SceneObject::Create("WorkerController").AddComponent<game::WorkerController>();

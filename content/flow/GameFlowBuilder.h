@@ -22,7 +22,7 @@ struct GameFlow {
 };
 
 // What carries a world from its start-up into the running game: the level flow over the level
-// templates, the guide and tutorial controllers, the storage workers, the language table, the camera rig
+// templates, the tutorial controller, the storage workers, the language table, the camera rig
 // (the main camera with its brain, the player camera following the avatar, the end zone's camera off, the
 // confetti camera hidden) and the water plane; the game controller is given its parts.
 GameFlow BuildGameFlow(World& world);

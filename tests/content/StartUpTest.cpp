@@ -28,7 +28,6 @@
 #include "game/core/flow/GameController.h"
 #include "game/core/flow/InGameController.h"
 #include "game/core/plots/GridController.h"
-#include "game/screens/guidance/NavigationController.h"
 #include "game/screens/screens/CrossfadeBehaviour.h"
 #include "game/world/feedback/LevelBehaviour.h"
 #include "platform/ads/AdMediation.h"
@@ -93,12 +92,6 @@ class StartUpTest : public testsupport::EngineTest {
         MarkWhen("main scene", [] { return engine::SceneManager::GetActiveScene().Name() == "V118Scene"; });
         MarkWhen("loading panel", [] { return ActivePanel() == "LoadingPanel"; });
         MarkWhen("in-game panel", [] { return ActivePanel() == "InGamePanel"; });
-        MarkWhen("guide on", [] {
-            auto* guide = game::NavigationController::IsInstantiated()
-                              ? game::NavigationController::Instance()
-                              : nullptr;
-            return guide && guide->IsEnabled();
-        });
         MarkWhen("screen cleared", [this] {
             auto* fade = game::CrossfadeBehaviour::Instance();
             return timeline.contains("level object") && fade && !fade->Object().ActiveSelf();
@@ -179,7 +172,6 @@ TEST_F(StartUpTest, OfflineTheGameStartsOnTheCachedSettingsInAFixedOrder) {
         {"loading panel", 3, 3},
         // One fixed-step length of real time later.
         {"plots set up", 5, 5},
-        {"guide on", 5, 5},
         // The crossfade has covered the screen.
         {"level object", 33, 28},
         {"level started", 33, 28},
@@ -232,7 +224,6 @@ TEST_F(StartUpTest, OverTheBackendTheRoadStartsWithTheHandshakesAnswer) {
         {"main scene", 2, 2},
         {"loading panel", 2, 2},
         {"plots set up", 3, 3},
-        {"guide on", 3, 3},
         {"level object", 27, 27},
         {"level started", 27, 27},
         {"progress step and banner asked", 27, 27},
