@@ -64,7 +64,8 @@ class WorkerSceneTest : public testsupport::game::AvatarWorldTest {
         Steps(1);
         world.Grids->Initialize();
         Steps(3);
-        world.Screens.Panels->Open(game::GameContentTypes::InGamePanel);
+        // In place of the loading panel the game controller opened as it woke.
+        world.Screens.Panels->ChangePanel(game::GameContentTypes::InGamePanel);
         world.Game->SetIsInitialized(true);
         Steps(1);
         // As the game controller does one fixed step after the game is initialised.
