@@ -55,10 +55,9 @@ class RandomCoinTest : public testsupport::game::AvatarWorldTest {
     void SetUp() override {
         AvatarWorldTest::SetUp();
         LoadWorld();
-        engine::SceneObject& popupRoot = engine::SceneObject::Create("Popups");
-        popups = &popupRoot.AddComponent<ZantraNavigation::PopupManager>();
+        // The world's own popup manager, which the game queues its popups on.
+        popups = world.Screens.Popups;
         popups->SetShouldOpenPopup(false);
-        engine::SceneObject::FindObjectOfType<ZantraNavigation::Nav>()->SetPopupManagerRef(popups);
         controller =
             &engine::SceneObject::Create("RandomCoinController").AddComponent<RandomCoinController>();
         controller->_coinTemplate = engine::Template("Coin", [this](engine::SceneObject& root) {
