@@ -393,9 +393,9 @@ namespace {
 TEST_F(RandomCoinTest, ACollectedCoinPaysItsMultipliedRewardThroughItsPopup) {
     ZantraUtils::InternetConnectionController::SetHasConnection(true);
     testsupport::ads::HeldAdController::Add();
-    engine::SceneObject& ui = engine::SceneObject::CreateWith<engine::RectTransform>("UI");
-    ui.AddComponent<engine::Canvas>();
-    game::RandomCoinPopup& popup = content::BuildRandomCoinPopup(*popups, ui.GetTransform());
+    // The one the world's screens bound.
+    game::RandomCoinPopup& popup =
+        *engine::SceneObject::FindObjectOfType<game::RandomCoinPopup>(/*includeInactive=*/true);
     popups->SetShouldOpenPopup(true);
     Steps(1);
     const double coinsBefore = static_cast<double>(*game::PlayerData::Instance().CoinAmount());
