@@ -74,7 +74,6 @@ class GameOverPanel : public ZantraNavigation::PanelView {
     // Counts the openings, so that the callbacks of an earlier opening's collection do nothing.
     std::uint64_t opening_ = 0;
     bool collecting_ = false;
-    bool paid_ = false;
 };
 
 }  // namespace game
