@@ -23,7 +23,6 @@ namespace {
 using game::GameOverPanel;
 using game::GameOverPanelParams;
 
-constexpr double kFrame = 0.01;
 // The first icon lands 0.05 s (its delay) + 0.5 s (burst) + 0.2 s + 1 s (flight) after the press; the
 // last of the panel's icons 0.05 s per further icon later; the completion 1 s after that.
 constexpr double kFirstArrival = 1.75;

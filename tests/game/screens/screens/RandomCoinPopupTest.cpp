@@ -29,7 +29,6 @@ namespace {
 using game::MultiplyElement;
 using Tamvira::FloatingPoint::Extensions;
 
-constexpr double kFrame = 0.02;
 constexpr float kOffer = 100.0f;
 
 double Coins() {

@@ -31,8 +31,6 @@ namespace {
 using game::GameContentTypes;
 using ZantraVibration::ZanVibrationController;
 
-constexpr double kFrame = 0.02;
-
 // The game's popups as the content binds them, under a popup manager reached through Nav.
 class SettingsPopupsTest : public testsupport::game::GameCoreTest {
   protected:
