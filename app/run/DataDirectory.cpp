@@ -30,7 +30,7 @@ std::optional<std::string> HomeFromUserDatabase() {
 }  // namespace
 
 std::optional<std::string> DefaultDataDirectory(const EnvironmentReader& environment) {
-    // The base directory specification ignores a relative value.
+    // A relative XDG_DATA_HOME is ignored, as desktops do, so data never lands in the current directory.
     if (const auto xdg = environment("XDG_DATA_HOME"); IsAbsolute(xdg)) return *xdg + "/" + kFolder;
     std::optional<std::string> home = environment("HOME");
     if (!IsAbsolute(home)) home = HomeFromUserDatabase();
