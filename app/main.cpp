@@ -13,6 +13,7 @@
 
 #include "app/run/DataDirectory.h"
 #include "app/run/GameRun.h"
+#include "app/run/TouchScript.h"
 #include "app/run/UtcText.h"
 
 namespace {
@@ -73,6 +74,10 @@ int main(int argc, char** argv) {
     run->add_option("--utc-start", utcStart,
                     "Where the simulated UTC clock starts, ISO 8601 UTC (default: the wall clock now)")
         ->check(UtcTime);
+    std::optional<std::string> script;
+    auto* scriptOption = run->add_option("--script", script, "Touch script to play (one event a line)");
+    run->add_option("--record", options.RecordPath, "Write the touches the run played as a touch script")
+        ->excludes(scriptOption);
     CLI11_PARSE(cli, argc, argv);
     if (!*run) return 0;
 
@@ -86,5 +91,13 @@ int main(int argc, char** argv) {
     }
     options.Seed = seed;
     if (utcStart) options.UtcStart = app::ParseUtcTime(*utcStart);
+    if (script) {
+        auto events = app::TouchScript::ReadFile(*script);
+        if (const auto* error = std::get_if<std::string>(&events)) {
+            std::fprintf(stderr, "tondera: %s\n", error->c_str());
+            return 2;
+        }
+        options.Script = std::move(std::get<std::vector<app::TouchEvent>>(events));
+    }
     return Run(options);
 }

@@ -8,6 +8,9 @@
 #include <memory>
 #include <system_error>
 
+#include "app/run/TouchFeeder.h"
+#include "app/run/TouchScript.h"
+#include "app/run/TouchSink.h"
 #include "content/Content.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -86,9 +89,18 @@ std::variant<RunSummary, std::string> RunGame(const RunOptions& options) {
     const double dt = 1.0 / options.Fps;
     const long long frames = static_cast<long long>(std::ceil(options.Seconds * options.Fps - 1e-9));
     RunSummary summary;
+    TouchFeeder feeder;
+    TouchSink touches(feeder, options.RecordPath.has_value());
+    std::size_t scripted = 0;
     while (summary.Frames < frames && !engine::Application::IsQuitRequested()) {
+        // The frame's start, counted rather than summed, so that a recorded time replays in the same frame.
+        touches.SetNow(static_cast<double>(summary.Frames) * dt);
+        while (scripted < options.Script.size() && options.Script[scripted].Time <= touches.Now())
+            touches.Play(options.Script[scripted++]);
+        if (options.Player) options.Player(touches);
         if (options.BeforeFrame) options.BeforeFrame(summary.Frames);
         engine::Engine::RunFrame(dt);
+        feeder.AfterFrame();
         ++summary.Frames;
     }
     // Quitting, as the game does when it asks to: what settles on quit (a plot paid as its drain is
@@ -98,6 +110,8 @@ std::variant<RunSummary, std::string> RunGame(const RunOptions& options) {
     summary.SimulatedSeconds = engine::Time::UnscaledTime();
     ReadGame(summary);
     engine::Engine::ResetProcessState();
+    if (options.RecordPath)
+        if (auto error = TouchScript::WriteFile(*options.RecordPath, touches.Played())) return *error;
     return summary;
 }
 

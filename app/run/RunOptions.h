@@ -4,10 +4,15 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "app/run/TouchEvent.h"
 
 #include "engine/core/DateTime.h"
 
 namespace app {
+
+class TouchSink;
 
 // What `tondera run` was asked for.
 struct RunOptions {
@@ -18,6 +23,13 @@ struct RunOptions {
     std::optional<std::uint32_t> Seed;
     // Where the simulated UTC clock starts; none starts it at the wall clock's time.
     std::optional<engine::DateTime> UtcStart;
+    // Touches played at their times (--script).
+    std::vector<TouchEvent> Script;
+    // Where the touches the run played are written as a touch script at the end (--record).
+    std::optional<std::string> RecordPath;
+    // A player stand-in, called before every frame after the script's due touches: what it hands the sink
+    // is played and, with a record path, recorded.
+    std::function<void(TouchSink& touches)> Player;
     // Called before every frame with the frame's index (tests script input here).
     std::function<void(long long frame)> BeforeFrame;
 };

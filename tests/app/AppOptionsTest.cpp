@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -70,6 +71,25 @@ TEST_F(AppOptionsTest, FiniteNumbersStillPassAndTheRangesStillHold) {
         EXPECT_NE(outcome.exitCode, 0);
         EXPECT_NE(outcome.output.find("not in range"), std::string::npos) << outcome.output;
     }
+}
+
+// A script that cannot be played stops the run before it starts, naming the file and the line.
+TEST_F(AppOptionsTest, AnUnreadableOrBrokenScriptIsRefusedBeforeTheRun) {
+    fs::create_directories(dir);
+    const fs::path script = dir / "touches.txt";
+    {
+        std::ofstream out(script);
+        out << "# fine\n0.5 tap 540 960\n1 swipe 5 5\n";
+    }
+    const Outcome broken = RunApp("--script '" + script.string() + "'", dir);
+    EXPECT_EQ(broken.exitCode, 2);
+    EXPECT_NE(broken.output.find(script.string() + ": line 3: unknown action 'swipe'"), std::string::npos)
+        << broken.output;
+    EXPECT_EQ(broken.output.find("frames"), std::string::npos) << broken.output;
+
+    const Outcome missing = RunApp("--script '" + (dir / "none.txt").string() + "'", dir);
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_NE(missing.output.find("cannot read the touch script"), std::string::npos) << missing.output;
 }
 
 }  // namespace

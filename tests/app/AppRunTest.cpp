@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app/run/GameRun.h"
+#include "app/run/TouchScript.h"
+#include "app/run/TouchSink.h"
 #include "app/run/UtcText.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -162,6 +164,50 @@ TEST_F(AppRunTest, ASecondRunOnTheSameDataContinuesFromTheFirst) {
     ASSERT_TRUE(startedAt.has_value());
     EXPECT_EQ(*startedAt, savedPosition);
     EXPECT_GT(startedAt->z, 483.0f);
+}
+
+// A player stand-in drags the avatar north through the run's touch sink; the recording, played as a script
+// in a fresh data directory, leaves the avatar in the very same place.
+TEST_F(AppRunTest, ARecordedSessionReplaysFromItsScript) {
+    const fs::path record = dir.string() + "-touches.txt";
+    app::RunOptions played = Options(4.0);
+    played.RecordPath = record.string();
+    int step = 0;
+    played.Player = [&step](app::TouchSink& touches) {
+        if (step == 0 && touches.Now() >= 2.0) {
+            touches.Press({540, 960});
+        } else if (step == 1) {
+            touches.Move({540, 1060});
+        } else if (step == 2 && touches.Now() >= 3.5) {
+            touches.Release();
+        } else {
+            return;
+        }
+        ++step;
+    };
+    const auto endOf = [](const app::RunOptions& options, engine::Vector3& at) {
+        return [&options, &at](long long frame) {
+            if (frame + 1 < static_cast<long long>(options.Seconds * options.Fps)) return;
+            if (game::Player* avatar = Avatar()) at = avatar->GetTransform().Position();
+        };
+    };
+    engine::Vector3 playedEnd, replayedEnd;
+    played.BeforeFrame = endOf(played, playedEnd);
+    ASSERT_TRUE(std::holds_alternative<app::RunSummary>(app::RunGame(played)));
+
+    auto script = app::TouchScript::ReadFile(record.string());
+    fs::remove(record);
+    ASSERT_TRUE(std::holds_alternative<std::vector<app::TouchEvent>>(script))
+        << std::get<std::string>(script);
+    EXPECT_EQ(std::get<std::vector<app::TouchEvent>>(script).size(), 3u);
+    fs::remove_all(dir);
+    app::RunOptions replayed = Options(4.0);
+    replayed.Script = std::get<std::vector<app::TouchEvent>>(script);
+    replayed.BeforeFrame = endOf(replayed, replayedEnd);
+    ASSERT_TRUE(std::holds_alternative<app::RunSummary>(app::RunGame(replayed)));
+    EXPECT_EQ(replayedEnd, playedEnd);
+    // It did walk: from the start plot well to the north.
+    EXPECT_GT(playedEnd.z, 470.0f) << playedEnd.z;
 }
 
 }  // namespace
