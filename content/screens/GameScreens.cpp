@@ -86,6 +86,7 @@ GameScreens BuildGameScreens() {
     screens.MovementIndicator = &joystick.AddComponent<game::MovementIndicatorBehaviour>();
     screens.GameOver = &AddPanel<game::GameOverPanel>(*screens.Panels, panelRoot.GetTransform(),
                                                       game::GameContentTypes::GameOverPanel);
+    DressGameOverPanel(*screens.GameOver);
 
     const AdScreens ads = BuildAdScreens(ui.GetTransform());
     screens.Popups = ads.Popups;

@@ -10,12 +10,17 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "foundation/navigation/PanelManager.h"
 #include "foundation/navigation/PopupManager.h"
 #include "game/core/assets/GameContentTypes.h"
+#include "game/core/assets/Nationality.h"
 #include "game/core/assets/ProfileController.h"
+#include "game/screens/guidance/ProteinPowderPanel.h"
 #include "game/screens/hud/MovingCoinAnimator.h"
 #include "game/screens/screens/FinishPopup.h"
 #include "game/screens/screens/GameOverPanel.h"
+#include "game/screens/screens/LanguagePopup.h"
+#include "game/screens/screens/LanguageSelectionButtonElement.h"
 #include "game/screens/screens/SettingsPopup.h"
 
 namespace content {
@@ -27,6 +32,10 @@ constexpr const char* kPolicyUrl = "https://privacy.tondera.example/";
 // The level-end panel's energy icons, and where they fly: the energy counter's corner of the screen.
 constexpr int kGameOverIconCount = 8;
 constexpr engine::Vector2 kEnergyTargetPosition{-380.0f, 860.0f};
+// One language button per country, its index the country's own number.
+constexpr int kLanguageCount = static_cast<int>(game::Nationality::UnitedStates) + 1;
+// Where the selection marker sits on a language button.
+constexpr engine::Vector2 kMarkerOffset{60.0f, 60.0f};
 
 engine::SceneObject& AddObject(const std::string& name, engine::Transform& parent) {
     return engine::SceneObject::CreateWith<engine::RectTransform>(name, &parent);
@@ -67,6 +76,28 @@ game::SettingsPopup& AddSettingsPopup(ZantraNavigation::PopupManager& popups, en
     settings.SetBtnPrivacy(&privacy);
     settings.SetBtnLanguages(&AddButton("Languages", links.GetTransform()));
     return settings;
+}
+
+game::LanguagePopup& AddLanguagePopup(ZantraNavigation::PopupManager& popups, engine::Transform& root) {
+    auto& languages = AddPopup<game::LanguagePopup>(popups, root, game::GameContentTypes::LanguagesPopup);
+    engine::Transform& body = languages.GetTransform();
+    languages.SetDefaultLanguageFrameSprite(engine::Sprite::Create("LanguageFrame", {120.0f, 120.0f}));
+    languages.SetSelectedLanguageFrameSprite(
+        engine::Sprite::Create("LanguageFrameSelected", {120.0f, 120.0f}));
+    engine::SceneObject& grid = AddObject("Languages", body);
+    for (int index = 0; index < kLanguageCount; ++index) {
+        engine::Button& button = AddButton("Language" + std::to_string(index), grid.GetTransform());
+        auto& element = button.Object().AddComponent<game::LanguageSelectionButtonElement>();
+        element.SetLanguageIndex(index);
+        element.SetNationality(static_cast<game::Nationality>(index));
+        languages.LanguageButtons().emplace_back(&element);
+    }
+    engine::SceneObject& marker = AddObject("SelectedLanguageIcon", body);
+    marker.AddComponent<engine::Image>();
+    marker.SetActive(false);
+    languages.SetSelectedLanguageIcon(&marker);
+    languages.SetSelectedLanguageIconDisplayOffset(kMarkerOffset);
+    return languages;
 }
 
 game::FinishPopup& AddFinishPopup(ZantraNavigation::PopupManager& popups, engine::Transform& root) {
@@ -112,9 +143,22 @@ GameOverParts DressGameOverPanel(game::GameOverPanel& panel) {
     return parts;
 }
 
+game::ProteinPowderPanel& AddProteinPowderPanel(ZantraNavigation::PanelManager& panels,
+                                                engine::Transform& root) {
+    engine::SceneObject& object = AddObject(game::GameContentTypes::ProteinPowderPanel, root);
+    object.SetActive(false);
+    auto& panel = object.AddComponent<game::ProteinPowderPanel>();
+    panel.SetContentType(game::GameContentTypes::ProteinPowderPanel);
+    panel.SetTriggerButton(&AddButton("TriggerButton", object.GetTransform()));
+    panel.SetBeStrongerButton(&AddButton("BeStrongerButton", object.GetTransform()));
+    panels.AddDefinition(game::GameContentTypes::ProteinPowderPanel, &panel);
+    return panel;
+}
+
 PopupScreens BuildPopupScreens(ZantraNavigation::PopupManager& popups, engine::Transform& root) {
     PopupScreens screens;
     screens.Settings = &AddSettingsPopup(popups, root);
+    screens.Languages = &AddLanguagePopup(popups, root);
     screens.Finish = &AddFinishPopup(popups, root);
     BuildRandomCoinPopup(popups, root);
     engine::SceneObject::Create("ProfileController")

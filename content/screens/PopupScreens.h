@@ -8,13 +8,15 @@ class Transform;
 }  // namespace engine
 
 namespace ZantraNavigation {
+class PanelManager;
 class PopupManager;
-}
+}  // namespace ZantraNavigation
 
 namespace game {
 class FinishPopup;
 class GameOverPanel;
 class LanguagePopup;
+class ProteinPowderPanel;
 class SettingsPopup;
 }  // namespace game
 
@@ -48,5 +50,10 @@ struct GameOverParts {
 // frames, the score text, the claim and retry buttons bound to their handlers, and the energy icons that
 // fly to the energy counter's corner.
 GameOverParts DressGameOverPanel(game::GameOverPanel& panel);
+
+// The protein-powder break ("ProteinPowderPanel") with its two start buttons, bound in the panel manager
+// under `root`.
+game::ProteinPowderPanel& AddProteinPowderPanel(ZantraNavigation::PanelManager& panels,
+                                                engine::Transform& root);
 
 }  // namespace content

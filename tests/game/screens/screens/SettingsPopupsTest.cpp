@@ -22,6 +22,7 @@
 #include "game/core/config/GameConfig.h"
 #include "game/core/finish/FinishController.h"
 #include "game/screens/screens/FinishPopup.h"
+#include "game/screens/screens/LanguagePopup.h"
 #include "game/screens/screens/SettingsPopup.h"
 #include "tests/support/game/GameCoreFixture.h"
 #include "tests/support/game/finish/RecordingFinishWorld.h"
@@ -158,6 +159,19 @@ TEST_F(SettingsPopupsTest, PrivacyButtonOpensThePolicyPageWhenOneIsSet) {
     EXPECT_EQ(engine::Log::Count(engine::LogType::Warning,
                                  "[SettingsPopup] No privacy-policy address is set; nothing is opened."),
               1u);
+}
+
+TEST_F(SettingsPopupsTest, LanguagesButtonClosesSettingsThenTheLanguagePopupOpens) {
+    game::SettingsPopup& settings = OpenSettings();
+    std::vector<std::string> order;
+    settings.Closed.Subscribe(
+        engine::Delegate<bool>::Wrap([&](bool) { order.push_back("settings closed"); }));
+    screens_.Languages->Opening.Subscribe(
+        engine::Delegate<>::Wrap([&] { order.push_back("languages opening"); }));
+    settings.BtnLanguages()->Click();
+    RunFor(1.0, kFrame);
+    EXPECT_EQ(order, (std::vector<std::string>{"settings closed", "languages opening"}));
+    EXPECT_TRUE(popups_->CompareActiveContentType(GameContentTypes::LanguagesPopup));
 }
 
 // Notes whether the popup's closing had begun when the journey end took the avatar's movement.
