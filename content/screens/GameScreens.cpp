@@ -87,6 +87,7 @@ GameScreens BuildGameScreens() {
     screens.GameOver = &AddPanel<game::GameOverPanel>(*screens.Panels, panelRoot.GetTransform(),
                                                       game::GameContentTypes::GameOverPanel);
     DressGameOverPanel(*screens.GameOver);
+    AddProteinPowderBreak(*screens.Panels, panelRoot.GetTransform());
 
     const AdScreens ads = BuildAdScreens(ui.GetTransform());
     screens.Popups = ads.Popups;

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "content/screens/CoinPopupScreens.h"
+#include "content/world/WorldLayers.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
@@ -15,6 +17,7 @@
 #include "game/core/assets/GameContentTypes.h"
 #include "game/core/assets/Nationality.h"
 #include "game/core/assets/ProfileController.h"
+#include "game/screens/guidance/ProteinPowderController.h"
 #include "game/screens/guidance/ProteinPowderPanel.h"
 #include "game/screens/hud/MovingCoinAnimator.h"
 #include "game/screens/screens/FinishPopup.h"
@@ -32,6 +35,8 @@ constexpr const char* kPolicyUrl = "https://privacy.tondera.example/";
 // The level-end panel's energy icons, and where they fly: the energy counter's corner of the screen.
 constexpr int kGameOverIconCount = 8;
 constexpr engine::Vector2 kEnergyTargetPosition{-380.0f, 860.0f};
+// The break's close-up camera sits in front of the avatar; the animals around it are hidden meanwhile.
+constexpr engine::Vector3 kCloseUpOffset{0.0f, 2.0f, 3.5f};
 // One language button per country, its index the country's own number.
 constexpr int kLanguageCount = static_cast<int>(game::Nationality::UnitedStates) + 1;
 // Where the selection marker sits on a language button.
@@ -153,6 +158,20 @@ game::ProteinPowderPanel& AddProteinPowderPanel(ZantraNavigation::PanelManager& 
     panel.SetBeStrongerButton(&AddButton("BeStrongerButton", object.GetTransform()));
     panels.AddDefinition(game::GameContentTypes::ProteinPowderPanel, &panel);
     return panel;
+}
+
+game::ProteinPowderController& AddProteinPowderBreak(ZantraNavigation::PanelManager& panels,
+                                                     engine::Transform& root) {
+    AddProteinPowderPanel(panels, root);
+    engine::SceneObject& closeUp = engine::SceneObject::Create("ProteinPowderCloseUp");
+    auto& camera = closeUp.AddComponent<engine::VirtualCamera>();
+    camera.FollowOffset = kCloseUpOffset;
+    closeUp.SetActive(false);
+    auto& pacing =
+        engine::SceneObject::Create("ProteinPowderController").AddComponent<game::ProteinPowderController>();
+    pacing._virtualCamera = engine::Ref<engine::VirtualCamera>(&camera);
+    pacing._layersToBeIgnored = 1 << WorldLayers::Animal;
+    return pacing;
 }
 
 PopupScreens BuildPopupScreens(ZantraNavigation::PopupManager& popups, engine::Transform& root) {

@@ -16,6 +16,7 @@ namespace game {
 class FinishPopup;
 class GameOverPanel;
 class LanguagePopup;
+class ProteinPowderController;
 class ProteinPowderPanel;
 class SettingsPopup;
 }  // namespace game
@@ -55,5 +56,10 @@ GameOverParts DressGameOverPanel(game::GameOverPanel& panel);
 // under `root`.
 game::ProteinPowderPanel& AddProteinPowderPanel(ZantraNavigation::PanelManager& panels,
                                                 engine::Transform& root);
+
+// The break with its pacing: the panel, the close-up camera (hidden until a break) and the controller that
+// paces the interstitials.
+game::ProteinPowderController& AddProteinPowderBreak(ZantraNavigation::PanelManager& panels,
+                                                     engine::Transform& root);
 
 }  // namespace content
