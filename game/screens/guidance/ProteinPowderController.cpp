@@ -22,6 +22,8 @@
 #include "game/core/input/InputController.h"
 #include "game/core/player/PlayerData.h"
 #include "game/screens/guidance/NavigationController.h"
+#include "game/screens/guidance/TutorialBase.h"
+#include "game/screens/guidance/TutorialController.h"
 #include "game/world/avatar/AnimationBehaviour.h"
 #include "game/world/avatar/MovementBehaviour.h"
 #include "game/world/avatar/Player.h"
@@ -64,6 +66,13 @@ bool DebugFinishKeyPressed() {
 #else
     return false;
 #endif
+}
+
+// The hand of a running gesture tutorial would stand over the break.
+void ShowActiveTutorial(bool show) {
+    TutorialController* tutorials = TutorialController::Instance();
+    if (TutorialBase* tutorial = tutorials ? tutorials->ActiveTutorial() : nullptr)
+        tutorial->Object().SetActive(show);
 }
 
 MiniGameController* MiniGamesOf(Player* player) {
@@ -306,6 +315,7 @@ void ProteinPowderController::OpenPanel() {
     Player* player = _player.Get();
     ReinitializeMovement(player);
     if (player && player->Animations()) player->Animations()->TriggerShakerShakingAnimation();
+    ShowActiveTutorial(false);
 
     ZantraNavigation::PanelManager* panels = ZantraNavigation::Nav::Panel();
     ZantraNavigation::PanelView* active = panels ? panels->ActivePanelView() : nullptr;
@@ -376,6 +386,7 @@ void ProteinPowderController::OnPanelClosed(bool /*isSuccess*/) {
     Player* player = _player.Get();
     ReinitializeMovement(player);
     if (player && player->Animations()) player->Animations()->ResetAnimator();
+    ShowActiveTutorial(true);
 
     GameConfig& config = GameConfig::Instance();
     const float reward =

@@ -26,6 +26,8 @@
 #include "game/core/player/PlayerData.h"
 #include "game/screens/guidance/ProteinPowderController.h"
 #include "game/screens/guidance/ProteinPowderPanel.h"
+#include "game/screens/guidance/TutorialBase.h"
+#include "game/screens/guidance/TutorialController.h"
 #include "tests/support/game/plots/RecordingAdController.h"
 #include "tests/support/game/world/AvatarWorld.h"
 
@@ -46,6 +48,9 @@ class ScriptedInterstitials : public testsupport::game::RecordingAdController {
     std::string Answer = "AdStarted";
     std::vector<double> Starts;
 };
+
+// A hint view that plays until stopped.
+class HeldHint : public game::TutorialBase {};
 
 // The avatar's world with its pacing; adverts are not forced, so an attempt never waits
 // for a loaded interstitial. Frames are one 0.02 s fixed step.
@@ -198,6 +203,12 @@ TEST_F(PacingTest, TheBreakHidesTheSceneryNearTheCloseUpAndPaysWhenItCloses) {
         near[i] = &prop.AddComponent<engine::Renderer>();
     }
     near[1]->SetEnabled(false);
+    // A gesture hint that plays through the break.
+    auto& hint = engine::SceneObject::Create("Hint").AddComponent<HeldHint>();
+    game::TutorialController& tutorials = *game::TutorialController::Instance();
+    tutorials._tutorialDictionary.Add(game::TutorialType::Tap, engine::Ref<game::TutorialBase>(&hint));
+    tutorials.Play(game::TutorialType::Tap, {}, "", 1.0f, nullptr);
+    ASSERT_EQ(tutorials.ActiveTutorial(), &hint);
     const float energy = game::CalorieController::Instance()->Energy();
 
     Tap();
@@ -205,6 +216,7 @@ TEST_F(PacingTest, TheBreakHidesTheSceneryNearTheCloseUpAndPaysWhenItCloses) {
     EXPECT_TRUE(world.Screens.Panels->CompareActiveContentType(game::GameContentTypes::ProteinPowderPanel));
     EXPECT_TRUE(pacing_->_virtualCamera->Object().ActiveSelf());
     EXPECT_TRUE(near[0]->Enabled());
+    EXPECT_FALSE(hint.Object().ActiveSelf());
     const engine::Vector3 closeUp = pacing_->_virtualCamera->GetTransform().Position();
     for (int i = 0; i < 2; ++i)
         near[i]->GetTransform().SetPosition(closeUp + engine::Vector3{static_cast<float>(i), 0.0f, 1.0f});
@@ -219,6 +231,7 @@ TEST_F(PacingTest, TheBreakHidesTheSceneryNearTheCloseUpAndPaysWhenItCloses) {
     EXPECT_TRUE(world.Screens.Panels->CompareActiveContentType(game::GameContentTypes::InGamePanel))
         << (world.Screens.Panels->ActiveView() ? world.Screens.Panels->ActiveView()->ContentType() : "none");
     EXPECT_FALSE(pacing_->_virtualCamera->Object().ActiveSelf());
+    EXPECT_TRUE(hint.Object().ActiveSelf());
     EXPECT_TRUE(near[0]->Enabled());
     EXPECT_FALSE(near[1]->Enabled()) << "hidden before the break, hidden after it";
     EXPECT_NEAR(game::CalorieController::Instance()->Energy() - energy, 19.28f, 0.01f);
