@@ -171,6 +171,7 @@ game::ProteinPowderController& AddProteinPowderBreak(ZantraNavigation::PanelMana
         engine::SceneObject::Create("ProteinPowderController").AddComponent<game::ProteinPowderController>();
     pacing._virtualCamera = engine::Ref<engine::VirtualCamera>(&camera);
     pacing._layersToBeIgnored = 1 << WorldLayers::Animal;
+    pacing._shakerTextures = {"ShakerVanilla", "ShakerChocolate", "ShakerStrawberry"};
     return pacing;
 }
 

@@ -5,6 +5,7 @@
 
 #include "ads/controller/ZanAdController.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -312,6 +313,7 @@ void ProteinPowderController::OpenPanel() {
         _renderToggler =
             engine::Routines::Start(*this, HideRenderersLater(engine::Ref<ProteinPowderController>(this)));
 
+    ShowShaker(true);
     Player* player = _player.Get();
     ReinitializeMovement(player);
     if (player && player->Animations()) player->Animations()->TriggerShakerShakingAnimation();
@@ -373,6 +375,18 @@ void ProteinPowderController::RestoreRenderers() {
     hidden_.clear();
 }
 
+void ProteinPowderController::ShowShaker(bool show) {
+    Player* player = _player.Get();
+    engine::SceneObject* shaker = player ? player->Shaker.Get() : nullptr;
+    if (!shaker) return;
+    shaker->SetActive(show);
+    if (!show || _shakerTextures.empty()) return;
+    const std::string& texture = _shakerTextures[static_cast<std::size_t>(
+        engine::Random::Range(0, static_cast<int>(_shakerTextures.size())))];
+    for (engine::Renderer* renderer : shaker->GetComponentsInChildren<engine::Renderer>(true))
+        if (engine::MaterialRef material = renderer->GetMaterial()) material->SetMainTexture(texture);
+}
+
 void ProteinPowderController::OnPanelClosed(bool /*isSuccess*/) {
     if (ZantraNavigation::PanelManager* panels = ZantraNavigation::Nav::Panel())
         panels->ChangePanel(panelBeforeBreak_.empty() ? std::string(GameContentTypes::InGamePanel)
@@ -383,6 +397,7 @@ void ProteinPowderController::OnPanelClosed(bool /*isSuccess*/) {
     RestoreRenderers();
     if (engine::VirtualCamera* camera = _virtualCamera.Get()) camera->Object().SetActive(false);
 
+    ShowShaker(false);
     Player* player = _player.Get();
     ReinitializeMovement(player);
     if (player && player->Animations()) player->Animations()->ResetAnimator();

@@ -32,6 +32,8 @@ class ProteinPowderController : public engine::Behaviour {
     // Scene data: the break's close-up camera and the layers of the scenery that the close-up hides.
     engine::Ref<engine::VirtualCamera> _virtualCamera;
     int _layersToBeIgnored = 0;
+    // The pictures the shaker prop may wear, one drawn per break.
+    std::vector<std::string> _shakerTextures;
 
     // The energy the break pays: 2 x capacity x multiplier ^ power, in single precision; a result that is
     // not a finite number pays nothing.
@@ -76,6 +78,7 @@ class ProteinPowderController : public engine::Behaviour {
     void CollectRenderersNearby();
     void HideRenderers();
     void RestoreRenderers();
+    void ShowShaker(bool show);
     engine::Routine WaitForInterstitial(engine::Ref<ProteinPowderController> self);
     engine::Routine HideRenderersLater(engine::Ref<ProteinPowderController> self);
 

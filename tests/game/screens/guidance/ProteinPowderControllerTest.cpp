@@ -16,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/rendering/Material.h"
 #include "engine/rendering/Renderer.h"
 #include "foundation/navigation/PanelManager.h"
 #include "game/activities/minigames/MiniGameController.h"
@@ -28,6 +29,7 @@
 #include "game/screens/guidance/ProteinPowderPanel.h"
 #include "game/screens/guidance/TutorialBase.h"
 #include "game/screens/guidance/TutorialController.h"
+#include "game/world/avatar/Player.h"
 #include "tests/support/game/plots/RecordingAdController.h"
 #include "tests/support/game/world/AvatarWorld.h"
 
@@ -210,9 +212,17 @@ TEST_F(PacingTest, TheBreakHidesTheSceneryNearTheCloseUpAndPaysWhenItCloses) {
     tutorials.Play(game::TutorialType::Tap, {}, "", 1.0f, nullptr);
     ASSERT_EQ(tutorials.ActiveTutorial(), &hint);
     const float energy = game::CalorieController::Instance()->Energy();
+    // The shaker prop wears one of the scene's pictures.
+    engine::SceneObject& shaker = *world.Avatar->Shaker;
+    auto& shakerRenderer = shaker.AddComponent<engine::Renderer>();
+    shakerRenderer.SetSharedMaterial(engine::Material::Create("Shaker"));
+    pacing_->_shakerTextures = {"ShakerRed", "ShakerBlue"};
 
     Tap();
     RunUntil(40.5);
+    EXPECT_TRUE(shaker.ActiveSelf());
+    const std::string texture = shakerRenderer.GetMaterial()->MainTexture();
+    EXPECT_TRUE(texture == "ShakerRed" || texture == "ShakerBlue") << texture;
     EXPECT_TRUE(world.Screens.Panels->CompareActiveContentType(game::GameContentTypes::ProteinPowderPanel));
     EXPECT_TRUE(pacing_->_virtualCamera->Object().ActiveSelf());
     EXPECT_TRUE(near[0]->Enabled());
@@ -232,6 +242,7 @@ TEST_F(PacingTest, TheBreakHidesTheSceneryNearTheCloseUpAndPaysWhenItCloses) {
         << (world.Screens.Panels->ActiveView() ? world.Screens.Panels->ActiveView()->ContentType() : "none");
     EXPECT_FALSE(pacing_->_virtualCamera->Object().ActiveSelf());
     EXPECT_TRUE(hint.Object().ActiveSelf());
+    EXPECT_FALSE(shaker.ActiveSelf());
     EXPECT_TRUE(near[0]->Enabled());
     EXPECT_FALSE(near[1]->Enabled()) << "hidden before the break, hidden after it";
     EXPECT_NEAR(game::CalorieController::Instance()->Energy() - energy, 19.28f, 0.01f);
