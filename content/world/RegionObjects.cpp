@@ -17,10 +17,12 @@
 #include "game/activities/farms/HarvestTool.h"
 #include "game/activities/farms/SeedTool.h"
 #include "game/activities/farms/WaterTool.h"
+#include "game/activities/farms/WorkerEnergyFarmerBehaviour.h"
 #include "game/activities/farms/WorkerFarmerBehaviour.h"
 #include "game/activities/map/MapController.h"
 #include "game/activities/map/MapRegion.h"
 #include "game/activities/minigames/CandyTreeBehaviour.h"
+#include "game/core/flow/GameController.h"
 #include "game/core/plots/GridBehaviour.h"
 #include "game/core/plots/GridController.h"
 #include "game/core/workers/RegionalWorkerController.h"
@@ -136,9 +138,14 @@ game::FarmerAIBehaviour& BuildFarmWorker(const RegionRow& region, const WorkerRo
     badge.SetActive(false);
     ai._storageFullCanvas = &badge;
 
-    auto& farmer = object.AddComponent<game::WorkerFarmerBehaviour>();
-    farmer._farmerComponent = &ai;
-    AssignCropTools(tools, farmer);
+    if (row.Product == WorkerCollectTypes::GatoradeCauldron) {
+        // The station's stages are timed, so its tools pour and water without a crop farmer behind them.
+        object.AddComponent<game::WorkerEnergyFarmerBehaviour>()._farmerComponent = &ai;
+    } else {
+        auto& farmer = object.AddComponent<game::WorkerFarmerBehaviour>();
+        farmer._farmerComponent = &ai;
+        AssignCropTools(tools, farmer);
+    }
     controller.Workers().Add(row.Product, engine::Ref<game::WorkerAIBehaviour>(&ai));
     return ai;
 }
@@ -192,6 +199,8 @@ const std::vector<RegionRow>& ShippedRegions() {
 
 Regions BuildRegions(std::span<const RegionRow> regions, std::span<const PlotRow> plots,
                      game::GridController& grids) {
+    // The scene's game controller starts the hired workers at launch and clears them at the journey reset.
+    auto* game = engine::SceneObject::FindObjectOfType<game::GameController>(true);
     Regions built;
     for (const RegionRow& row : regions) {
         engine::SceneObject& object =
@@ -204,6 +213,9 @@ Regions BuildRegions(std::span<const RegionRow> regions, std::span<const PlotRow
             built.Workers.push_back(&BuildFarmWorker(row, worker, controller));
         object.SetActive(true);
         built.Controllers.push_back(&controller);
+        if (game)
+            game->RegionalWorkerControllers.Set(row.RegionId,
+                                                engine::Ref<game::RegionalWorkerController>(&controller));
         built.Barns.push_back(&BuildBarn(row, grids));
     }
     BuildMap(regions, plots, grids, built);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "content/world/EnergyFarmObjects.h"
 #include "content/world/FarmObjects.h"
 #include "content/world/RegionObjects.h"
 #include "content/world/WorldBuilder.h"
@@ -11,9 +13,14 @@
 #include "engine/core/SceneObject.h"
 #include "engine/prefs/Prefs.h"
 #include "foundation/navigation/PanelManager.h"
+#include "game/activities/farms/EnergyFarmBehaviour.h"
+#include "game/activities/farms/EnergyStatus.h"
 #include "game/activities/farms/FarmBehaviour.h"
 #include "game/activities/farms/HarvestTool.h"
 #include "game/activities/farms/SeedPoint.h"
+#include "game/activities/farms/SeedTool.h"
+#include "game/activities/farms/WaterTool.h"
+#include "game/activities/farms/WorkerEnergyFarmerBehaviour.h"
 #include "game/activities/farms/WorkerFarmerBehaviour.h"
 #include "game/core/assets/GameContentTypes.h"
 #include "game/core/economy/CalorieController.h"
@@ -35,14 +42,14 @@ namespace {
 using game::WorkerCollectTypes;
 
 // The avatar world with region 1: its barn on the start plot (490, 0, 470) at (487, 0, 474), whose
-// workers start at (487, 471.5), and a hired burger worker that works the crop farm of three points on
-// plot 4750 (x 498.5, 500 and 501.5 at z 470). The barn holds 20 of each product, more than one harvest
-// brings.
+// workers start at (487, 471.5), a hired burger worker that works the crop farm of three points on
+// plot 4750 (x 498.5, 500 and 501.5 at z 470) and a drink worker for the energy-drink station on plot 4751,
+// hired only where a test says so. The barn holds 20 of each product, more than one harvest brings.
 class WorkerSceneTest : public testsupport::game::AvatarWorldTest {
   protected:
     void LoadWorkerWorld() {
         ReceiveServerSettings(engine::Json{{"barnInitialCapacity", "20"}});
-        game::PlayerData::Instance().SetOpenedGrids("4749,4750,4849,4850");
+        game::PlayerData::Instance().SetOpenedGrids("4749,4750,4751,4849,4850");
         engine::Prefs::SetInt("Region_1:0", 1);
         engine::SceneManager::RegisterScene("WorkerWorld", [this](engine::Scene&) {
             const std::vector<content::PlotRow> plots = DefaultPlots();
@@ -50,14 +57,17 @@ class WorkerSceneTest : public testsupport::game::AvatarWorldTest {
             auto* plot = world.Grids->Grids.Find(4750);
             farm =
                 &content::BuildCropFarm(plot->GridGround->GetTransform(), {}, game::FarmType::Burger, 1, 3);
+            station =
+                &content::BuildEnergyFarm(world.Grids->Grids.Find(4751)->GridGround->GetTransform(), {});
             const content::RegionRow rows[] = {
                 {.RegionId = 1,
                  .BridgeGridId = 4749,
                  .BarnGridId = 4749,
                  .BarnOffset = {-3.0f, 0.0f, 4.0f},
                  .Products = {WorkerCollectTypes::Burger, WorkerCollectTypes::Pizza,
-                              WorkerCollectTypes::Donut},
-                 .Workers = {{WorkerCollectTypes::Burger, {4750}}}}};
+                              WorkerCollectTypes::Donut, WorkerCollectTypes::GatoradeCauldron},
+                 .Workers = {{WorkerCollectTypes::Burger, {4750}},
+                             {WorkerCollectTypes::GatoradeCauldron, {4751}}}}};
             regions = content::BuildRegions(rows, plots, *world.Grids);
         });
         engine::SceneManager::LoadSceneNow("WorkerWorld");
@@ -69,7 +79,7 @@ class WorkerSceneTest : public testsupport::game::AvatarWorldTest {
         world.Game->SetIsInitialized(true);
         Steps(1);
         // As the game controller does one fixed step after the game is initialised.
-        regions.Controllers[0]->InitializeWorkers();
+        world.Game->InitializeRegionalWorkerControllers();
         barn = regions.Barns[0];
         worker = regions.Workers[0];
         farmer = worker->Object().GetComponent<game::WorkerFarmerBehaviour>();
@@ -88,6 +98,7 @@ class WorkerSceneTest : public testsupport::game::AvatarWorldTest {
 
     content::Regions regions;
     game::FarmBehaviour* farm = nullptr;
+    game::EnergyFarmBehaviour* station = nullptr;
     game::BarnBuildingBehaviour* barn = nullptr;
     game::FarmerAIBehaviour* worker = nullptr;
     game::WorkerFarmerBehaviour* farmer = nullptr;
@@ -143,6 +154,32 @@ TEST_F(WorkerSceneTest, AWorkerFarmsFillsTheBarnWaitsAndTheAvatarSellsTheStock) 
     RunFor(1.2, kStep);
     EXPECT_EQ(world.Screens.InGame->OpenStorageWorkerRegion(), 1);
     EXPECT_TRUE(RunUntil(60.0, [&] { return BurgerStock() > 0; })) << "the next harvest reaches the barn";
+}
+
+TEST_F(WorkerSceneTest, AHiredDrinkWorkerPoursAndWatersAtTheStationAndCarriesTheDrinksToTheBarn) {
+    engine::Prefs::SetInt("Region_1:3", 1);
+    LoadWorkerWorld();
+    game::FarmerAIBehaviour* drinks = regions.Workers[1];
+    ASSERT_TRUE(drinks->Object().ActiveSelf());
+    EXPECT_EQ(drinks->TargetGridId, 4751);
+    EXPECT_EQ(drinks->Object().GetComponent<game::WorkerFarmerBehaviour>(), nullptr);
+    auto* farmer = drinks->Object().GetComponent<game::WorkerEnergyFarmerBehaviour>();
+    ASSERT_NE(farmer, nullptr);
+
+    using E = game::EnergyWorkingType;
+    const auto stage = [&] {
+        return game::EnergyFarmBehaviour::GetEnergyWorkingType(station->CurrentStatus());
+    };
+    ASSERT_TRUE(RunUntil(30.0, [&] { return drinks->_powderTool->Object().ActiveSelf(); }))
+        << "it walks from the barn to the station and pours";
+    EXPECT_TRUE(station->CurrentStatus()->IsRunning());
+    ASSERT_TRUE(RunUntil(10.0, [&] { return drinks->_waterTool->Object().ActiveSelf(); }));
+    EXPECT_EQ(stage(), E::Water);
+    const int drinksPerCycle = station->CollectItemCount();
+    ASSERT_TRUE(RunUntil(60.0, [&] {
+        return barn->GetBarnCollectAmount(WorkerCollectTypes::GatoradeCauldron) > 0;
+    })) << "the cycle it watered goes to the barn";
+    EXPECT_EQ(barn->GetBarnCollectAmount(WorkerCollectTypes::GatoradeCauldron), std::min(drinksPerCycle, 20));
 }
 
 TEST_F(WorkerSceneTest, ARestartRestoresTheBarnFromItsRecord) {
