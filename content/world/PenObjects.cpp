@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/rendering/Material.h"
@@ -17,15 +18,19 @@
 #include "engine/rendering/Renderer.h"
 #include "game/activities/pens/AnimalFarmBehaviour.h"
 #include "game/activities/pens/PlayerAnimalFarmerBehaviour.h"
+#include "game/activities/pens/WorkerAnimalFarmerBehaviour.h"
+#include "game/core/workers/RegionalWorkerController.h"
 #include "game/world/animals/AnimalBehaviour.h"
 #include "game/world/animals/AnimationTriggerBehaviour.h"
 #include "game/world/animals/FeedingTrough.h"
 #include "game/world/animals/FoodBehaviour.h"
 #include "game/world/animals/FoodType.h"
+#include "game/world/avatar/AnimationBehaviour.h"
 #include "game/world/avatar/AnimationEvents.h"
 #include "game/world/avatar/Player.h"
 #include "game/world/avatar/RageModeBehaviour.h"
 #include "game/world/buildings/ResourceFullIndicatorBehaviour.h"
+#include "game/world/workers/AttackerAIBehaviour.h"
 
 namespace content {
 
@@ -36,6 +41,8 @@ using game::AnimalType;
 
 constexpr const char* kFoodBurst = "FoodBurst";
 constexpr const char* kRewardedFoodBurst = "RewardedFoodBurst";
+// The workers' pivot stands at the avatar's height.
+constexpr float kWorkerHeight = 1.46f;
 constexpr float kTroughSpacing = 3.0f;
 constexpr int kTroughLayer = 0;
 // The pen's own area sits on a layer the food particles pass.
@@ -108,6 +115,38 @@ void RegisterBurst(const char* name, int count) {
         particles.CollidesWith = 1 << kTroughLayer;
         particles.StopAction = engine::ParticleSystemStopAction::Destroy;
     });
+}
+
+// A pen worker's body: walking and standing, on the bools its state machine sets.
+std::shared_ptr<const engine::AnimatorController> WorkerBodyAnimator() {
+    static const std::shared_ptr<const engine::AnimatorController> controller = [] {
+        engine::AnimatorController::Builder b("PenWorkerBody");
+        b.Bool("Idle").Bool("Moving").Bool("Watering").Bool("Harvesting").Bool("Feeding").Bool("Poking");
+        b.State("Idle", 2.0f).Loop();
+        b.State("Moving", 0.8f).Loop();
+        b.Transition("Idle", "Moving").When("Moving").Duration(0.15f);
+        b.Transition("Moving", "Idle").When("Idle").Duration(0.15f);
+        b.DefaultState("Idle");
+        return b.Build();
+    }();
+    return controller;
+}
+
+// A pen worker's arms, apart from its body because the tool holder fires triggers where the body's
+// state machine sets bools of the same names: while the bucket is out the arms throw food at every swing.
+std::shared_ptr<const engine::AnimatorController> WorkerArmsAnimator() {
+    static const std::shared_ptr<const engine::AnimatorController> controller = [] {
+        engine::AnimatorController::Builder b("PenWorkerArms");
+        b.Trigger("Feeding").Trigger("Harvesting").Trigger("Poking").Trigger("Reset");
+        b.State("Idle", 1.0f).Loop();
+        b.State("Feeding", 0.6f).Loop().Event(0.5f, "OnFeedingAnimTrigger");
+        b.State("Poking", 0.8f).Loop();
+        for (const char* move : {"Feeding", "Poking"}) b.AnyState(move).When(move).Duration(0.1f);
+        b.AnyState("Idle").When("Reset").Duration(0.1f);
+        b.DefaultState("Idle");
+        return b.Build();
+    }();
+    return controller;
 }
 
 }  // namespace
@@ -196,6 +235,64 @@ game::AnimalFarmBehaviour& BuildAnimalPen(engine::Transform& parent, Vector3 loc
         pen._feedingTroughs.emplace_back(&trough);
     }
     return pen;
+}
+
+game::AttackerAIBehaviour& BuildAttackerWorker(game::RegionalWorkerController& controller, int regionId,
+                                               game::WorkerCollectTypes product,
+                                               std::vector<int> targetGridIds) {
+    if (!engine::Templates::Has(kFoodBurst)) RegisterPenTemplates();
+    engine::SceneObject& object = engine::SceneObject::Create(
+        "Attacker_" + game::WorkerCollectTypeName(product), &controller.GetTransform());
+    object.SetActive(false);
+    // Off the troughs' layer, so that the worker's own burst passes its body, and off the avatar's, so
+    // that the pen's area does not take it for the player.
+    object.SetLayer(kAreaLayer);
+    object.GetTransform().SetPosition({0.0f, kWorkerHeight, 0.0f});
+    object.AddComponent<engine::Rigidbody>().SetKinematic(true);
+    auto& body = object.AddComponent<engine::CapsuleCollider>();
+    body.Radius = 0.4f;
+    body.Height = 1.9f;
+    body.Center = {0.0f, -0.5f, 0.0f};
+    body.SetEnabled(false);
+    auto& agent = object.AddComponent<engine::NavMeshAgent>();
+    engine::SceneObject& model = Child("Model", object.GetTransform(), {0.0f, -kWorkerHeight, 0.0f});
+    auto& animator = model.AddComponent<engine::Animator>();
+    animator.SetController(WorkerBodyAnimator());
+    engine::SceneObject& arms = Child("Arms", model.GetTransform());
+    auto& armsAnimator = arms.AddComponent<engine::Animator>();
+    armsAnimator.SetController(WorkerArmsAnimator());
+    auto& relay = arms.AddComponent<game::AnimationEvents>();
+    auto& animations = object.AddComponent<game::AnimationBehaviour>();
+    animations.Animator = &armsAnimator;
+    animations.HalterBone = &Child("Hands", object.GetTransform(), {0.0f, -0.4f, 0.5f}).GetTransform();
+    auto tool = [&object](const char* name) -> engine::SceneObject& {
+        engine::SceneObject& t = Child(name, object.GetTransform(), {0.3f, -0.4f, 0.8f});
+        t.SetActive(false);
+        return t;
+    };
+    auto& farmer = object.AddComponent<game::WorkerAnimalFarmerBehaviour>();
+    farmer._foodBucket = &tool("FoodBucket");
+    farmer._stick = &tool("Stick");
+    farmer._animationEvents = &relay;
+    farmer._feedingParticles = engine::Templates::Get(kFoodBurst);
+
+    auto& ai = object.AddComponent<game::AttackerAIBehaviour>();
+    ai.Type = game::WorkerType::Attacker;
+    ai.animator = &animator;
+    ai.navMeshAgent = &agent;
+    ai.CollectType = product;
+    ai.RegionId = regionId;
+    ai.TargetGridIds = std::move(targetGridIds);
+    ai._animalFarmerBehaviour = &farmer;
+    ai._collider = &body;
+    engine::SceneObject& sack = Child("Sack", object.GetTransform(), {0.0f, 0.2f, -0.4f});
+    sack.SetActive(false);
+    ai._sackObject = &sack;
+    engine::SceneObject& badge = Child("StorageFull", object.GetTransform(), {0.0f, 1.5f, 0.0f});
+    badge.SetActive(false);
+    ai._storageFullCanvas = &badge;
+    controller.Workers().Add(product, engine::Ref<game::WorkerAIBehaviour>(&ai));
+    return ai;
 }
 
 game::PlayerAnimalFarmerBehaviour& AddPlayerAnimalFarmer(engine::SceneObject& avatar) {

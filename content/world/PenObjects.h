@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/math/Vector3.h"
+#include "game/core/workers/WorkerCollectTypes.h"
 #include "game/world/animals/AnimalType.h"
 
 namespace engine {
@@ -10,7 +13,9 @@ class Transform;
 
 namespace game {
 class AnimalFarmBehaviour;
+class AttackerAIBehaviour;
 class PlayerAnimalFarmerBehaviour;
+class RegionalWorkerController;
 }  // namespace game
 
 namespace content {
@@ -23,6 +28,13 @@ void RegisterPenTemplates();
 // each with its heap, its feeding point in front of it and three points its animal wanders between.
 game::AnimalFarmBehaviour& BuildAnimalPen(engine::Transform& parent, engine::Vector3 localPosition,
                                           game::AnimalType type = game::AnimalType::Pig, int troughCount = 2);
+
+// A region's pen worker under its controller, hidden until hired: its body collider (off until it chases),
+// its agent, its body and arms animators (the arms throw food at each swing while the bucket is out), its
+// food bucket and stick, the sack and the storage-full badge.
+game::AttackerAIBehaviour& BuildAttackerWorker(game::RegionalWorkerController& controller, int regionId,
+                                               game::WorkerCollectTypes product,
+                                               std::vector<int> targetGridIds);
 
 // The avatar's pen farmer with its food bucket, its sticks and the food bursts, on the avatar's root.
 game::PlayerAnimalFarmerBehaviour& AddPlayerAnimalFarmer(engine::SceneObject& avatar);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/Layers.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -41,6 +42,11 @@ engine::Vector3 Flat(engine::Vector3 v) {
 }
 
 }  // namespace
+
+engine::Event<AnimalBehaviour*, IAnimalFarmer*>& AnimalBehaviour::HarvestedBy() {
+    static engine::ProcessLocal<engine::Event<AnimalBehaviour*, IAnimalFarmer*>> event;
+    return *event;
+}
 
 engine::Vector3 AnimalBehaviour::HungerSize() const {
     return _minScale + (_maxScale - _minScale) * std::clamp(_hunger, 0.0f, 1.0f);
@@ -263,6 +269,7 @@ void AnimalBehaviour::OnHit(engine::Collider& other) {
     _isForced = true;
     _hunger = std::clamp(_hunger - _hungerDecreasePerHit, 0.0f, 1.0f);
     if (!meat_.IsRunning()) meat_ = engine::Routines::Start(*this, CreateMeat(_meatDropCount, isPlayer));
+    HarvestedBy().Raise(this, farmer);
     engine::Ref<engine::SceneObject> hitter(&other.Object());
     engine::Ref<AnimalBehaviour> self(this);
     ScalePig(HungerSize(), kSettleSeconds, [self, hitter, from] {

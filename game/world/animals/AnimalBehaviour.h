@@ -57,6 +57,9 @@ class AnimalBehaviour : public engine::Behaviour, public ICalorieSource {
 
     engine::Event<AnimalBehaviour*>& ReadyToHarvest() { return readyToHarvest_; }
     engine::Event<AnimalBehaviour*>& Harvested() { return harvested_; }
+    // A hit that harvested an animal, with the farmer whose tool struck it: workers count their own
+    // harvest by it, so that what they carry to the barn is what they gathered.
+    static engine::Event<AnimalBehaviour*, IAnimalFarmer*>& HarvestedBy();
 
     float Hunger() const { return _hunger; }
     bool IsHunger() const { return _hunger > 0.99f; }
