@@ -1,9 +1,11 @@
 #include "game/core/finish/EndGameCameraTriggers.h"
 
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Layers.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "foundation/scheduling/CoroutineController.h"
+#include "game/core/flow/GameController.h"
 
 namespace game {
 
@@ -17,12 +19,12 @@ bool IsPlayerLayer(const engine::Collider& other) {
 
 void EndGameZoneCamTriggerBehaviour::OnTriggerEnter(engine::Collider& other) {
     if (!IsPlayerLayer(other)) return;
-    if (IFinishWorld* world = World.Get()) world->ToggleSpaceCam(true);
+    if (GameController* game = GameController::Instance()) game->ToggleSpaceCam(true);
 }
 
 void EndGameZoneCamTriggerBehaviour::OnTriggerExit(engine::Collider& other) {
     if (!IsPlayerLayer(other)) return;
-    if (IFinishWorld* world = World.Get()) world->ToggleSpaceCam(false);
+    if (GameController* game = GameController::Instance()) game->ToggleSpaceCam(false);
     engine::Collider* collider = Collider.Get();
     if (!collider) return;
     collider->SetEnabled(false);
@@ -33,17 +35,17 @@ void EndGameZoneCamTriggerBehaviour::OnTriggerExit(engine::Collider& other) {
 }
 
 void PlayerEndGameCameraTrigger::Start() {
-    if (engine::Behaviour* camera = Camera.Get()) camera->SetEnabled(false);
+    if (engine::VirtualCamera* camera = Camera.Get()) camera->SetEnabled(false);
 }
 
 void PlayerEndGameCameraTrigger::OnTriggerEnter(engine::Collider& other) {
     if (!other.Object().CompareTag("Player")) return;
-    if (engine::Behaviour* camera = Camera.Get()) camera->SetEnabled(true);
+    if (engine::VirtualCamera* camera = Camera.Get()) camera->SetEnabled(true);
 }
 
 void PlayerEndGameCameraTrigger::OnTriggerExit(engine::Collider& other) {
     if (!other.Object().CompareTag("Player")) return;
-    if (engine::Behaviour* camera = Camera.Get()) camera->SetEnabled(false);
+    if (engine::VirtualCamera* camera = Camera.Get()) camera->SetEnabled(false);
 }
 
 }  // namespace game

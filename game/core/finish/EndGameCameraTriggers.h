@@ -2,11 +2,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "game/core/finish/IFinishWorld.h"
 
 namespace engine {
 class Collider;
-}
+class VirtualCamera;
+}  // namespace engine
 
 namespace game {
 
@@ -14,9 +14,8 @@ namespace game {
 // its own collider off for 2 s, so a step back and forth at the edge does not flicker the cameras.
 class EndGameZoneCamTriggerBehaviour : public engine::Behaviour {
   public:
-    // Scene data: its own trigger collider and whoever switches the cameras.
+    // Scene data: its own trigger collider. The game controller switches the cameras.
     engine::Ref<engine::Collider> Collider;
-    engine::Ref<IFinishWorld> World;
 
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
@@ -25,8 +24,8 @@ class EndGameZoneCamTriggerBehaviour : public engine::Behaviour {
 // An end-zone virtual camera that is live only while a body tagged "Player" stands in this trigger.
 class PlayerEndGameCameraTrigger : public engine::Behaviour {
   public:
-    // Scene data: the virtual camera component.
-    engine::Ref<engine::Behaviour> Camera;
+    // Scene data: the end zone's virtual camera.
+    engine::Ref<engine::VirtualCamera> Camera;
 
     void Start() override;
     void OnTriggerEnter(engine::Collider& other) override;

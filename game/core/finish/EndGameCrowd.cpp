@@ -1,5 +1,6 @@
 #include "game/core/finish/EndGameCrowd.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
@@ -24,7 +25,7 @@ std::optional<std::string> PoseTrigger(Actions action) {
 }
 
 void EndGamePeopleBehaviour::Awake() {
-    _animator = Object().GetComponent<ICrowdAnimator>();
+    _animator = Object().GetComponent<engine::Animator>();
 }
 
 void EndGamePeopleBehaviour::Start() {
@@ -32,7 +33,7 @@ void EndGamePeopleBehaviour::Start() {
 }
 
 void EndGamePeopleBehaviour::FirePose() {
-    ICrowdAnimator* animator = _animator.Get();
+    engine::Animator* animator = _animator.Get();
     if (!animator) return;
     if (const auto trigger = PoseTrigger(Action)) animator->SetTrigger(*trigger);
 }
@@ -75,7 +76,7 @@ void EndGameBodyGuardBehaviour::OnGridsReady() {
 }
 
 void EndGameBodyGuardBehaviour::Run() {
-    if (ICrowdAnimator* animator = _animator.Get()) animator->SetTrigger(RunKey);
+    if (engine::Animator* animator = _animator.Get()) animator->SetTrigger(RunKey);
     engine::Transform& t = GetTransform();
     t.LookAt(EndGamePosition);
     engine::Ref<EndGameBodyGuardBehaviour> self(this);

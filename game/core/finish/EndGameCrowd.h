@@ -8,6 +8,10 @@
 #include "engine/core/Object.h"
 #include "engine/math/Vector3.h"
 
+namespace engine {
+class Animator;
+}
+
 namespace game {
 
 class GridBehaviour;
@@ -19,13 +23,6 @@ enum class Actions {
     Dance2 = 1,
     Pos1 = 2,
     Talking = 3,
-};
-
-// The animator triggers a crowd member fires; the animation service's animator implements it on the
-// member's object.
-class ICrowdAnimator : public engine::Behaviour {
-  public:
-    virtual void SetTrigger(std::string_view name) = 0;
 };
 
 // The pose trigger of an action; none for Talking, who just stands.
@@ -41,7 +38,7 @@ class EndGamePeopleBehaviour : public engine::Behaviour {
 
   protected:
     void FirePose();
-    engine::Ref<ICrowdAnimator> _animator;
+    engine::Ref<engine::Animator> _animator;
 };
 
 // A bodyguard that runs to the end point once the end bridge plot is open, then strikes its pose there.

@@ -8,8 +8,10 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/rendering/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
 #include "foundation/scheduling/CoroutineController.h"
+#include "game/activities/minigames/MiniGameController.h"
 #include "game/core/config/GameConfig.h"
 #include "game/core/economy/CalorieController.h"
 #include "game/core/flow/GameController.h"
@@ -17,6 +19,9 @@
 #include "game/core/plots/GridController.h"
 #include "game/core/workers/WorkerStorageController.h"
 #include "game/screens/guidance/NavigationController.h"
+#include "game/screens/hud/InGamePanel.h"
+#include "game/screens/screens/CrossfadeBehaviour.h"
+#include "game/world/avatar/Player.h"
 
 namespace game {
 
@@ -55,6 +60,11 @@ bool FinishController::WasReset() {
     return State().wasReset;
 }
 
+CrossfadeBehaviour* FinishController::Crossfade() {
+    GameController* game = GameController::Instance();
+    return game ? game->CrossfadeBehaviour.Get() : nullptr;
+}
+
 void FinishController::Start() {
     if (engine::SceneObject* ship = Ship.Get()) {
         _shipInitialPos = ship->GetTransform().Position();
@@ -63,7 +73,7 @@ void FinishController::Start() {
 }
 
 void FinishController::MovePlayerToShip() {
-    IFinishAvatar* player = Player.Get();
+    game::Player* player = Player.Get();
     if (!player) return;
     player->DeinitializeMovement();
     if (NavigationController* guide = NavigationController::Instance()) guide->Toggle(false);
@@ -79,7 +89,7 @@ void FinishController::MovePlayerToShip() {
 }
 
 void FinishController::OnArrivedAtShip() {
-    IFinishAvatar* player = Player.Get();
+    game::Player* player = Player.Get();
     if (!player) return;
     player->ToggleRunAnimation(false);
     FaceHorizontally(player->GetTransform(), PlayerInShipForwardPosition);
@@ -88,21 +98,19 @@ void FinishController::OnArrivedAtShip() {
 }
 
 void FinishController::MoveShip() {
-    IFinishAvatar* player = Player.Get();
+    game::Player* player = Player.Get();
     engine::SceneObject* ship = Ship.Get();
     if (player && ship) player->GetTransform().SetParent(&ship->GetTransform(), true);
     _shipMoving = true;
     _duration = 0.0f;
-    if (IFinishWorld* world = World.Get()) {
-        world->ToggleShipParticle(true);
-        world->SetPlayerFollowCamValues(false);
-    }
+    if (engine::ParticleSystem* wake = ShipParticle.Get()) wake->Play();
+    if (GameController* game = GameController::Instance()) game->SetPlayerFollowCamValues(false);
 
     engine::Ref<FinishController> self(this);
     ZantraCoroutine::CoroutineController::DoAfterGivenTime(kFadeDelay, [self] {
         FinishController* controller = self.Get();
         if (!controller) return;
-        if (IScreenFade* fade = controller->Fade.Get()) {
+        if (CrossfadeBehaviour* fade = Crossfade()) {
             fade->BeginTransition([self] {
                 if (FinishController* c = self.Get()) c->ResetWorld();
             });
@@ -114,7 +122,7 @@ void FinishController::MoveShip() {
 
 void FinishController::FixedUpdate() {
     // The developer shortcut for the editor's plot colours (the key M) needs a key the engine's input
-    // does not report; the colours come back through ResetGridColor when it does.
+    // does not report; once it does, the shortcut calls MiniGameController::ResetGridColor.
     if (!_shipMoving) return;
     IShipPath* path = ShipPath.Get();
     engine::SceneObject* ship = Ship.Get();
@@ -131,7 +139,9 @@ void FinishController::FixedUpdate() {
 void FinishController::ResetWorld() {
     GameConfig& config = GameConfig::Instance();
     PlayerData& data = PlayerData::Instance();
-    IFinishWorld* world = World.Get();
+    GameController* game = GameController::Instance();
+    game::Player* player = Player.Get();
+    MiniGameController* miniGames = player ? player->MiniGames.Get() : nullptr;
 
     _shipMoving = false;
     if (engine::SceneObject* ship = Ship.Get())
@@ -145,9 +155,9 @@ void FinishController::ResetWorld() {
         grids->ResetGridPrices();
         grids->ResetGrids();
     }
-    if (world) world->ChangeGridColor();
+    if (miniGames) miniGames->ChangeGridColor();
 
-    if (IFinishAvatar* player = Player.Get()) {
+    if (player) {
         player->GetTransform().SetParent(nullptr, true);
         player->ResetPlayerPos();
         player->ToggleShipAnimation(false);
@@ -170,18 +180,18 @@ void FinishController::ResetWorld() {
         calories->ChangeFatness(-static_cast<float>(calories->CalorieCapacity()), nullptr);
     }
 
-    if (world) {
-        world->SetPlayerFollowCamValues(true);
-        world->ResetRegionalWorkerControllers();
-        if (world->IsInGamePanelShown()) world->ResetInGamePanel();
+    if (game) {
+        game->SetPlayerFollowCamValues(true);
+        game->ResetRegionalWorkerControllers();
     }
+    if (InGamePanel* panel = InGamePanel::ActivePanel()) panel->Reset();
 
-    if (GameController* game = GameController::Instance()) game->IsPlayerOnFinish = false;
+    if (game) game->IsPlayerOnFinish = false;
     if (NavigationController* guide = NavigationController::Instance()) {
         guide->Toggle(true);
         guide->ResetNavigation();
     }
-    if (world) world->ToggleShipParticle(false);
+    if (engine::ParticleSystem* wake = ShipParticle.Get()) wake->Stop();
 
     Reset().Raise();
     FinishState& state = State();
@@ -191,7 +201,7 @@ void FinishController::ResetWorld() {
         if (State().resetCount == count) State().wasReset = false;
     });
 
-    if (IScreenFade* fade = Fade.Get()) fade->EndTransition(nullptr);
+    if (CrossfadeBehaviour* fade = Crossfade()) fade->EndTransition(nullptr);
 }
 
 }  // namespace game

@@ -6,11 +6,17 @@
 #include "engine/core/SceneObject.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
-#include "game/core/finish/IFinishWorld.h"
+#include "game/core/finish/IShipPath.h"
+
+namespace engine {
+class ParticleSystem;
+}
 
 namespace game {
 
+class CrossfadeBehaviour;
 class GridController;
+class Player;
 
 // The journey end: the avatar runs aboard the ship, the ship sails off along its path and, behind the
 // full-screen fade, the world goes back to its first state while the coins and the player level stay.
@@ -36,16 +42,18 @@ class FinishController : public engine::Behaviour {
     engine::Vector3 PlayerShipMovementPosition;
     engine::Vector3 PlayerInShipForwardPosition;
     engine::Ref<engine::SceneObject> Ship;
+    // The ship's wake, on during the ride.
+    engine::Ref<engine::ParticleSystem> ShipParticle;
     engine::Ref<IShipPath> ShipPath;
-    engine::Ref<IFinishAvatar> Player;
-    engine::Ref<IFinishWorld> World;
-    engine::Ref<IScreenFade> Fade;
+    engine::Ref<game::Player> Player;
     engine::Ref<game::GridController> GridController;
 
     void Start() override;
     void FixedUpdate() override;
 
   private:
+    // The game controller's crossfade, which covers the reset; without one the reset runs uncovered.
+    static CrossfadeBehaviour* Crossfade();
     void OnArrivedAtShip();
     void ResetWorld();
 

@@ -12,6 +12,7 @@
 #include "game/core/flow/GameController.h"
 #include "game/core/plots/GridBehaviour.h"
 #include "game/core/plots/GridController.h"
+#include "game/world/avatar/Player.h"
 #include "game/world/avatar/PlayerScooterBehaviour.h"
 #include "game/world/avatar/ScooterBehaviour.h"
 
@@ -47,8 +48,9 @@ void FinishPlaceBehaviour::OnTriggerEnter(engine::Collider& other) {
     if (!IsRequiredGridOpen() || _locker) return;
 
     // A ride ends at the finish: the scooter goes back to its stand, no longer taken.
-    if (IFinishAvatar* player = Player.Get())
-        if (auto* side = player->Object().GetComponent<PlayerScooterBehaviour>())
+    GameController* game = GameController::Instance();
+    if (game::Player* player = game ? game->Player() : nullptr)
+        if (PlayerScooterBehaviour* side = player->PlayerScooterBehaviour.Get())
             if (const ScooterBehaviour* scooter = side->Scooter();
                 scooter && scooter->IsScooterTaken && scooter->IsRiding)
                 side->ResetScooter();

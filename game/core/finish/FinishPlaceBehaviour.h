@@ -3,7 +3,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
-#include "game/core/finish/IFinishWorld.h"
 
 namespace game {
 
@@ -20,7 +19,6 @@ class FinishPlaceBehaviour : public engine::Behaviour {
     int RequiredGridId = 0;
     engine::Ref<engine::SceneObject> FinishCollider;
     engine::Ref<game::GridController> GridController;
-    engine::Ref<IFinishAvatar> Player;
 
     void Start() override;
     void OnTriggerEnter(engine::Collider& other) override;

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
 #include "game/activities/farms/FarmTool.h"
 #include "game/activities/farms/IBaseFarmer.h"
 #include "game/activities/farms/IEnergyFarmer.h"
 #include "game/activities/farms/IFarmer.h"
-#include "game/core/finish/IFinishWorld.h"
 #include "game/world/avatar/SpecialEffectsDictionary.h"
 
 namespace game {
@@ -25,7 +25,7 @@ class WaterTool;
 // start plot), loads the meters once the game is initialised, saves the position when the game stops and
 // holds the pending one-shot special effects. It is the player's own farmer: the farms drive the tools in
 // its hands.
-class Player : public IFinishAvatar, public IFarmer, public IBaseFarmer, public IEnergyFarmer {
+class Player : public engine::Behaviour, public IFarmer, public IBaseFarmer, public IEnergyFarmer {
   public:
     // Scene data.
     int StartGridId() const { return _startGridId; }
@@ -52,14 +52,15 @@ class Player : public IFinishAvatar, public IFarmer, public IBaseFarmer, public 
     // Stores the position when the avatar stands over a plot; otherwise keeps the stored one.
     void SavePlayerPosition();
     // On the start plot, at the player offset above it.
-    void ResetPlayerPos() override;
+    void ResetPlayerPos();
 
-    // The journey end's view of the avatar.
-    void DeinitializeMovement() override;
-    void InitializeMovement() override;
-    void ToggleRunAnimation(bool on) override;
-    void ToggleShipAnimation(bool on) override;
-    void ResetRage() override;
+    // What the journey end drives: the drag movement off and on, the run and boat poses, and rage mode
+    // ended at once.
+    void DeinitializeMovement();
+    void InitializeMovement();
+    void ToggleRunAnimation(bool on);
+    void ToggleShipAnimation(bool on);
+    void ResetRage();
 
     // The scooter side says the avatar rides its scooter (with the game's scooter switch on).
     bool IsRidingScooter() const;

@@ -8,15 +8,14 @@
 #include "game/core/finish/FinishPlaceBehaviour.h"
 #include "game/core/flow/GameController.h"
 #include "game/core/plots/GridController.h"
+#include "game/world/avatar/Player.h"
 #include "game/world/avatar/PlayerScooterBehaviour.h"
 #include "game/world/avatar/ScooterBehaviour.h"
-#include "tests/support/game/finish/RecordingFinishWorld.h"
 #include "tests/support/game/plots/PlotScene.h"
 
 namespace {
 
 using game::FinishPlaceBehaviour;
-using testsupport::game::RecordingFinishAvatar;
 
 // A finish spot that needs plot 4750 (closed at start) on the plot test map, with a popup manager.
 class FinishPlaceTest : public testsupport::game::PlotTest {
@@ -26,13 +25,12 @@ class FinishPlaceTest : public testsupport::game::PlotTest {
         BuildScene("4749");
         SetUpGrids();
         popups = &engine::SceneObject::Create("Popups").AddComponent<ZantraNavigation::PopupManager>();
-        avatar = &engine::SceneObject::Create("Player").AddComponent<RecordingFinishAvatar>();
+        avatar = &engine::SceneObject::Create("Player").AddComponent<game::Player>();
         blocker = &engine::SceneObject::Create("FinishBlocker");
         place = &engine::SceneObject::Create("FinishPlace").AddComponent<FinishPlaceBehaviour>();
         place->RequiredGridId = 4750;
         place->FinishCollider = blocker;
         place->GridController = controller;
-        place->Player = engine::Ref<game::IFinishAvatar>(avatar);
         RunFrames(1);
     }
     void EnableFinishMap() {
@@ -47,7 +45,7 @@ class FinishPlaceTest : public testsupport::game::PlotTest {
     }
 
     ZantraNavigation::PopupManager* popups = nullptr;
-    RecordingFinishAvatar* avatar = nullptr;
+    game::Player* avatar = nullptr;
     engine::SceneObject* blocker = nullptr;
     FinishPlaceBehaviour* place = nullptr;
 };
@@ -92,6 +90,7 @@ TEST_F(FinishPlaceTest, ARiddenScooterGoesBackToItsStandUntakenBeforeThePopup) {
     controller->OpenGrid(4750);
     RunFor(1.0);
     auto& side = avatar->Object().AddComponent<game::PlayerScooterBehaviour>();
+    avatar->PlayerScooterBehaviour = &side;
     auto& scooter = engine::SceneObject::Create("Scooter").AddComponent<game::ScooterBehaviour>();
     side.SetScooter(&scooter);
     int returned = 0;

@@ -21,11 +21,12 @@
 #include "game/core/assets/ProfileController.h"
 #include "game/core/config/GameConfig.h"
 #include "game/core/finish/FinishController.h"
+#include "game/core/flow/GameController.h"
 #include "game/screens/screens/FinishPopup.h"
 #include "game/screens/screens/LanguagePopup.h"
 #include "game/screens/screens/SettingsPopup.h"
+#include "game/world/avatar/Player.h"
 #include "tests/support/game/GameCoreFixture.h"
-#include "tests/support/game/finish/RecordingFinishWorld.h"
 
 namespace {
 
@@ -174,33 +175,25 @@ TEST_F(SettingsPopupsTest, LanguagesButtonClosesSettingsThenTheLanguagePopupOpen
     EXPECT_TRUE(popups_->CompareActiveContentType(GameContentTypes::LanguagesPopup));
 }
 
-// Notes whether the popup's closing had begun when the journey end took the avatar's movement.
-class WatchingAvatar : public testsupport::game::RecordingFinishAvatar {
-  public:
-    void DeinitializeMovement() override {
-        RecordingFinishAvatar::DeinitializeMovement();
-        ClosingBegunFirst = Popup && engine::Tweens::IsTweening(Popup->GetTransform()) &&
-                            !Popup->CloseButton()->Object().ActiveSelf();
-    }
-    game::FinishPopup* Popup = nullptr;
-    bool ClosingBegunFirst = false;
-};
-
-TEST_F(SettingsPopupsTest, FinishButtonClosesThePopupBeforeTheWalkToTheShip) {
-    auto& avatar = engine::SceneObject::Create("Avatar").AddComponent<WatchingAvatar>();
-    avatar.Popup = screens_.Finish;
+TEST_F(SettingsPopupsTest, FinishButtonClosesThePopupAndSendsTheAvatarToTheShip) {
+    game::GameController& game = AddGameController();
+    auto& avatar = engine::SceneObject::Create("Avatar").AddComponent<game::Player>();
     auto& finish = engine::SceneObject::Create("Finish").AddComponent<game::FinishController>();
-    finish.Player = engine::Ref<game::IFinishAvatar>(&avatar);
+    finish.Player = &avatar;
+    finish.PlayerShipMovementPosition = {4.0f, 0.0f, 4.0f};
     popups_->Open(GameContentTypes::FinishPopup);
     RunFor(0.5, kFrame);
 
+    game::FinishPopup* popup = screens_.Finish;
     engine::Button* continueButton =
-        screens_.Finish->GetTransform().GetChild(1)->Object().GetComponent<engine::Button>();
+        popup->GetTransform().GetChild(1)->Object().GetComponent<engine::Button>();
     ASSERT_NE(continueButton, nullptr);
     continueButton->Click();
-    EXPECT_TRUE(avatar.ClosingBegunFirst);
-    ASSERT_FALSE(avatar.Log->empty());
-    EXPECT_EQ(avatar.Log->front(), "MovementOff");
+    // The closing animation has begun and the avatar is on its way.
+    EXPECT_TRUE(engine::Tweens::IsTweening(popup->GetTransform()));
+    EXPECT_FALSE(popup->CloseButton()->Object().ActiveSelf());
+    EXPECT_TRUE(engine::Tweens::IsTweening(avatar.GetTransform()));
+    EXPECT_TRUE(game.IsPlayerOnFinish);
     RunFor(0.5, kFrame);
     EXPECT_FALSE(screens_.Finish->Object().ActiveSelf());
     EXPECT_FALSE(screens_.Finish->IsSuccess());

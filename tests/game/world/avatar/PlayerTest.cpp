@@ -11,7 +11,6 @@
 #include "game/core/config/GameConfig.h"
 #include "game/core/economy/CalorieController.h"
 #include "game/core/economy/EconomyController.h"
-#include "game/core/finish/IFinishWorld.h"
 #include "game/core/flow/GameController.h"
 #include "game/core/player/PlayerData.h"
 #include "game/core/plots/GridController.h"
@@ -116,7 +115,7 @@ TEST_F(PlayerTest, TheSpringEffectIsSwitchedOnOnlyWhenTheRemoteSwitchIsOn) {
 
 TEST_F(PlayerTest, TheJourneyEndDrivesTheAvatarThroughItsParts) {
     LoadWorld();
-    game::IFinishAvatar& finish = Avatar();
+    game::Player& finish = Avatar();
     engine::Animator& animator = AvatarAnimator();
     struct Row {
         const char* name;
