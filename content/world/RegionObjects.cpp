@@ -22,6 +22,7 @@
 #include "game/activities/map/MapController.h"
 #include "game/activities/map/MapRegion.h"
 #include "game/activities/minigames/CandyTreeBehaviour.h"
+#include "game/activities/pens/AnimalFarmBehaviour.h"
 #include "game/core/flow/GameController.h"
 #include "game/core/plots/GridBehaviour.h"
 #include "game/core/plots/GridController.h"
@@ -168,6 +169,9 @@ void BuildMap(std::span<const RegionRow> regions, std::span<const PlotRow> plots
             for (game::FarmBehaviour* farm :
                  grid->Object().GetComponentsInChildren<game::FarmBehaviour>(true))
                 region._farms.emplace_back(farm, farm->FarmType);
+            for (game::AnimalFarmBehaviour* pen :
+                 grid->Object().GetComponentsInChildren<game::AnimalFarmBehaviour>(true))
+                region._animalFarms.emplace_back(pen, pen->AnimalFarmType());
             for (game::EnergyFarmBehaviour* energy :
                  grid->Object().GetComponentsInChildren<game::EnergyFarmBehaviour>(true))
                 region._energyFarms.emplace_back(energy);

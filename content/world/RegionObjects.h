@@ -47,8 +47,8 @@ struct Regions {
 // Each region's worker controller, its barn on its plot's ground (entry zone, model, sign with one bar
 // per product, ten sacks, the workers' start point and the close-up camera) and its farm workers, hidden
 // until hired (a worker of energy drinks works a station, the others crop farms); then the map with one
-// region per row, holding the crop farms, energy-drink stations and candy trees that stand on the plots of
-// that region. The scene's game controller gets each region's controller. Build after the plots.
+// region per row, holding the crop farms, animal pens, energy-drink stations and candy trees that stand on
+// the plots of that region. The scene's game controller gets each region's controller. Build after the plots.
 Regions BuildRegions(std::span<const RegionRow> regions, std::span<const PlotRow> plots,
                      game::GridController& grids);
 

@@ -9,6 +9,7 @@
 #include "game/activities/farms/FarmBehaviour.h"
 #include "game/activities/map/MapRegion.h"
 #include "game/activities/minigames/CandyTreeBehaviour.h"
+#include "game/activities/pens/AnimalFarmBehaviour.h"
 #include "game/core/config/GameConfig.h"
 #include "game/core/finish/FinishController.h"
 #include "game/core/flow/GameController.h"
@@ -106,6 +107,7 @@ void MapController::OnRegionLockStatusChanged(MapRegion* unlocked, bool status) 
     if (!status || !unlocked || !config.FarmRegionCalorieMultiplierEnabled.Value()) return;
     const float step = config.FarmRegionCalorieMultiplier.Value();
     std::set<FarmType> farmTypes;
+    std::set<AnimalType> animalTypes;
     std::set<CandyTreeType> treeTypes;
     bool energyRaised = false;
     for (MapRegion* region : SortedRegions()) {
@@ -113,6 +115,10 @@ void MapController::OnRegionLockStatusChanged(MapRegion* unlocked, bool status) 
         for (const auto& [farm, type] : region->Farms()) {
             if (!farm || !farmTypes.insert(type).second) continue;
             RegionFarmUnlocked().Raise(type, NextMultiplier(*farm, step));
+        }
+        for (const auto& [pen, type] : region->AnimalFarms()) {
+            if (!pen || !animalTypes.insert(type).second) continue;
+            RegionAnimalUnlocked().Raise(type, NextMultiplier(*pen, step));
         }
         for (const auto& [tree, type] : region->Trees()) {
             if (!tree || !treeTypes.insert(type).second) continue;
@@ -135,6 +141,8 @@ void MapController::OnReset() {
             farm->SetCalorieMultiplier(1.0f);
             farm->CalorieMultiplierActivated = false;
         }
+        for (const auto& [pen, type] : r->AnimalFarms())
+            if (pen) pen->ResetRegionMultiplier();
         for (const engine::Ref<EnergyFarmBehaviour>& farm : r->EnergyFarms()) {
             if (!farm) continue;
             farm->SetCalorieMultiplier(1.0f);

@@ -13,16 +13,19 @@
 #include "game/activities/farms/FarmType.h"
 #include "game/activities/map/MapRegionData.h"
 #include "game/activities/minigames/CandyTreeType.h"
+#include "game/world/animals/AnimalType.h"
 
 namespace game {
 
+class AnimalFarmBehaviour;
 class CandyTreeBehaviour;
 class EnergyFarmBehaviour;
 class FarmBehaviour;
 
-// A region's crop farms and candy trees with their kinds, in the scene's order, which decides the farm
-// of a kind read first.
+// A region's crop farms, animal pens and candy trees with their kinds, in the scene's order, which decides
+// the farm of a kind read first.
 using SerializableFarms = std::vector<std::pair<engine::Ref<FarmBehaviour>, FarmType>>;
+using SerializableAnimalFarms = std::vector<std::pair<engine::Ref<AnimalFarmBehaviour>, AnimalType>>;
 using SerializableTrees = std::vector<std::pair<engine::Ref<CandyTreeBehaviour>, CandyTreeType>>;
 
 // One map region in the scene: its record (its own copy, made when it wakes), the box that covers it and
@@ -33,6 +36,7 @@ class MapRegion : public engine::Behaviour {
     MapRegionData _mapRegionData;
     engine::Ref<engine::BoxCollider> _boxCollider;
     SerializableFarms _farms;
+    SerializableAnimalFarms _animalFarms;
     SerializableTrees _trees;
     std::vector<engine::Ref<EnergyFarmBehaviour>> _energyFarms;
 
@@ -40,6 +44,7 @@ class MapRegion : public engine::Behaviour {
 
     MapRegionData& GetMapRegionData() { return *data_; }
     const SerializableFarms& Farms() const { return _farms; }
+    const SerializableAnimalFarms& AnimalFarms() const { return _animalFarms; }
     const SerializableTrees& Trees() const { return _trees; }
     const std::vector<engine::Ref<EnergyFarmBehaviour>>& EnergyFarms() const { return _energyFarms; }
     bool IsUnlocked() const { return data_->IsUnlocked(); }

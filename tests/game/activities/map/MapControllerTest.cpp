@@ -12,6 +12,7 @@
 #include "game/activities/map/MapController.h"
 #include "game/activities/map/MapRegion.h"
 #include "game/activities/minigames/CandyTreeBehaviour.h"
+#include "game/activities/pens/AnimalFarmBehaviour.h"
 #include "game/core/assets/GameContentTypes.h"
 #include "game/core/finish/FinishController.h"
 #include "game/core/flow/GameController.h"
@@ -26,7 +27,8 @@ using game::FarmType;
 using game::MapController;
 
 // Three regions with their bridges on plots 4749, 4760 and 4771. Region 1 holds a burger farm, a pizza
-// farm and a gummy-bear tree; region 2 a second burger farm and a donut farm; region 3 nothing.
+// farm, a pig pen and a gummy-bear tree; region 2 a second burger farm, a donut farm and a cow pen; region 3
+// nothing.
 class MapControllerTest : public testsupport::game::FarmSceneTest {
   protected:
     void SetUp() override {
@@ -51,6 +53,8 @@ class MapControllerTest : public testsupport::game::FarmSceneTest {
         burger2 = &AddFarm(4860, 2, FarmType::Burger);
         donut = &AddFarm(4861, 2, FarmType::Donut);
         energy = &AddPlot(4852).Object().AddComponent<game::EnergyFarmBehaviour>();
+        pig = &Pen(game::AnimalType::Pig);
+        cow = &Pen(game::AnimalType::Cow);
         engine::SceneObject& treeObject = engine::SceneObject::Create("Tree");
         tree = &treeObject.AddComponent<game::CandyTreeBehaviour>();
 
@@ -66,10 +70,12 @@ class MapControllerTest : public testsupport::game::FarmSceneTest {
             region._mapRegionData.BridgeGridID = kBridges[id - 1];
             if (id == 1) {
                 region._farms = {{burger1, FarmType::Burger}, {pizza, FarmType::Pizza}};
+                region._animalFarms = {{pig, game::AnimalType::Pig}};
                 region._trees = {{tree, CandyTreeType::GummyBear}};
                 region._energyFarms = {engine::Ref<game::EnergyFarmBehaviour>(energy)};
             } else if (id == 2) {
                 region._farms = {{burger2, FarmType::Burger}, {donut, FarmType::Donut}};
+                region._animalFarms = {{cow, game::AnimalType::Cow}};
             }
             object.SetActive(true);
             map->MapRegions.emplace_back(&region);
@@ -81,15 +87,22 @@ class MapControllerTest : public testsupport::game::FarmSceneTest {
         Run(0.1);
     }
 
+    static game::AnimalFarmBehaviour& Pen(game::AnimalType type) {
+        auto& pen = engine::SceneObject::Create("Pen").AddComponent<game::AnimalFarmBehaviour>();
+        pen._animalType = type;
+        return pen;
+    }
+
     void OpenBridge(int region) {
         bridges[region - 1]->SetIsOpen(true);
         game::GridController::GridOpened().Raise(bridges[region - 1]);
     }
 
-    // Burger (region 1), burger (region 2), pizza, donut, tree.
+    // Burger (region 1), burger (region 2), pizza, donut, pig, cow, tree.
     std::vector<float> Multipliers() const {
         return {burger1->CalorieMultiplier(), burger2->CalorieMultiplier(), pizza->CalorieMultiplier(),
-                donut->CalorieMultiplier(), tree->CalorieMultiplier()};
+                donut->CalorieMultiplier(),   pig->CalorieMultiplier(),     cow->CalorieMultiplier(),
+                tree->CalorieMultiplier()};
     }
 
     static constexpr int kBridges[3] = {4749, 4760, 4771};
@@ -101,6 +114,8 @@ class MapControllerTest : public testsupport::game::FarmSceneTest {
     game::FarmBehaviour* burger2 = nullptr;
     game::FarmBehaviour* pizza = nullptr;
     game::FarmBehaviour* donut = nullptr;
+    game::AnimalFarmBehaviour* pig = nullptr;
+    game::AnimalFarmBehaviour* cow = nullptr;
     game::CandyTreeBehaviour* tree = nullptr;
     game::EnergyFarmBehaviour* energy = nullptr;
     MapController* map = nullptr;
@@ -121,8 +136,9 @@ TEST_F(MapControllerTest, EachUnlockRaisesTheKindsBelowItByOneStep) {
         int region;
         std::vector<float> multipliers;
     } rows[] = {
-        {2, {2, 2, 2, 1, 2}},  // region 1's kinds; the donut farm stands in region 2 itself
-        {3, {4, 4, 4, 2, 4}},  // one more step on top of region 1's burger farm, which the second shares
+        {2, {2, 2, 2, 1, 2, 1, 2}},  // region 1's kinds; the donut farm and cow pen stand in region 2 itself
+        {3,
+         {4, 4, 4, 2, 4, 2, 4}},  // one more step on top of region 1's burger farm, which the second shares
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.region);
@@ -136,13 +152,13 @@ TEST_F(MapControllerTest, EachUnlockRaisesTheKindsBelowItByOneStep) {
     // A plot that is no region's bridge changes nothing.
     game::GridBehaviour& other = AddPlot(4900);
     game::GridController::GridOpened().Raise(&other);
-    EXPECT_EQ(Multipliers(), (std::vector<float>{4, 4, 4, 2, 4}));
+    EXPECT_EQ(Multipliers(), (std::vector<float>{4, 4, 4, 2, 4, 2, 4}));
     MapController::RegionFarmUnlocked().Unsubscribe(record);
 }
 
 TEST_F(MapControllerTest, ALaunchWithOpenBridgesRebuildsTheMultipliersInOrder) {
     Build({4749, 4760, 4771});
-    EXPECT_EQ(Multipliers(), (std::vector<float>{4, 4, 4, 2, 4}));
+    EXPECT_EQ(Multipliers(), (std::vector<float>{4, 4, 4, 2, 4, 2, 4}));
     EXPECT_FLOAT_EQ(energy->CalorieMultiplier(), 4.0f) << "the energy-drink farm of region 1";
     game::FinishController::Reset().Raise();
     EXPECT_FLOAT_EQ(energy->CalorieMultiplier(), 1.0f);
@@ -157,19 +173,19 @@ TEST_F(MapControllerTest, WithTheMultiplierOffUnlocksGrantNothing) {
     OpenBridge(3);
     EXPECT_TRUE(regions[2]->IsUnlocked());
     EXPECT_EQ(raised, 0);
-    EXPECT_EQ(Multipliers(), (std::vector<float>{1, 1, 1, 1, 1}));
+    EXPECT_EQ(Multipliers(), (std::vector<float>{1, 1, 1, 1, 1, 1, 1}));
     MapController::RegionFarmUnlocked().Unsubscribe(count);
 }
 
 TEST_F(MapControllerTest, TheJourneyResetTakesFarmsBackToOneAndTreesKeepTheirs) {
     Build({4749, 4760, 4771});
     game::FinishController::Reset().Raise();
-    EXPECT_EQ(Multipliers(), (std::vector<float>{1, 1, 1, 1, 4}));
+    EXPECT_EQ(Multipliers(), (std::vector<float>{1, 1, 1, 1, 1, 1, 4}));
     EXPECT_FALSE(burger1->CalorieMultiplierActivated);
     EXPECT_TRUE(tree->CalorieMultiplierActivated);
     // The next journey's first unlock starts the farms again from one step, while the tree adds on.
     OpenBridge(2);
-    EXPECT_EQ(Multipliers(), (std::vector<float>{2, 2, 2, 1, 6}));
+    EXPECT_EQ(Multipliers(), (std::vector<float>{2, 2, 2, 1, 2, 1, 6}));
 }
 
 TEST_F(MapControllerTest, ADestroyedControllerAndTreeListenNoLonger) {
