@@ -50,21 +50,28 @@ class Component : public Object {
 
   protected:
     Component() = default;
+    // The engine asks this on every component it wakes, enables or destroys; a flag answers faster than a
+    // dynamic cast.
+    explicit Component(bool behaviour) : behaviour_(behaviour) {}
 
   private:
     friend class SceneObject;
     friend class EngineCore;
+    friend class Behaviour;
     friend class detail::RunningList;
 
     SceneObject* owner_ = nullptr;
     std::map<std::string, MessageHandler, std::less<>> handlers_;
     bool awake_ = false;
     bool pendingDestroy_ = false;
+    const bool behaviour_ = false;
 };
 
 // A component with an enabled flag and the engine's callbacks.
 class Behaviour : public Component {
   public:
+    Behaviour() : Component(true) {}
+
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     // Enabled, and its object active in the hierarchy.
@@ -99,6 +106,8 @@ class Behaviour : public Component {
     friend class SceneObject;
     friend class detail::RunningList;
     void OnWake() final { Awake(); }
+    // The component as a behaviour, or null.
+    static Behaviour* Of(Component* c) { return c && c->behaviour_ ? static_cast<Behaviour*>(c) : nullptr; }
 
     bool enabled_ = true;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet

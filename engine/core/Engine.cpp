@@ -14,7 +14,7 @@ void Engine::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
     EngineCore::AddPhaseHook(phase, std::move(hook));
 }
 
-void Engine::AddHostGoneListener(std::function<void(Object&)> listener) {
+void Engine::AddHostGoneListener(std::function<void(SceneObject&, const Component*)> listener) {
     EngineCore::AddHostGoneListener(std::move(listener));
 }
 

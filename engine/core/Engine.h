@@ -7,7 +7,8 @@
 
 namespace engine {
 
-class Object;
+class Component;
+class SceneObject;
 
 // The parts of a frame that services plug into, in the order the frame runs them:
 //   Completions   work handed to the main thread (HTTP answers, service callbacks)
@@ -45,9 +46,11 @@ class Engine {
     // theirs once (from a function-local static) and keep their own state resettable.
     static void AddPhaseHook(FramePhase phase, std::function<void()> hook);
     // Told about a scene object that stops being active in the hierarchy (deactivated, or about to be
-    // destroyed) and about a component about to be destroyed, before their disable and destroy callbacks,
-    // so that what they host (routines) stops with them. Code, like a phase hook: register it once.
-    static void AddHostGoneListener(std::function<void(Object&)> listener);
+    // destroyed; the component is null) and about a component of it about to be destroyed, before their
+    // disable and destroy callbacks, so that what they host (routines) stops with them. Code, like a phase
+    // hook: register it once.
+    static void AddHostGoneListener(
+        std::function<void(SceneObject& object, const Component* component)> listener);
 
     // Runs one frame. With the manual clock (tests and the headless application) the clock first
     // moves on by `dt` seconds; with a real clock `dt` is ignored and the clock is read.

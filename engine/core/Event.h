@@ -7,12 +7,13 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
-#include <typeindex>
-#include <unordered_map>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/detail/BlockList.h"
+#include "engine/core/detail/HashIndex.h"
 
 namespace engine {
 
@@ -36,7 +37,7 @@ class Delegate {
     requires std::is_base_of_v<Base, C> Delegate(C* target, void (Base::*method)(Args...))
         : invoke_(&CallMember<C, Base>),
           target_(static_cast<const void*>(target)),
-          method_type_(typeid(method)),
+          method_type_(&typeid(method)),
           kind_(Kind::Member) {
         static_assert(sizeof(method) <= sizeof(key_));
         std::memcpy(key_, &method, sizeof(method));
@@ -48,9 +49,9 @@ class Delegate {
     requires(std::is_invocable_v<F&, Args...> && !std::is_same_v<std::decay_t<F>, Delegate>) static Delegate
         Wrap(F&& callable) {
         Delegate d;
-        d.fn_ = std::function<void(Args...)>(std::forward<F>(callable));
-        if (d.fn_) d.invoke_ = &CallCallable;
-        d.identity_ = std::make_shared<char>(0);
+        auto fn = std::make_shared<const std::function<void(Args...)>>(std::forward<F>(callable));
+        if (*fn) d.invoke_ = &CallCallable;
+        d.callable_ = std::move(fn);
         d.kind_ = Kind::Callable;
         return d;
     }
@@ -71,7 +72,7 @@ class Delegate {
 
     bool IsValid() const { return invoke_ != nullptr; }
     // False once the object the delegate is bound to has been destroyed.
-    bool IsTargetAlive() const { return !has_life_ || (life_ && life_->Alive); }
+    bool IsTargetAlive() const { return !life_ || life_->Alive; }
 
     template <class... CallArgs>
     void operator()(CallArgs&&... args) const {
@@ -87,10 +88,10 @@ class Delegate {
             case Kind::Free:
                 return std::memcmp(key_, o.key_, sizeof(key_)) == 0;
             case Kind::Member:
-                return target_ == o.target_ && method_type_ == o.method_type_ &&
+                return target_ == o.target_ && *method_type_ == *o.method_type_ &&
                        std::memcmp(key_, o.key_, sizeof(key_)) == 0;
             case Kind::Callable:
-                return identity_ == o.identity_;
+                return callable_ == o.callable_;
         }
         return false;
     }
@@ -115,7 +116,7 @@ class Delegate {
                 break;
             }
             case Kind::Callable:
-                mix(reinterpret_cast<std::uintptr_t>(identity_.get()));
+                mix(reinterpret_cast<std::uintptr_t>(callable_.get()));
                 break;
         }
         return static_cast<std::size_t>(h ^ (h >> 33));
@@ -128,10 +129,7 @@ class Delegate {
     template <class T>
     void BindLife(const T* target) {
         if constexpr (std::is_base_of_v<Object, T>) {
-            if (target) {
-                life_ = target->Life();
-                has_life_ = true;
-            }
+            if (target) life_ = target->Life();
         }
     }
 
@@ -147,25 +145,25 @@ class Delegate {
         C* target = static_cast<C*>(const_cast<void*>(d.target_));
         (target->*method)(std::forward<Args>(args)...);
     }
-    static void CallCallable(const Delegate& d, Args... args) { d.fn_(std::forward<Args>(args)...); }
+    static void CallCallable(const Delegate& d, Args... args) { (*d.callable_)(std::forward<Args>(args)...); }
 
     Invoker invoke_ = nullptr;
-    std::function<void(Args...)> fn_;  // a wrapped callable only
-    const void* target_ = nullptr;
-    std::type_index method_type_ = typeid(void);
-    unsigned char key_[16] = {};
-    std::shared_ptr<char> identity_;
-    std::shared_ptr<LifeToken> life_;
-    bool has_life_ = false;
+    const void* target_ = nullptr;                 // a member function's object
+    const std::type_info* method_type_ = nullptr;  // a member function's type
+    unsigned char key_[16] = {};                   // the function or member function pointer
+    // A wrapped callable; the wrap's identity, shared by its copies.
+    std::shared_ptr<const std::function<void(Args...)>> callable_;
+    std::shared_ptr<LifeToken> life_;  // set when bound to an engine object
     Kind kind_ = Kind::None;
 };
 
 // An ordered list of handlers. A raise calls each handler once, in subscription order, over the list as
 // it stood when the raise began; an exception from a handler reaches the raiser and ends that raise.
 //
-// Subscribing and unsubscribing cost O(1) amortised: removal leaves a hole that a later compaction closes,
-// a long list finds the most recent equal registration through an index by the delegates' hash, and the
-// list is copied only when a raise in progress still walks it.
+// Subscribing and unsubscribing cost O(1) amortised: subscribing appends, removal leaves a hole that a
+// later compaction closes, a long list finds the most recent equal registration through an index by the
+// delegates' hash (built by the first removal that needs it), and the list is copied only when a raise in
+// progress still walks it.
 template <class... Args>
 class Event {
   public:
@@ -191,6 +189,7 @@ class Event {
     // Removes the most recent registration equal to the handler; returns whether one was found.
     bool Unsubscribe(const Handler& handler) {
         if (!list_) return false;
+        if (!list_->indexed && list_->Live() > kIndexFrom) Writable().BuildIndex();
         const std::uint32_t at = list_->FindLast(handler);
         if (at == kNone) return false;
         // A copy keeps the places of the slots, so `at` still names the registration.
@@ -218,8 +217,9 @@ class Event {
         if (!list_) return;
         const std::shared_ptr<const List> snapshot = list_;
         bool dead = false;
-        for (const Slot& slot : snapshot->slots) {
-            const Handler& h = slot.handler;
+        const auto& slots = snapshot->slots;
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            const Handler& h = slots[i];
             if (!h.IsValid()) continue;
             if (!h.IsTargetAlive()) {
                 dead = true;
@@ -240,49 +240,51 @@ class Event {
 
   private:
     static constexpr std::uint32_t kNone = static_cast<std::uint32_t>(-1);
-    // Lists longer than this keep the index; shorter ones are searched from the end.
+    // A removal from a list longer than this indexes it (the index then stays up to date until the next
+    // compaction); shorter lists are searched from the end.
     static constexpr std::size_t kIndexFrom = 8;
 
-    struct Slot {
-        Handler handler;  // invalid = removed
-        // The neighbouring slots whose handlers hash alike, while the list keeps its index.
+    // Handlers' hash bits, kept beside the handlers so that indexing a long list reads only these.
+    static constexpr std::uint32_t kLive = 0x80000000u;
+    static std::uint32_t KeyOf(const Handler& h) { return static_cast<std::uint32_t>(h.Hash()) & ~kLive; }
+
+    struct Tag {
+        std::uint32_t key = 0;  // the handler's key with kLive set; 0 for a removed handler
+        // The neighbouring slots whose handlers have the same key, while the list keeps its index.
         std::uint32_t prev = kNone, next = kNone;
     };
 
     struct List {
-        std::vector<Slot> slots;
+        detail::BlockList<Handler> slots;   // invalid = removed
+        detail::BlockList<Tag, 1024> tags;  // one per slot
         std::size_t holes = 0;
         bool indexed = false;
-        std::unordered_map<std::size_t, std::uint32_t> last;  // hash -> latest slot with it
+        detail::HashIndex last;  // key -> latest slot with it
 
         std::size_t Live() const { return slots.size() - holes; }
 
         void Append(Handler handler) {
             const auto at = static_cast<std::uint32_t>(slots.size());
-            slots.push_back(Slot{std::move(handler)});
-            if (indexed)
-                Link(at);
-            else if (Live() > kIndexFrom)
-                BuildIndex();
+            tags.push_back(Tag{KeyOf(handler) | kLive});
+            slots.push_back(std::move(handler));
+            if (indexed) Link(at);
         }
 
         std::uint32_t FindLast(const Handler& handler) const {
             if (indexed) {
-                auto it = last.find(handler.Hash());
-                if (it == last.end()) return kNone;
-                for (std::uint32_t i = it->second; i != kNone; i = slots[i].prev)
-                    if (slots[i].handler == handler) return i;
+                for (std::uint32_t i = last.Find(KeyOf(handler)); i != kNone; i = tags[i].prev)
+                    if (slots[i] == handler) return i;
                 return kNone;
             }
             for (std::size_t i = slots.size(); i-- > 0;)
-                if (slots[i].handler.IsValid() && slots[i].handler == handler)
-                    return static_cast<std::uint32_t>(i);
+                if ((tags[i].key & kLive) && slots[i] == handler) return static_cast<std::uint32_t>(i);
             return kNone;
         }
 
         void Remove(std::uint32_t at) {
             if (indexed) Unlink(at);
-            slots[at] = Slot{};
+            slots[at] = Handler{};
+            tags[at] = Tag{};
             ++holes;
         }
 
@@ -291,8 +293,9 @@ class Event {
             if (holes > Live() && holes >= kIndexFrom) Compact();
             if (Live() == 0) {
                 slots.clear();
+                tags.clear();
                 holes = 0;
-                last.clear();
+                last.Reset(0);
                 indexed = false;
             }
         }
@@ -300,52 +303,51 @@ class Event {
         void Compact() {
             std::size_t w = 0;
             for (std::size_t r = 0; r < slots.size(); ++r) {
-                if (!slots[r].handler.IsValid()) continue;
-                if (w != r) slots[w].handler = std::move(slots[r].handler);
+                if (!(tags[r].key & kLive)) continue;
+                if (w != r) {
+                    slots[w] = std::move(slots[r]);
+                    tags[w] = tags[r];
+                }
                 ++w;
             }
-            slots.resize(w);
+            slots.truncate(w);
+            tags.truncate(w);
             holes = 0;
-            if (Live() > kIndexFrom) {
-                BuildIndex();
-            } else {
-                last.clear();
-                indexed = false;
-            }
+            // Places have moved: the next removal indexes the list again if it is still long.
+            last.Reset(0);
+            indexed = false;
         }
 
         void BuildIndex() {
-            last.clear();
-            last.reserve(slots.size());
+            last.Reset(Live());
             indexed = true;
-            for (std::uint32_t i = 0; i < slots.size(); ++i) {
-                slots[i].prev = slots[i].next = kNone;
-                if (slots[i].handler.IsValid()) Link(i);
+            for (std::uint32_t i = 0; i < tags.size(); ++i) {
+                tags[i].prev = tags[i].next = kNone;
+                if (tags[i].key & kLive) Link(i);
             }
         }
 
         void Link(std::uint32_t at) {
-            auto [it, fresh] = last.try_emplace(slots[at].handler.Hash(), at);
-            if (fresh) return;
-            slots[it->second].next = at;
-            slots[at].prev = it->second;
-            it->second = at;
+            const std::uint32_t prev = last.Put(tags[at].key & ~kLive, at);
+            if (prev == kNone) return;
+            tags[prev].next = at;
+            tags[at].prev = prev;
         }
 
         void Unlink(std::uint32_t at) {
-            const std::uint32_t prev = slots[at].prev, next = slots[at].next;
-            if (prev != kNone) slots[prev].next = next;
+            const std::uint32_t prev = tags[at].prev, next = tags[at].next;
+            if (prev != kNone) tags[prev].next = next;
             if (next != kNone) {
-                slots[next].prev = prev;
+                tags[next].prev = prev;
                 return;
             }
-            // The latest of its hash: the one before it becomes the latest.
-            auto it = last.find(slots[at].handler.Hash());
-            assert(it != last.end() && it->second == at && "event index out of step");
+            // The latest of its key: the one before it becomes the latest.
+            const std::uint32_t key = tags[at].key & ~kLive;
+            assert(last.Find(key) == at && "event index out of step");
             if (prev != kNone)
-                it->second = prev;
+                last.Put(key, prev);
             else
-                last.erase(it);
+                last.Erase(key);
         }
     };
 
@@ -362,7 +364,7 @@ class Event {
         if (!list_) return;
         List& list = Writable();
         for (std::uint32_t i = 0; i < list.slots.size(); ++i) {
-            const Handler& h = list.slots[i].handler;
+            const Handler& h = list.slots[i];
             if (h.IsValid() && !h.IsTargetAlive()) list.Remove(i);
         }
         if (list.holes > 0) list.Compact();

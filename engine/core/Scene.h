@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/SiblingList.h"
 
 namespace engine {
 
@@ -33,7 +34,7 @@ class Scene {
     std::string name_;
     bool loaded_ = false;
     bool persistent_ = false;
-    std::vector<std::unique_ptr<SceneObject>> roots_;
+    SiblingList roots_;
 };
 
 enum class LoadSceneMode { Single, Additive };

@@ -19,7 +19,7 @@ SceneObject::SceneObject(std::string name, std::unique_ptr<Transform> transform)
 
 SceneObject::~SceneObject() {
     // Children go first so that nothing below outlives what it hangs from; every reference reads absent.
-    children_.clear();
+    children_.Clear();
     for (auto& c : components_) c->MarkDead();
     components_.clear();
     MarkDead();
@@ -38,11 +38,11 @@ SceneObject& SceneObject::CreateWithTransform(std::string name, std::unique_ptr<
         SceneObject& p = parent->Object();
         ref.parent_ = &p;
         ref.scene_ = p.scene_;
-        p.children_.push_back(std::move(obj));
+        p.children_.PushBack(std::move(obj));
     } else {
         Scene& scene = core.Scenes().Target();
         ref.scene_ = &scene;
-        scene.roots_.push_back(std::move(obj));
+        scene.roots_.PushBack(std::move(obj));
     }
     EngineCore::RefreshActive(ref);
     return ref;
@@ -55,7 +55,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
     auto& core = EngineCore::Get();
     if (core.WakingSuspended() || !activeInHierarchy_ || pendingDestroy_) return;
     core.WakeComponent(ref);
-    if (auto* b = dynamic_cast<Behaviour*>(&ref))
+    if (auto* b = Behaviour::Of(&ref))
         if (b->Enabled() && !b->enabledCalled_ && activeInHierarchy_ && !pendingDestroy_ &&
             !b->IsPendingDestroy())
             core.Enable(*b);
@@ -104,12 +104,9 @@ void SceneObject::DontDestroyOnLoad(SceneObject& object) {
     Scene& target = core.Scenes().Persistent();
     Scene* from = root->scene_;
     if (from == &target || !from) return;
-    auto it =
-        std::find_if(from->roots_.begin(), from->roots_.end(), [&](auto& p) { return p.get() == root; });
-    if (it == from->roots_.end()) return;
-    std::unique_ptr<SceneObject> moved = std::move(*it);
-    from->roots_.erase(it);
-    target.roots_.push_back(std::move(moved));
+    std::unique_ptr<SceneObject> moved = from->roots_.Take(*root);
+    if (!moved) return;
+    target.roots_.PushBack(std::move(moved));
     std::vector<SceneObject*> stack{root};
     while (!stack.empty()) {
         SceneObject* o = stack.back();
@@ -123,13 +120,14 @@ void SceneObject::ForEachLoadedObject(const std::function<bool(SceneObject&)>& v
     std::function<bool(SceneObject&)> walk = [&](SceneObject& o) {
         if (o.pendingDestroy_ && !o.IsAlive()) return false;
         if (visit(o)) return true;
-        for (std::size_t i = 0; i < o.children_.size(); ++i)
-            if (walk(*o.children_[i])) return true;
+        // By place: the visitor may add objects meanwhile.
+        for (const auto& child : o.children_)
+            if (walk(*child)) return true;
         return false;
     };
     auto visitScene = [&](Scene& s) {
-        for (std::size_t i = 0; i < s.roots_.size(); ++i)
-            if (walk(*s.roots_[i])) return true;
+        for (const auto& root : s.roots_)
+            if (walk(*root)) return true;
         return false;
     };
     auto& scenes = EngineCore::Get().Scenes();

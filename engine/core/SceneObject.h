@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/SiblingList.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -83,7 +84,8 @@ class SceneObject : public Object {
     Transform& GetTransform() const { return *transform_; }
     Scene* GetScene() const { return scene_; }
     SceneObject* Parent() const { return parent_; }
-    const std::vector<std::unique_ptr<SceneObject>>& Children() const { return children_; }
+    // In sibling order.
+    const SiblingList& Children() const { return children_; }
 
     template <class T, class... A>
     T& AddComponent(A&&... args) {
@@ -145,6 +147,7 @@ class SceneObject : public Object {
     friend class Scene;
     friend class EngineCore;
     friend class detail::RunningList;
+    friend class SiblingList;
 
     explicit SceneObject(std::string name, std::unique_ptr<Transform> transform);
     static SceneObject& CreateWithTransform(std::string name, std::unique_ptr<Transform> transform,
@@ -170,7 +173,8 @@ class SceneObject : public Object {
     SceneObject* parent_ = nullptr;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
-    std::vector<std::unique_ptr<SceneObject>> children_;
+    SiblingList children_;
+    std::size_t slot_ = SiblingList::kNoSlot;  // place in the list that owns it
 };
 
 }  // namespace engine

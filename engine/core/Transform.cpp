@@ -1,7 +1,5 @@
 #include "engine/core/Transform.h"
 
-#include <algorithm>
-
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/detail/EngineCore.h"
@@ -132,21 +130,15 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 
 int Transform::GetSiblingIndex() const {
     SceneObject& o = Object();
-    const auto& list = o.Parent() ? o.Parent()->Children() : EngineCore::RootsOf(*o.GetScene());
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i].get() == &o) return static_cast<int>(i);
-    return 0;
+    return static_cast<int>(EngineCore::OwningList(o).IndexOf(o));
 }
 
 void Transform::SetSiblingIndex(int index) {
     SceneObject& o = Object();
-    auto& list = EngineCore::SiblingList(o);
-    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &o; });
-    if (it == list.end()) return;
-    std::unique_ptr<SceneObject> self = std::move(*it);
-    list.erase(it);
-    std::size_t at = index < 0 ? 0 : std::min(static_cast<std::size_t>(index), list.size());
-    list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), std::move(self));
+    auto& list = EngineCore::OwningList(o);
+    std::unique_ptr<SceneObject> self = list.Take(o);
+    if (!self) return;
+    list.Insert(index < 0 ? 0 : static_cast<std::size_t>(index), std::move(self));
 }
 
 void Transform::SetAsLastSibling() {
@@ -169,17 +161,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     EngineCore::CollectActive(o, wereActive);
     bool wasActive = o.ActiveInHierarchy();
 
-    auto& from = EngineCore::SiblingList(o);
-    auto it = std::find_if(from.begin(), from.end(), [&](auto& p) { return p.get() == &o; });
-    if (it == from.end()) return;
-    std::unique_ptr<SceneObject> self = std::move(*it);
-    from.erase(it);
+    std::unique_ptr<SceneObject> self = EngineCore::OwningList(o).Take(o);
+    if (!self) return;
     Scene* scene = newParent ? newParent->GetScene() : o.GetScene();
     o.parent_ = newParent;
     if (newParent)
-        newParent->children_.push_back(std::move(self));
+        newParent->children_.PushBack(std::move(self));
     else
-        EngineCore::MutableRoots(*scene).push_back(std::move(self));
+        EngineCore::MutableRoots(*scene).PushBack(std::move(self));
     EngineCore::SetSceneOfTree(o, scene);
 
     if (worldPositionStays) {

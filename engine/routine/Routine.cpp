@@ -219,6 +219,9 @@ struct RoutineEntry : std::enable_shared_from_this<RoutineEntry> {
     Ref<Behaviour> host;
     const Behaviour* hostPtr = nullptr;
     const SceneObject* object = nullptr;
+    // The routines hosted on the same object, in start order.
+    RoutineEntry* prevOnObject = nullptr;
+    RoutineEntry* nextOnObject = nullptr;
     std::uint64_t order = 0;
 
     Wait::Kind kind = Wait::Kind::NextFrame;
@@ -252,13 +255,18 @@ struct RunnerState {
     std::size_t finished = 0;
     int iterating = 0;
     std::vector<std::shared_ptr<RoutineEntry>> endOfFrame, physicsStep;
-    std::unordered_map<const SceneObject*, std::size_t> perObject;
+    // The running routines of each host object, so that a host gone stops its own without a search.
+    struct Hosted {
+        RoutineEntry* first = nullptr;
+        RoutineEntry* last = nullptr;
+    };
+    std::unordered_map<const SceneObject*, Hosted> perObject;
     std::uint64_t nextOrder = 0;
 };
 
 void RunRoutinePhase();
 void RunQueue(bool physics);
-void OnHostGone(Object& gone);
+void StopHosted(const SceneObject& object, const Component* host);
 
 void FreeState(RunnerState* old) {
     for (auto& e : old->entries) e->done = true;
@@ -278,16 +286,20 @@ RunnerState& State() {
         Engine::AddPhaseHook(FramePhase::Routines, [] { RunRoutinePhase(); });
         Engine::AddPhaseHook(FramePhase::EndOfFrame, [] { RunQueue(false); });
         Engine::AddPhaseHook(FramePhase::AfterPhysics, [] { RunQueue(true); });
-        Engine::AddHostGoneListener([](Object& gone) { OnHostGone(gone); });
+        Engine::AddHostGoneListener(
+            [](SceneObject& object, const Component* host) { StopHosted(object, host); });
         return true;
     }();
     (void)hooked;
     return **state;
 }
 
-void Compact() {
+// After a pass, whose cost follows the running routines anyway; elsewhere once half have finished, so that
+// stopping n routines one by one costs O(n).
+void Compact(bool afterPass) {
     auto& s = State();
     if (s.iterating > 0 || s.finished == 0) return;
+    if (!afterPass && s.finished * 2 <= s.entries.size()) return;
     std::erase_if(s.entries, [](const std::shared_ptr<RoutineEntry>& e) { return e->done; });
     s.finished = 0;
 }
@@ -376,8 +388,13 @@ void RoutineEntry::Finish() {
     executing = false;
     auto& s = State();
     ++s.finished;
-    if (auto it = s.perObject.find(object); it != s.perObject.end() && --it->second == 0)
-        s.perObject.erase(it);
+    if (auto it = s.perObject.find(object); it != s.perObject.end()) {
+        auto& hosted = it->second;
+        (prevOnObject ? prevOnObject->nextOnObject : hosted.first) = nextOnObject;
+        (nextOnObject ? nextOnObject->prevOnObject : hosted.last) = prevOnObject;
+        prevOnObject = nextOnObject = nullptr;
+        if (!hosted.first) s.perObject.erase(it);
+    }
     // Freeing the frames runs their locals' destructors, which may start or stop routines.
     auto frames = std::move(stack);
     stack.clear();
@@ -430,7 +447,7 @@ void RunRoutinePhase() {
         e->Advance();
     }
     --s.iterating;
-    Compact();
+    Compact(true);
 }
 
 void RunQueue(bool physics) {
@@ -451,28 +468,28 @@ void RunQueue(bool physics) {
         e->Advance();
     }
     --s.iterating;
-    Compact();
+    Compact(true);
 }
 
-void OnHostGone(Object& gone) {
+// Stops the routines hosted on the object (only the given host's, when one is given) in start order,
+// including any that stopping them starts there.
+void StopHosted(const SceneObject& object, const Component* host) {
     auto& s = State();
-    const SceneObject* object = nullptr;
-    const Behaviour* behaviour = nullptr;
-    if (auto* o = dynamic_cast<SceneObject*>(&gone)) {
-        object = o;
-    } else if (auto* b = dynamic_cast<Behaviour*>(&gone)) {
-        behaviour = b;
-        object = &b->Object();
-    } else {
-        return;
-    }
-    if (s.perObject.find(object) == s.perObject.end()) return;
     ++s.iterating;
-    for (std::size_t i = 0; i < s.entries.size(); ++i) {
-        RoutineEntry& e = *s.entries[i];
-        if (e.done || e.object != object) continue;
-        if (behaviour && e.hostPtr != behaviour) continue;
-        e.Stop();
+    for (;;) {
+        auto it = s.perObject.find(&object);
+        if (it == s.perObject.end()) break;
+        // Most objects host one routine: the rest are listed only when there are more.
+        std::shared_ptr<RoutineEntry> first;
+        std::vector<std::shared_ptr<RoutineEntry>> more;
+        for (RoutineEntry* e = it->second.first; e; e = e->nextOnObject) {
+            if (e->done || e->stopRequested || (host && static_cast<const Component*>(e->hostPtr) != host))
+                continue;
+            (first ? more.emplace_back() : first) = e->shared_from_this();
+        }
+        if (!first) break;
+        first->Stop();
+        for (auto& e : more) e->Stop();
     }
     --s.iterating;
 }
@@ -497,7 +514,7 @@ RoutineHandle Routines::Start(Behaviour& host, Routine routine) {
         return {};
     }
     auto& s = State();
-    if (s.iterating == 0 && s.finished > s.entries.size() / 2) Compact();
+    Compact(false);
     auto e = std::make_shared<RoutineEntry>();
     e->stack.push_back(std::move(routine));
     e->host = Ref<Behaviour>(host);
@@ -505,19 +522,18 @@ RoutineHandle Routines::Start(Behaviour& host, Routine routine) {
     e->object = &object;
     e->order = s.nextOrder++;
     s.entries.push_back(e);
-    ++s.perObject[&object];
+    auto& hosted = s.perObject[&object];
+    e->prevOnObject = hosted.last;
+    (hosted.last ? hosted.last->nextOnObject : hosted.first) = e.get();
+    hosted.last = e.get();
     RoutineHandle handle(e);
     e->Advance();
     return handle;
 }
 
 void Routines::StopAll(Behaviour& host) {
-    auto& s = State();
-    ++s.iterating;
-    for (std::size_t i = 0; i < s.entries.size(); ++i)
-        if (s.entries[i]->hostPtr == &host) s.entries[i]->Stop();
-    --s.iterating;
-    Compact();
+    StopHosted(host.Object(), &host);
+    Compact(false);
 }
 
 std::size_t Routines::RunningCount() {

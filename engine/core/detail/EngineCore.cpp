@@ -48,9 +48,9 @@ void EngineCore::AddHostGoneListener(HostGoneListener listener) {
     HostGoneListeners().push_back(std::move(listener));
 }
 
-void EngineCore::NotifyHostGone(Object& gone) {
+void EngineCore::NotifyHostGone(SceneObject& object, const Component* component) {
     auto& listeners = HostGoneListeners();
-    for (std::size_t i = 0; i < listeners.size(); ++i) Guarded([&] { listeners[i](gone); });
+    for (std::size_t i = 0; i < listeners.size(); ++i) Guarded([&] { listeners[i](object, component); });
 }
 
 EngineCore::SuspendWaking::SuspendWaking() {
@@ -126,7 +126,7 @@ void EngineCore::Activate(SceneObject& root) {
             if (!o->activeInHierarchy_ || o->pendingDestroy_) break;
             WakeComponent(*c);
             if (!cref || !o->activeInHierarchy_ || o->pendingDestroy_) break;
-            if (auto* b = dynamic_cast<Behaviour*>(c))
+            if (auto* b = Behaviour::Of(c))
                 if (b->enabled_ && !b->enabledCalled_ && !b->pendingDestroy_) Enable(*b);
         }
     }
@@ -141,12 +141,43 @@ void EngineCore::DeactivateObjects(const std::vector<Ref<SceneObject>>& objects)
         std::vector<Ref<Component>> comps;
         for (auto& c : o->components_) comps.emplace_back(c.get());
         for (auto& cref : comps)
-            if (auto* b = dynamic_cast<Behaviour*>(cref.Get()))
+            if (auto* b = Behaviour::Of(cref.Get()))
                 if (b->enabledCalled_ && !o->activeInHierarchy_) Disable(*b);
     }
 }
 
 // ---------------------------------------------------------------- destruction
+
+namespace {
+// A list for a destruction walk, kept between walks so that destroying many objects allocates no lists; a
+// walk started inside another (a destroy callback loading a scene) takes one of its own. Holds nothing
+// between walks, so it is no process state.
+template <class T>
+class Scratch {
+  public:
+    Scratch() {
+        if (auto& pool = Pool(); !pool.empty()) {
+            list_ = std::move(pool.back());
+            pool.pop_back();
+        }
+    }
+    ~Scratch() {
+        list_.clear();
+        Pool().push_back(std::move(list_));
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    std::vector<T>& operator*() { return list_; }
+    std::vector<T>* operator->() { return &list_; }
+
+  private:
+    static std::vector<std::vector<T>>& Pool() {
+        static std::vector<std::vector<T>> pool;
+        return pool;
+    }
+    std::vector<T> list_;
+};
+}  // namespace
 
 void EngineCore::RequestDestroy(detail::DestroyQueue::Request request, float delay) {
     if (delay > 0.0f) {
@@ -155,12 +186,16 @@ void EngineCore::RequestDestroy(detail::DestroyQueue::Request request, float del
     }
     if (SceneObject* o = request.object.Get()) {
         if (o->pendingDestroy_) return;
-        std::vector<SceneObject*> stack{o};
-        while (!stack.empty()) {
-            SceneObject* x = stack.back();
-            stack.pop_back();
-            x->pendingDestroy_ = true;
-            for (auto& c : x->children_) stack.push_back(c.get());
+        o->pendingDestroy_ = true;
+        if (!o->children_.empty()) {
+            Scratch<SceneObject*> stack;
+            for (auto& c : o->children_) stack->push_back(c.get());
+            while (!stack->empty()) {
+                SceneObject* x = stack->back();
+                stack->pop_back();
+                x->pendingDestroy_ = true;
+                for (auto& c : x->children_) stack->push_back(c.get());
+            }
         }
     } else if (Component* c = request.component.Get()) {
         if (c->pendingDestroy_) return;
@@ -173,9 +208,9 @@ void EngineCore::RequestDestroy(detail::DestroyQueue::Request request, float del
 
 void EngineCore::DestroyComponentNow(Component& c) {
     Ref<Component> ref(c);
-    NotifyHostGone(c);
+    NotifyHostGone(c.Object(), &c);
     if (!ref) return;
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (auto* b = Behaviour::Of(&c)) {
         if (b->enabledCalled_) Disable(*b);
         if (ref && b->awake_) Guarded([&] { b->OnDestroy(); });
     }
@@ -190,44 +225,48 @@ void EngineCore::DestroyComponentNow(Component& c) {
 }
 
 void EngineCore::DestroyObjectNow(SceneObject& root) {
-    std::vector<Ref<SceneObject>> objects;
-    std::vector<SceneObject*> stack{&root};
-    while (!stack.empty()) {
-        SceneObject* x = stack.back();
-        stack.pop_back();
-        x->pendingDestroy_ = true;
-        objects.emplace_back(*x);
-        for (auto it = x->children_.rbegin(); it != x->children_.rend(); ++it) stack.push_back(it->get());
+    // The subtree depth first in sibling order.
+    Scratch<Ref<SceneObject>> objects;
+    {
+        Scratch<SceneObject*> stack;
+        stack->push_back(&root);
+        while (!stack->empty()) {
+            SceneObject* x = stack->back();
+            stack->pop_back();
+            x->pendingDestroy_ = true;
+            objects->emplace_back(*x);
+            for (auto it = x->children_.rbegin(); it != x->children_.rend(); ++it)
+                stack->push_back(it->get());
+        }
     }
-    for (auto& ref : objects)
+    for (auto& ref : *objects)
         if (SceneObject* o = ref.Get()) NotifyHostGone(*o);
-    for (auto& ref : objects)
+    for (auto& ref : *objects)
         if (SceneObject* o = ref.Get())
             for (std::size_t i = 0; i < o->components_.size(); ++i)
-                if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get()))
+                if (auto* b = Behaviour::Of(o->components_[i].get()))
                     if (b->enabledCalled_) Disable(*b);
-    for (auto& ref : objects) {
-        SceneObject* o = ref.Get();
-        if (!o) continue;
-        std::vector<Ref<Component>> comps;
-        for (auto& c : o->components_) comps.emplace_back(c.get());
-        for (auto& cref : comps)
-            if (auto* b = dynamic_cast<Behaviour*>(cref.Get()))
-                if (b->awake_) Guarded([&] { b->OnDestroy(); });
+    {
+        Scratch<Ref<Component>> comps;
+        for (auto& ref : *objects) {
+            SceneObject* o = ref.Get();
+            if (!o) continue;
+            comps->clear();
+            for (auto& c : o->components_) comps->emplace_back(c.get());
+            for (auto& cref : *comps)
+                if (auto* b = Behaviour::Of(cref.Get()))
+                    if (b->awake_) Guarded([&] { b->OnDestroy(); });
+        }
     }
     Ref<SceneObject> rootRef(root);
     if (!rootRef) return;
     // Late enables from the destroy callbacks of the subtree are undone without further callbacks.
-    for (auto& ref : objects)
+    for (auto& ref : *objects)
         if (SceneObject* o = ref.Get())
             for (auto& c : o->components_)
-                if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+                if (auto* b = Behaviour::Of(c.get()))
                     if (b->enabledCalled_) Unlist(*b);
-    auto& list = SiblingList(root);
-    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &root; });
-    if (it == list.end()) return;
-    std::unique_ptr<SceneObject> dead = std::move(*it);
-    list.erase(it);
+    std::unique_ptr<SceneObject> dead = OwningList(root).Take(root);
     dead.reset();
 }
 
@@ -252,8 +291,7 @@ void EngineCore::UnloadNow(Scene& scene) {
         DestroyObjectNow(root);
         // A destroy callback may have moved the object away; it is no longer this scene's concern.
         if (!scene.roots_.empty() && scene.roots_.front().get() == &root) {
-            auto dead = std::move(scene.roots_.front());
-            scene.roots_.erase(scene.roots_.begin());
+            std::unique_ptr<SceneObject> dead = scene.roots_.Take(root);
         }
     }
     scene.loaded_ = false;

@@ -56,10 +56,9 @@ class EngineCore {
     void UnloadNow(Scene& scene);
     void DestroyAllWithoutCallbacks();
 
-    static const std::vector<std::unique_ptr<SceneObject>>& RootsOf(const Scene& s) { return s.roots_; }
-    static std::vector<std::unique_ptr<SceneObject>>& MutableRoots(Scene& s) { return s.roots_; }
+    static SiblingList& MutableRoots(Scene& s) { return s.roots_; }
     // The list that owns the object: its parent's children or its scene's roots.
-    static std::vector<std::unique_ptr<SceneObject>>& SiblingList(SceneObject& o) {
+    static SiblingList& OwningList(SceneObject& o) {
         return o.parent_ ? o.parent_->children_ : o.scene_->roots_;
     }
     static void SetSceneOfTree(SceneObject& o, Scene* scene);
@@ -68,12 +67,12 @@ class EngineCore {
     static void RunHooks(FramePhase phase);
 
     // Told about a scene object that stops being active in the hierarchy (deactivated, or about to be
-    // destroyed) and about a component about to be destroyed, before their disable and destroy callbacks.
-    // The routine runner stops what they host. Listeners are code, like phase hooks: they survive
-    // process-state resets, so register them once.
-    using HostGoneListener = std::function<void(Object&)>;
+    // destroyed; the component is null) and about a component of it about to be destroyed, before their
+    // disable and destroy callbacks. The routine runner stops what they host. Listeners are code, like
+    // phase hooks: they survive process-state resets, so register them once.
+    using HostGoneListener = std::function<void(SceneObject& object, const Component* component)>;
     static void AddHostGoneListener(HostGoneListener listener);
-    static void NotifyHostGone(Object& gone);
+    static void NotifyHostGone(SceneObject& object, const Component* component = nullptr);
 
   private:
     using HookTable = std::array<std::vector<std::function<void()>>, kFramePhaseCount>;

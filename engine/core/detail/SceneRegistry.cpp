@@ -82,7 +82,7 @@ const Template* SceneRegistry::TemplateOf(std::string_view name) const {
 void SceneRegistry::FreeAll() {
     pendingLoads_.clear();
     auto freeRoots = [](Scene& s) {
-        while (!s.roots_.empty()) s.roots_.pop_back();
+        while (!s.roots_.empty()) s.roots_.PopBack();
     };
     for (auto& s : loaded_) freeRoots(*s);
     if (persistent_) freeRoots(*persistent_);

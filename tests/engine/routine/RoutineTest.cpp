@@ -346,4 +346,31 @@ TEST_F(RoutineTest, EveryRoutineCarriesItsDefiningClassAndItsName) {
     }
 }
 
+// Marks when the routine's frame is freed, that is when the routine stops.
+struct FreedMark {
+    std::string name;
+    ~FreedMark() { Mark("freed " + name); }
+};
+Routine Holding(std::string name) {
+    FreedMark mark{std::move(name)};
+    for (;;) co_await engine::NextFrame();
+}
+
+TEST_F(RoutineTest, AGoneHostStopsItsOwnRoutinesInStartOrderAndLeavesTheOthersOnItsObject) {
+    auto& other = object->AddComponent<Host>();
+    Routines::Start(*host, Holding("a1"));
+    auto b1 = Routines::Start(other, Holding("b1"));
+    Routines::Start(*host, Holding("a2"));
+    Routines::Start(*host, Holding("a3"));
+    engine::SceneObject::Destroy(*host);
+    RunFrames(1);
+    EXPECT_THAT(Trace(), ElementsAre("1:freed a1", "1:freed a2", "1:freed a3"));
+    EXPECT_TRUE(b1.IsRunning());
+    Trace().clear();
+    Routines::Start(other, Holding("b2"));
+    object->SetActive(false);
+    EXPECT_THAT(Trace(), ElementsAre("1:freed b1", "1:freed b2"));
+    EXPECT_EQ(Routines::RunningCount(), 0u);
+}
+
 }  // namespace

@@ -1,0 +1,158 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Event.h"
+#include "engine/core/SceneObject.h"
+#include "engine/routine/Routine.h"
+
+// Costs that must grow with the work and no faster: each benchmark runs at 1,000 and 16,000 items, and its
+// per_item counter (time per item) should stay about the same between the two.
+//
+// The event benchmarks do the same 16,000 subscriptions (or removals) in every pass, on 16 events of 1,000
+// handlers or on one of 16,000, so that both sizes use the same memory and only the length of the list
+// differs. The destruction benchmarks destroy a world of N objects in one frame, so the world grows with N;
+// their second argument 1 starts each timed pass with cold caches, as when a scene built long before is torn
+// down (with warm caches, argument 0, 1,000 objects fit in the processor's private cache and 16,000 do not,
+// so those figures also show the memory hierarchy).
+namespace {
+
+constexpr std::size_t kHandlersPerPass = 16000;
+
+// Evicts the caches: sweeps a buffer larger than the last-level cache.
+void ColdCaches() {
+    static std::vector<unsigned char> sweep(64u << 20);
+    for (std::size_t i = 0; i < sweep.size(); i += 64) sweep[i] = static_cast<unsigned char>(sweep[i] + 1);
+    benchmark::ClobberMemory();
+}
+
+void PerItem(benchmark::State& state, std::size_t items) {
+    state.counters["per_item"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * items,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+struct Listener {
+    int calls = 0;
+    void On(int) { ++calls; }
+};
+
+// Member-function subscriptions on distinct objects, N to an event.
+void BM_Subscribe(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    std::vector<Listener> listeners(kHandlersPerPass);
+    std::vector<engine::Event<int>> events(kHandlersPerPass / n);
+    for (auto _ : state) {
+        for (std::size_t e = 0; e < events.size(); ++e)
+            for (std::size_t i = 0; i < n; ++i) events[e].Subscribe(&listeners[e * n + i], &Listener::On);
+        benchmark::DoNotOptimize(events.back().Count());
+        state.PauseTiming();
+        for (auto& e : events) e.Clear();
+        state.ResumeTiming();
+    }
+    PerItem(state, kHandlersPerPass);
+}
+BENCHMARK(BM_Subscribe)->Arg(1000)->Arg(16000)->Unit(benchmark::kMicrosecond);
+
+// N subscriptions to an event, removed in a shuffled order.
+void BM_UnsubscribeShuffled(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    std::vector<Listener> listeners(kHandlersPerPass);
+    std::vector<engine::Event<int>> events(kHandlersPerPass / n);
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(42));
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (std::size_t e = 0; e < events.size(); ++e)
+            for (std::size_t i = 0; i < n; ++i) events[e].Subscribe(&listeners[e * n + i], &Listener::On);
+        state.ResumeTiming();
+        for (std::size_t e = 0; e < events.size(); ++e)
+            for (std::size_t i : order) events[e].Unsubscribe(&listeners[e * n + i], &Listener::On);
+        benchmark::DoNotOptimize(events.back().Count());
+    }
+    PerItem(state, kHandlersPerPass);
+}
+BENCHMARK(BM_UnsubscribeShuffled)->Arg(1000)->Arg(16000)->Unit(benchmark::kMicrosecond);
+
+engine::Event<int>& Static() {
+    static engine::Event<int> e;
+    return e;
+}
+
+// Subscribes to a static event while enabled, as plots and workers do.
+struct Subscriber : engine::Behaviour {
+    int calls = 0;
+    void OnEnable() override { Static().Subscribe(this, &Subscriber::On); }
+    void OnDisable() override { Static().Unsubscribe(this, &Subscriber::On); }
+    void On(int) { ++calls; }
+};
+
+// Hosts one routine, waiting on a timer as most of the game's routines do (stepping them is measured in
+// RoutinesBench).
+struct Host : engine::Behaviour {
+    void Start() override { engine::Routines::Start(*this, Idle()); }
+    engine::Routine Idle() {
+        for (;;) co_await engine::WaitForSeconds(3600.0f);
+    }
+};
+
+// N children of one parent, each with a behaviour subscribed to a static event, destroyed in one frame
+// (each leaves its parent, the running list and the event).
+void BM_DestroySubscribers(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::Engine::ResetProcessState();
+        Static().Clear();
+        auto& parent = engine::SceneObject::Create("parent");
+        std::vector<engine::SceneObject*> children;
+        children.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            auto& child = engine::SceneObject::Create("child", &parent.GetTransform());
+            child.AddComponent<Subscriber>();
+            children.push_back(&child);
+        }
+        engine::Engine::RunFrame(1.0 / 60);
+        if (state.range(1) != 0) ColdCaches();
+        state.ResumeTiming();
+        for (auto* child : children) engine::SceneObject::Destroy(*child);
+        engine::Engine::RunFrame(1.0 / 60);
+        benchmark::DoNotOptimize(Static().Count());
+    }
+    PerItem(state, n);
+    engine::Engine::ResetProcessState();
+    Static().Clear();
+}
+BENCHMARK(BM_DestroySubscribers)->ArgsProduct({{1000, 16000}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+// N root objects, each hosting a running routine, destroyed in one frame.
+void BM_DestroyRoutineHosts(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::Engine::ResetProcessState();
+        std::vector<engine::SceneObject*> hosts;
+        hosts.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            auto& host = engine::SceneObject::Create("host");
+            host.AddComponent<Host>();
+            hosts.push_back(&host);
+        }
+        engine::Engine::RunFrame(1.0 / 60);
+        if (state.range(1) != 0) ColdCaches();
+        state.ResumeTiming();
+        for (auto* host : hosts) engine::SceneObject::Destroy(*host);
+        engine::Engine::RunFrame(1.0 / 60);
+        benchmark::DoNotOptimize(engine::Routines::RunningCount());
+    }
+    PerItem(state, n);
+    engine::Engine::ResetProcessState();
+}
+BENCHMARK(BM_DestroyRoutineHosts)->ArgsProduct({{1000, 16000}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+}  // namespace
