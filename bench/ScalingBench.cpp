@@ -18,7 +18,8 @@
 // differs. The destruction benchmarks destroy a world of N objects in one frame, so the world grows with N;
 // their second argument 1 starts each timed pass with cold caches, as when a scene built long before is torn
 // down (with warm caches, argument 0, 1,000 objects fit in the processor's private cache and 16,000 do not,
-// so those figures also show the memory hierarchy).
+// so those figures also show the memory hierarchy). The idle frames over the same worlds show what a plain
+// walk over N objects costs per object at each size, on the same memory.
 namespace {
 
 constexpr std::size_t kHandlersPerPass = 16000;
@@ -101,58 +102,71 @@ struct Host : engine::Behaviour {
     }
 };
 
-// N children of one parent, each with a behaviour subscribed to a static event, destroyed in one frame
-// (each leaves its parent, the running list and the event).
-void BM_DestroySubscribers(benchmark::State& state) {
+// Builds a world of N objects, each with one behaviour of type B (children of one parent, or roots), runs a
+// frame so that they are all enabled and started, then times one frame in which every object is destroyed
+// (destroy != 0) or nothing happens. The idle frame is what any frame over that world costs (its update
+// passes look at every running behaviour): the destroying frame costs that and the destruction.
+template <class B>
+void TimeFrame(benchmark::State& state, bool asChildren, bool destroy) {
     const auto n = static_cast<std::size_t>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         engine::Engine::ResetProcessState();
         Static().Clear();
-        auto& parent = engine::SceneObject::Create("parent");
-        std::vector<engine::SceneObject*> children;
-        children.reserve(n);
+        engine::SceneObject* parent = asChildren ? &engine::SceneObject::Create("parent") : nullptr;
+        std::vector<engine::SceneObject*> objects;
+        objects.reserve(n);
         for (std::size_t i = 0; i < n; ++i) {
-            auto& child = engine::SceneObject::Create("child", &parent.GetTransform());
-            child.AddComponent<Subscriber>();
-            children.push_back(&child);
+            auto& o = engine::SceneObject::Create("object", parent ? &parent->GetTransform() : nullptr);
+            o.AddComponent<B>();
+            objects.push_back(&o);
         }
         engine::Engine::RunFrame(1.0 / 60);
         if (state.range(1) != 0) ColdCaches();
         state.ResumeTiming();
-        for (auto* child : children) engine::SceneObject::Destroy(*child);
+        if (destroy)
+            for (auto* o : objects) engine::SceneObject::Destroy(*o);
         engine::Engine::RunFrame(1.0 / 60);
         benchmark::DoNotOptimize(Static().Count());
+        benchmark::DoNotOptimize(engine::Routines::RunningCount());
     }
     PerItem(state, n);
     engine::Engine::ResetProcessState();
     Static().Clear();
 }
-BENCHMARK(BM_DestroySubscribers)->ArgsProduct({{1000, 16000}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+// N children of one parent, each with a behaviour subscribed to a static event, destroyed in one frame
+// (each leaves its parent, the running list and the event).
+void BM_DestroySubscribers(benchmark::State& state) {
+    TimeFrame<Subscriber>(state, true, true);
+}
+void BM_IdleFrameOfSubscribers(benchmark::State& state) {
+    TimeFrame<Subscriber>(state, true, false);
+}
+BENCHMARK(BM_DestroySubscribers)
+    ->ArgsProduct({{1000, 16000}, {0, 1}})
+    ->MinTime(0.2)
+    ->Unit(benchmark::kMicrosecond);
+// Each pass rebuilds the world untimed, so a short timed part needs a short minimum time.
+BENCHMARK(BM_IdleFrameOfSubscribers)
+    ->ArgsProduct({{1000, 16000}, {0, 1}})
+    ->MinTime(0.02)
+    ->Unit(benchmark::kMicrosecond);
 
 // N root objects, each hosting a running routine, destroyed in one frame.
 void BM_DestroyRoutineHosts(benchmark::State& state) {
-    const auto n = static_cast<std::size_t>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        engine::Engine::ResetProcessState();
-        std::vector<engine::SceneObject*> hosts;
-        hosts.reserve(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            auto& host = engine::SceneObject::Create("host");
-            host.AddComponent<Host>();
-            hosts.push_back(&host);
-        }
-        engine::Engine::RunFrame(1.0 / 60);
-        if (state.range(1) != 0) ColdCaches();
-        state.ResumeTiming();
-        for (auto* host : hosts) engine::SceneObject::Destroy(*host);
-        engine::Engine::RunFrame(1.0 / 60);
-        benchmark::DoNotOptimize(engine::Routines::RunningCount());
-    }
-    PerItem(state, n);
-    engine::Engine::ResetProcessState();
+    TimeFrame<Host>(state, false, true);
 }
-BENCHMARK(BM_DestroyRoutineHosts)->ArgsProduct({{1000, 16000}, {0, 1}})->Unit(benchmark::kMicrosecond);
+void BM_IdleFrameOfRoutineHosts(benchmark::State& state) {
+    TimeFrame<Host>(state, false, false);
+}
+BENCHMARK(BM_DestroyRoutineHosts)
+    ->ArgsProduct({{1000, 16000}, {0, 1}})
+    ->MinTime(0.2)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleFrameOfRoutineHosts)
+    ->ArgsProduct({{1000, 16000}, {0, 1}})
+    ->MinTime(0.02)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

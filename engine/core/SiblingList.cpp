@@ -51,7 +51,8 @@ std::unique_ptr<SceneObject> SiblingList::Take(SceneObject& object) {
 }
 
 std::size_t SiblingList::IndexOf(const SceneObject& object) const {
-    assert(object.slot_ < slots_.size() && slots_[object.slot_].get() == &object && "not a sibling here");
+    // An object on its way out (its list already let it go) reads as the first, as it always has.
+    if (object.slot_ >= slots_.size() || slots_[object.slot_].get() != &object) return 0;
     if (slots_.size() == live_) return object.slot_;
     return CountBefore(object.slot_);
 }

@@ -98,7 +98,7 @@ class SiblingList {
     void Insert(std::size_t index, std::unique_ptr<SceneObject> object);
     // Takes the object out, keeping the order of the rest; null when it is not in this list.
     std::unique_ptr<SceneObject> Take(SceneObject& object);
-    // The object's sibling index; it must be in this list.
+    // The object's sibling index; 0 when it is not in this list.
     std::size_t IndexOf(const SceneObject& object) const;
     // Frees the objects, first to last; the list reads empty while they go.
     void Clear();

@@ -171,9 +171,10 @@ class Scratch {
     std::vector<T>* operator->() { return &list_; }
 
   private:
+    // Never freed, so that a walk during the process's exit still finds it.
     static std::vector<std::vector<T>>& Pool() {
-        static std::vector<std::vector<T>> pool;
-        return pool;
+        static auto* pool = new std::vector<std::vector<T>>();
+        return *pool;
     }
     std::vector<T> list_;
 };
