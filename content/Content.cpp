@@ -13,7 +13,9 @@
 
 namespace content {
 
-void RegisterContent() {
+namespace {
+
+void RegisterServices() {
     engine::Application::SetIdentifier(ApplicationIdentifier);
     engine::Application::SetVersion(ApplicationVersion);
 
@@ -28,7 +30,19 @@ void RegisterContent() {
     RegisterLanguages();
     RegisterLevels();
     RegisterBootScene();
+}
+
+}  // namespace
+
+// The map first: a map that cannot make a world stops the start before anything else is registered.
+void RegisterContent() {
     RegisterMainScene();
+    RegisterServices();
+}
+
+void RegisterContent(const std::filesystem::path& mapFile) {
+    RegisterMainScene(mapFile);
+    RegisterServices();
 }
 
 }  // namespace content

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 namespace content {
 
 // The scene that the application starts in.
@@ -11,8 +13,10 @@ inline constexpr const char* ApplicationIdentifier = "com.zantra.tondera";
 // The version the game reports; the backend compares it with the lowest version it still serves.
 inline constexpr const char* ApplicationVersion = "1.18";
 
-// Gives the engine the game's identifier and version, and registers the shipped scenes, templates and tables.
-// Call after every process-state reset.
+// Gives the engine the game's identifier and version, and registers the shipped scenes, templates and tables;
+// the main scene over the shipped map or over the map of `mapFile`. Call after every process-state reset.
+// Throws content::MapDataError (content/world/MapDataError.h) when the map cannot make a world.
 void RegisterContent();
+void RegisterContent(const std::filesystem::path& mapFile);
 
 }  // namespace content

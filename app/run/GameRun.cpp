@@ -12,6 +12,7 @@
 #include "app/run/TouchScript.h"
 #include "app/run/TouchSink.h"
 #include "content/Content.h"
+#include "content/world/MapDataError.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -83,7 +84,12 @@ std::variant<RunSummary, std::string> RunGame(const RunOptions& options) {
     // defaults and no service reaches out.
     platform::DefaultReachability::Instance().Script(platform::NetworkReachability::None);
 
-    content::RegisterContent();
+    try {
+        content::RegisterContent();
+    } catch (const content::MapDataError& e) {
+        engine::Engine::ResetProcessState();
+        return std::string(e.what());
+    }
     engine::Engine::Boot(content::BootScene);
 
     const double dt = 1.0 / options.Fps;

@@ -1,16 +1,9 @@
 #include "content/world/PlotBuilder.h"
 
-#include "content/world/FarmObjects.h"
-
 #include <string>
 #include <vector>
 
-#include "content/world/ActivitySpots.h"
-#include "content/world/EnergyFarmObjects.h"
-#include "content/world/FarmObjects.h"
-#include "content/world/GymActivities.h"
-#include "content/world/PenObjects.h"
-#include "content/world/PickupObjects.h"
+#include "content/world/PlotObjects.h"
 #include "content/world/WorldLayers.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
@@ -56,46 +49,6 @@ void RegisterLandIcon() {
 
 }  // namespace
 
-void BuildSpot(PlotSpot spot, engine::Transform& ground, int index, int plotId) {
-    const engine::Vector3 at{kSpotSpacing * static_cast<float>(index), 0.0f, 0.0f};
-    switch (spot) {
-        case PlotSpot::WalkingPad:
-            BuildWalkingPad(ground, at);
-            break;
-        case PlotSpot::BoxingBag:
-            BuildBoxingBag(ground, at);
-            break;
-        case PlotSpot::CandyTree:
-            // One tree per plot at most, so the plot's id keys its saved count.
-            BuildCandyTree(ground, at, plotId);
-            break;
-        case PlotSpot::EnergyCenter:
-            BuildEnergyCentre(ground, at);
-            break;
-        case PlotSpot::Barbell:
-            BuildBarbell(ground, at);
-            break;
-        case PlotSpot::GymMat:
-            BuildGymMat(ground, at);
-            break;
-        case PlotSpot::RopeJump:
-            BuildRopeJump(ground, at);
-            break;
-        case PlotSpot::ClimbingWall:
-            BuildClimbingWall(ground, at);
-            break;
-        case PlotSpot::CropFarm:
-            BuildCropFarm(ground, at, game::FarmType::Burger, 3, 3);
-            break;
-        case PlotSpot::EnergyFarm:
-            BuildEnergyFarm(ground, at);
-            break;
-        case PlotSpot::AnimalPen:
-            BuildAnimalPen(ground, at);
-            break;
-    }
-}
-
 game::GridBehaviour& BuildPlot(const PlotRow& row, engine::Transform* parent) {
     engine::SceneObject& root = engine::SceneObject::Create("Grid_" + std::to_string(row.Id), parent);
     root.GetTransform().SetPosition(game::GridController::CalculateWorldPosition(row.Id));
@@ -113,8 +66,10 @@ game::GridBehaviour& BuildPlot(const PlotRow& row, engine::Transform* parent) {
     auto& floor = ground.AddComponent<engine::BoxCollider>();
     floor.Size = {2.0f * kHalf, kWallThickness, 2.0f * kHalf};
     floor.Center = {0.0f, -kWallThickness / 2.0f, 0.0f};
-    for (std::size_t i = 0; i < row.Spots.size(); ++i)
-        BuildSpot(row.Spots[i], ground.GetTransform(), static_cast<int>(i), row.Id);
+    // Objects without a place of their own stand side by side along x.
+    for (std::size_t i = 0; i < row.Objects.size(); ++i)
+        PreparePlotObject(row.Objects[i], {kSpotSpacing * static_cast<float>(i), 0.0f, 0.0f})(
+            ground.GetTransform(), row.Id);
 
     engine::SceneObject& canvas = Child("Canvas", t, {0.0f, 0.1f, 0.0f});
     engine::SceneObject& energy = Child("Energy", canvas.GetTransform());

@@ -17,11 +17,8 @@ namespace content {
 
 // Builds the plot manager and one plot per row, each named "Grid_<id>" at its world position: the ground
 // (a solid floor on the layer "Grid"; the manager's set-up hides it while the plot is closed) with the
-// row's spots on it, the price sign, the purchase trigger and the four walls.
+// row's objects on it, the price sign, the purchase trigger and the four walls.
 game::GridController& BuildPlots(std::span<const PlotRow> rows);
 game::GridBehaviour& BuildPlot(const PlotRow& row, engine::Transform* parent);
-
-// A plot's spots are placed on its ground, side by side along x.
-void BuildSpot(PlotSpot spot, engine::Transform& ground, int index, int plotId);
 
 }  // namespace content

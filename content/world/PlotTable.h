@@ -1,22 +1,17 @@
 #pragma once
 
+#include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace content {
 
-// What can stand on a plot.
-enum class PlotSpot {
-    WalkingPad,
-    BoxingBag,
-    CandyTree,
-    EnergyCenter,
-    Barbell,
-    GymMat,
-    RopeJump,
-    ClimbingWall,
-    CropFarm,
-    EnergyFarm,
-    AnimalPen
+// One scene object standing on a plot: its kind ("CandyTree", "CropFarm", ...; see PlotObjects.h) and the
+// settings in which it differs from the kind's defaults, as the map data gives them.
+struct PlotObject {
+    std::string Kind;
+    nlohmann::json Settings = nlohmann::json::object();
 };
 
 // One land plot of a world: what the scene editor would set on it. Fields left at their defaults keep the
@@ -28,7 +23,7 @@ struct PlotRow {
     // The map region the plot belongs to.
     int Region = 1;
     // Placed on the plot's ground, so they appear with the plot.
-    std::vector<PlotSpot> Spots = {};
+    std::vector<PlotObject> Objects = {};
     // Bought with rewarded adverts instead of energy.
     bool Rewarded = false;
     float RequiredRewardedAmount = 0.0f;
@@ -40,7 +35,7 @@ struct PlotRow {
     std::vector<int> LinkedGridIds = {};
 };
 
-// The shipped game's plots.
+// The shipped game's plots, from the shipped map file (MapData.h).
 const std::vector<PlotRow>& ShippedPlots();
 
 }  // namespace content

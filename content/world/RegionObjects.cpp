@@ -186,21 +186,6 @@ void BuildMap(std::span<const RegionRow> regions, std::span<const PlotRow> plots
 
 }  // namespace
 
-const std::vector<RegionRow>& ShippedRegions() {
-    static const std::vector<RegionRow> rows = {
-        {.RegionId = 1,
-         .BridgeGridId = 4749,
-         .BarnGridId = 4854,
-         .Products = {WorkerCollectTypes::Burger, WorkerCollectTypes::Pizza, WorkerCollectTypes::Donut},
-         .Workers = {{WorkerCollectTypes::Burger, {4855}}}},
-        {.RegionId = 2,
-         .BridgeGridId = 4760,
-         .BarnGridId = 4761,
-         .Products = {WorkerCollectTypes::Pig, WorkerCollectTypes::Cow, WorkerCollectTypes::Strawberry}},
-    };
-    return rows;
-}
-
 Regions BuildRegions(std::span<const RegionRow> regions, std::span<const PlotRow> plots,
                      game::GridController& grids) {
     // The scene's game controller starts the hired workers at launch and clears them at the journey reset.

@@ -34,7 +34,7 @@ struct RegionRow {
     std::vector<WorkerRow> Workers = {};
 };
 
-// The shipped game's regions.
+// The shipped game's regions, from the shipped map file (MapData.h).
 const std::vector<RegionRow>& ShippedRegions();
 
 struct Regions {

@@ -1,5 +1,7 @@
 #include "content/world/WorldBuilder.h"
 
+#include <memory>
+
 #include "content/world/AvatarBuilder.h"
 #include "content/world/CharacterObjects.h"
 #include "content/world/EnergyFarmObjects.h"
@@ -42,12 +44,28 @@ World BuildWorld(std::span<const PlotRow> plots, int startGridId) {
     return world;
 }
 
-void RegisterMainScene() {
+World BuildMainScene(const MapData& map) {
+    World world = BuildWorld(map.Plots, map.StartGridId);
+    BuildRegions(map.Regions, map.Plots, *world.Grids);
+    return world;
+}
+
+namespace {
+
+void RegisterOver(std::shared_ptr<const MapData> map) {
     for (const char* name : {MainScene, V118MainScene})
-        engine::SceneManager::RegisterScene(name, [](engine::Scene&) {
-            const World world = BuildWorld(ShippedPlots(), StartGridId);
-            BuildRegions(ShippedRegions(), ShippedPlots(), *world.Grids);
-        });
+        engine::SceneManager::RegisterScene(name, [map](engine::Scene&) { BuildMainScene(*map); });
+}
+
+}  // namespace
+
+void RegisterMainScene() {
+    // The shipped map is read once per process; the scene keeps no copy of its own.
+    RegisterOver(std::shared_ptr<const MapData>(&ShippedMap(), [](const MapData*) {}));
+}
+
+void RegisterMainScene(const std::filesystem::path& mapFile) {
+    RegisterOver(std::make_shared<const MapData>(LoadMapData(mapFile)));
 }
 
 }  // namespace content

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <filesystem>
 #include <span>
 
 #include "content/flow/GameFlowBuilder.h"
 #include "content/screens/GameScreens.h"
+#include "content/world/MapData.h"
 #include "content/world/PlotTable.h"
 
 namespace game {
@@ -17,10 +19,9 @@ class Player;
 namespace content {
 
 // The shipped main scene, under both names the boot scene loads (the remote switch "v118MapEnabled"
-// chooses), and its start plot.
+// chooses).
 inline constexpr const char* MainScene = "Main";
 inline constexpr const char* V118MainScene = "V118Scene";
-inline constexpr int StartGridId = 4749;
 
 struct World {
     game::GameController* Game = nullptr;
@@ -37,7 +38,12 @@ struct World {
 // this over the shipped plots; tests build it over small tables of their own.
 World BuildWorld(std::span<const PlotRow> plots, int startGridId);
 
-// Registers the main scene under both names.
+// The main scene over a map: the world over its plots, then its regions.
+World BuildMainScene(const MapData& map);
+
+// Registers the main scene under both names, over the shipped map or over the map of `mapFile`, which is
+// read and checked at once (MapDataError when it cannot make a world).
 void RegisterMainScene();
+void RegisterMainScene(const std::filesystem::path& mapFile);
 
 }  // namespace content

@@ -127,9 +127,9 @@ TEST_F(AvatarContentTest, TheMainSceneIsTheShippedPlotTableWithTheAvatarOnItsSta
     EXPECT_EQ(grids->Grids.Entries().size(), rows.size());
     auto* avatar = engine::SceneObject::FindObjectOfType<game::Player>();
     ASSERT_NE(avatar, nullptr);
-    EXPECT_EQ(
-        avatar->GetTransform().Position(),
-        game::GridController::CalculateWorldPosition(content::StartGridId) + game::GameConfig::PlayerOffset);
+    EXPECT_EQ(avatar->GetTransform().Position(),
+              game::GridController::CalculateWorldPosition(content::ShippedMap().StartGridId) +
+                  game::GameConfig::PlayerOffset);
     const auto pads = engine::SceneObject::FindGameObjectsWithTag(game::MiniGameController::_walkingPadTag);
     ASSERT_EQ(pads.size(), 1u);
     EXPECT_TRUE(pads[0]->GetTransform().IsChildOf(grids->Grids.Find(4849)->GetTransform()));

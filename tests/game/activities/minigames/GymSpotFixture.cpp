@@ -25,14 +25,13 @@
 namespace gymtest {
 
 std::vector<content::PlotRow> GymSpotTest::GymPlots() {
-    using content::PlotSpot;
     return {
         {.Id = 4749, .Price = 1},
-        {.Id = 4750, .Price = 1, .Spots = {PlotSpot::ClimbingWall}},
-        {.Id = 4751, .Price = 1, .Spots = {PlotSpot::RopeJump}},
-        {.Id = 4849, .Price = 1, .Spots = {PlotSpot::Barbell}},
-        {.Id = 4850, .Price = 1, .Spots = {PlotSpot::GymMat}},
-        {.Id = 4851, .Price = 1, .Spots = {PlotSpot::RopeJump}},
+        {.Id = 4750, .Price = 1, .Objects = {{"ClimbingWall"}}},
+        {.Id = 4751, .Price = 1, .Objects = {{"RopeJump"}}},
+        {.Id = 4849, .Price = 1, .Objects = {{"Barbell"}}},
+        {.Id = 4850, .Price = 1, .Objects = {{"GymMat"}}},
+        {.Id = 4851, .Price = 1, .Objects = {{"RopeJump"}}},
     };
 }
 

@@ -41,9 +41,8 @@ class PenSceneTest : public testsupport::game::AvatarWorldTest {
   protected:
     void SetUp() override {
         AvatarWorldTest::SetUp();
-        LoadWorld(
-            {{.Id = 4749, .Price = 1}, {.Id = kPenPlot, .Price = 1, .Spots = {content::PlotSpot::AnimalPen}}},
-            "4749,4750");
+        LoadWorld({{.Id = 4749, .Price = 1}, {.Id = kPenPlot, .Price = 1, .Objects = {{"AnimalPen"}}}},
+                  "4749,4750");
         game::InGamePanel& inGame = *world.Screens.InGame;
         world.Screens.Panels->Open(std::string(game::GameContentTypes::InGamePanel));
         engine::SceneObject& barObject =

@@ -28,10 +28,9 @@ class CandyTreeSceneTest : public testsupport::game::AvatarWorldTest {
   protected:
     // 4749 (start) with the candy tree on 4750 east of it and the energy centre on 4849 north of it.
     void LoadPickupWorld() {
-        using content::PlotSpot;
         LoadWorld({{.Id = 4749, .Price = 1},
-                   {.Id = 4750, .Price = 1, .Spots = {PlotSpot::CandyTree}},
-                   {.Id = 4849, .Price = 1, .Spots = {PlotSpot::EnergyCenter}}},
+                   {.Id = 4750, .Price = 1, .Objects = {{"CandyTree"}}},
+                   {.Id = 4849, .Price = 1, .Objects = {{"EnergyCenter"}}}},
                   "4749,4750,4849");
         // In place of the loading panel the game controller opened as it woke.
         world.Screens.Panels->ChangePanel(game::GameContentTypes::InGamePanel);

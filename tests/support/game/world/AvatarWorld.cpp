@@ -23,13 +23,12 @@
 namespace testsupport::game {
 
 std::vector<content::PlotRow> AvatarWorldTest::DefaultPlots() {
-    using content::PlotSpot;
     return {
         {.Id = 4749, .Price = 1},
         {.Id = 4750, .Price = 1},
         {.Id = 4751, .Price = 40},
-        {.Id = 4849, .Price = 1, .Spots = {PlotSpot::WalkingPad}},
-        {.Id = 4850, .Price = 1, .Spots = {PlotSpot::BoxingBag}},
+        {.Id = 4849, .Price = 1, .Objects = {{"WalkingPad"}}},
+        {.Id = 4850, .Price = 1, .Objects = {{"BoxingBag"}}},
     };
 }
 

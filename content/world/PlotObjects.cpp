@@ -1,0 +1,118 @@
+#include "content/world/PlotObjects.h"
+
+#include <array>
+#include <stdexcept>
+#include <string_view>
+
+#include "content/world/ActivitySpots.h"
+#include "content/world/EnergyFarmObjects.h"
+#include "content/world/FarmObjects.h"
+#include "content/world/GymActivities.h"
+#include "content/world/ObjectSettings.h"
+#include "content/world/PenObjects.h"
+#include "content/world/PickupObjects.h"
+#include "game/activities/farms/FarmType.h"
+#include "game/activities/minigames/CandyTreeType.h"
+#include "game/world/animals/AnimalType.h"
+
+namespace content {
+
+namespace {
+
+using Build = std::function<void(engine::Transform& ground, engine::Vector3 at, int plotId)>;
+
+struct Kind {
+    std::string_view Name;
+    Build (*Prepare)(ObjectSettings& settings);
+};
+
+constexpr EnumName<game::FarmType> kFarmTypes[] = {{"Burger", game::FarmType::Burger},
+                                                   {"Gatorade", game::FarmType::Gatorade},
+                                                   {"Pizza", game::FarmType::Pizza},
+                                                   {"Donut", game::FarmType::Donut},
+                                                   {"Strawberry", game::FarmType::Strawberry}};
+constexpr EnumName<game::CandyTreeType> kCandyTreeTypes[] = {{"GummyBear", game::CandyTreeType::GummyBear},
+                                                             {"Oreo", game::CandyTreeType::Oreo},
+                                                             {"JellyBean", game::CandyTreeType::JellyBean},
+                                                             {"ProteinBar", game::CandyTreeType::ProteinBar},
+                                                             {"Cupcake", game::CandyTreeType::Cupcake}};
+constexpr EnumName<game::AnimalType> kAnimalTypes[] = {
+    {"Pig", game::AnimalType::Pig},         {"Cow", game::AnimalType::Cow},
+    {"Buffalo", game::AnimalType::Buffalo}, {"Gazelle", game::AnimalType::Gazelle},
+    {"Sheep", game::AnimalType::Sheep},     {"Chicken", game::AnimalType::Chicken}};
+
+// A kind without settings of its own.
+template <auto BuildAt>
+Build Plain(ObjectSettings&) {
+    return [](engine::Transform& ground, engine::Vector3 at, int) { BuildAt(ground, at); };
+}
+
+const std::array kKinds = {
+    Kind{"WalkingPad", &Plain<&BuildWalkingPad>},
+    Kind{"BoxingBag", &Plain<&BuildBoxingBag>},
+    Kind{"EnergyCenter", &Plain<&BuildEnergyCentre>},
+    Kind{"Barbell", &Plain<&BuildBarbell>},
+    Kind{"RopeJump", &Plain<&BuildRopeJump>},
+    Kind{"ClimbingWall", &Plain<&BuildClimbingWall>},
+    Kind{"EnergyFarm", &Plain<&BuildEnergyFarm>},
+    Kind{"GymMat",
+         [](ObjectSettings& s) -> Build {
+             const bool singleTap = s.Bool("SingleTap", false);
+             return [=](engine::Transform& ground, engine::Vector3 at, int) {
+                 BuildGymMat(ground, at, singleTap);
+             };
+         }},
+    Kind{"CandyTree",
+         [](ObjectSettings& s) -> Build {
+             const auto type = s.Enum<game::CandyTreeType>("CandyTreeType", kCandyTreeTypes,
+                                                           game::CandyTreeType::GummyBear);
+             return [=](engine::Transform& ground, engine::Vector3 at, int plotId) {
+                 BuildCandyTree(ground, at, plotId, type);
+             };
+         }},
+    Kind{"CropFarm",
+         [](ObjectSettings& s) -> Build {
+             const auto type = s.Enum<game::FarmType>("FarmType", kFarmTypes, game::FarmType::Burger);
+             const int rows = s.Int("Rows", 3);
+             const int columns = s.Int("Columns", 3);
+             if (rows < 1 || columns < 1)
+                 throw std::invalid_argument("a crop farm needs at least one row and column");
+             return [=](engine::Transform& ground, engine::Vector3 at, int) {
+                 BuildCropFarm(ground, at, type, rows, columns);
+             };
+         }},
+    Kind{"AnimalPen",
+         [](ObjectSettings& s) -> Build {
+             const auto type = s.Enum<game::AnimalType>("AnimalType", kAnimalTypes, game::AnimalType::Pig);
+             const int troughs = s.Int("TroughCount", 2);
+             if (troughs < 1) throw std::invalid_argument("a pen needs at least one trough");
+             return [=](engine::Transform& ground, engine::Vector3 at, int) {
+                 BuildAnimalPen(ground, at, type, troughs);
+             };
+         }},
+};
+
+}  // namespace
+
+std::string PlotObjectKindNames() {
+    std::string names;
+    for (const Kind& kind : kKinds) names += (names.empty() ? "" : ", ") + std::string(kind.Name);
+    return names;
+}
+
+PlotObjectBuild PreparePlotObject(const PlotObject& object, engine::Vector3 place) {
+    const Kind* kind = nullptr;
+    for (const Kind& k : kKinds)
+        if (k.Name == object.Kind) kind = &k;
+    if (!kind)
+        throw std::invalid_argument("unknown kind \"" + object.Kind + "\" (known: " + PlotObjectKindNames() +
+                                    ")");
+    ObjectSettings settings(object.Settings);
+    const engine::Vector3 at = settings.Vector("Position", place);
+    Build build = kind->Prepare(settings);
+    settings.CheckAllRead();
+    return
+        [build = std::move(build), at](engine::Transform& ground, int plotId) { build(ground, at, plotId); };
+}
+
+}  // namespace content

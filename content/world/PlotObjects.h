@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "content/world/PlotTable.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace content {
+
+// Builds one plot object on the plot's ground.
+using PlotObjectBuild = std::function<void(engine::Transform& ground, int plotId)>;
+
+// Reads an object's kind and settings and returns what builds it, placed at its "Position" setting on the
+// ground or else at `place`. Throws std::invalid_argument for an unknown kind, an unknown setting or a
+// setting of the wrong type or value, so bad map data is refused before any scene is built.
+//
+// Kinds and their settings (the defaults in brackets): WalkingPad, BoxingBag, EnergyCenter, Barbell,
+// RopeJump, ClimbingWall, EnergyFarm; GymMat (SingleTap [false]); CandyTree (CandyTreeType [GummyBear]; one
+// tree per plot, its saved count keyed by the plot's id); CropFarm (FarmType [Burger], Rows [3], Columns
+// [3]); AnimalPen (AnimalType [Pig], TroughCount [2]).
+PlotObjectBuild PreparePlotObject(const PlotObject& object, engine::Vector3 place);
+
+// The kind names a plot object may carry, for messages.
+std::string PlotObjectKindNames();
+
+}  // namespace content
