@@ -11,6 +11,7 @@
 #include <utility>
 #include <variant>
 
+#include "app/run/Autoplay.h"
 #include "app/run/DataDirectory.h"
 #include "app/run/GameRun.h"
 #include "app/run/TouchScript.h"
@@ -78,6 +79,10 @@ int main(int argc, char** argv) {
     auto* scriptOption = run->add_option("--script", script, "Touch script to play (one event a line)");
     run->add_option("--record", options.RecordPath, "Write the touches the run played as a touch script")
         ->excludes(scriptOption);
+    bool autoplay = false;
+    run->add_flag("--autoplay", autoplay,
+                  "A player stand-in plays: it follows the guide arrow and taps through the screens")
+        ->excludes(scriptOption);
     CLI11_PARSE(cli, argc, argv);
     if (!*run) return 0;
 
@@ -91,6 +96,7 @@ int main(int argc, char** argv) {
     }
     options.Seed = seed;
     if (utcStart) options.UtcStart = app::ParseUtcTime(*utcStart);
+    if (autoplay) options.Player = app::Autoplay::Player(seed.value_or(0));
     if (script) {
         auto events = app::TouchScript::ReadFile(*script);
         if (const auto* error = std::get_if<std::string>(&events)) {

@@ -9,11 +9,7 @@
 
 namespace app {
 
-namespace {
-
-// The object that would take a click at the point: the topmost hit or its nearest parent with a click
-// handler, as the event system chooses it.
-engine::SceneObject* ClickTarget(engine::Vector2 at) {
+engine::SceneObject* TouchFeeder::ClickTarget(engine::Vector2 at) {
     std::vector<engine::RaycastResult> hits;
     engine::EventSystem::RaycastAll(at, hits);
     if (hits.empty()) return nullptr;
@@ -22,8 +18,6 @@ engine::SceneObject* ClickTarget(engine::Vector2 at) {
             if (dynamic_cast<engine::PointerClickHandler*>(c.get())) return o;
     return nullptr;
 }
-
-}  // namespace
 
 void TouchFeeder::Play(const TouchEvent& event) {
     const engine::Vector2 at = event.Point.value_or(last_);

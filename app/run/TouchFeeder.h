@@ -18,6 +18,10 @@ class TouchFeeder {
     // Delivers the click a release made; the run calls it after every frame.
     void AfterFrame();
 
+    // The object that would take a click at the point: the topmost hit or its nearest parent with a click
+    // handler, as the event system chooses it.
+    static engine::SceneObject* ClickTarget(engine::Vector2 at);
+
   private:
     void Press(engine::Vector2 at);
     void Release(engine::Vector2 at);
