@@ -84,10 +84,14 @@ ScooterContainerElement::State ScooterContainerElement::CurrentState() const {
     State s;
     const GameController* game = GameController::Instance();
     s.PlayerOnFinish = game && game->IsPlayerOnFinish;
-    GridController* grids = engine::SceneObject::FindObjectOfType<GridController>(true);
+    // Read every frame: the scene is searched only when the plot manager or the avatar is not known (or
+    // gone), since a search walks every object.
+    if (!grids_) grids_ = engine::SceneObject::FindObjectOfType<GridController>(true);
+    GridController* grids = grids_.Get();
     s.ScooterLandOpened = grids && grids->IsScooterLandOpened();
     s.RemoteScooterEnabled = GameConfig::Instance().ScooterEnabled.Value();
-    const Player* avatar = engine::SceneObject::FindObjectOfType<Player>(true);
+    if (!avatar_) avatar_ = engine::SceneObject::FindObjectOfType<Player>(true);
+    const Player* avatar = avatar_.Get();
     const RageModeBehaviour* rage = avatar ? avatar->RageModeBehaviour.Get() : nullptr;
     s.RageAnimationActive = rage && rage->IsRageModeAnimationActive();
     const MiniGameController* controller = _controller.Get();

@@ -13,7 +13,9 @@ class RewardedButtonBehaviour;
 
 namespace game {
 
+class GridController;
 class MiniGameController;
+class Player;
 class PlayerScooterBehaviour;
 
 // The scooter's group on the in-game panel: a take button (free the first time, later for a rewarded
@@ -83,6 +85,8 @@ class ScooterContainerElement : public engine::Behaviour {
 
     engine::Ref<MiniGameController> _controller;
     engine::Ref<PlayerScooterBehaviour> _playerScooterBehaviour;
+    mutable engine::Ref<GridController> grids_;
+    mutable engine::Ref<Player> avatar_;
     bool subscribed_ = false;
     bool adResultSubscribed_ = false;
 };
