@@ -72,8 +72,9 @@ Placement Place(engine::Button& button) {
         } else if (o->GetComponent<ZantraNavigation::OverlayView>()) {
             p.Where = Layer::Overlay;
             placed = true;
-        } else if (o->GetComponent<ZantraNavigation::PopupView>()) {
+        } else if (auto* popup = o->GetComponent<ZantraNavigation::PopupView>()) {
             p.Where = Layer::Popup;
+            p.Exits = popup->CloseButton() == &button;
             placed = true;
         } else if (o->GetComponent<game::InGamePanel>()) {
             p.Where = Layer::Hud;

@@ -15,9 +15,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // Autoplay runs of the application itself, each in its own process and data directory. They are short
-// because the sanitizer build runs the game at about half of real time; the long runs are measured in
-// the release build (bench/AutoplayBench.cpp).
-constexpr const char* kRun = "--autoplay --seconds 40 --fps 30 --utc-start 2026-03-01T08:00:00Z";
+// because the sanitizer build runs the shipped scene at about three times real time (a 30-minute run would
+// take over an hour); the long runs are measured in the release build (bench/AutoplayBench.cpp). Twenty
+// seconds are enough for the stand-in to walk to the first plot it can pay for and open it.
+constexpr const char* kTimes = "--seconds 20 --fps 20 --utc-start 2026-03-01T08:00:00Z";
 
 // Every saved entry, sorted by key, one a line: what the game left in its preference file. The device id
 // is drawn fresh for every data directory and is left out.
@@ -71,17 +72,15 @@ class AutoplayRunTest : public ::testing::Test {
     fs::path root;
 };
 
-// One seed and start time give one state in any data directory; another seed plays otherwise; the touches
-// one run recorded, played as a script, leave the state the run left.
-TEST_F(AutoplayRunTest, RunsOfOneSeedAgreeAnotherSeedDiffersAndTheRecordReplays) {
-    const std::string record = (root / "first.touches").string();
-    ASSERT_EQ(Run("first", std::string(kRun) + " --seed 11 --record '" + record + "'"), 0) << Log("first");
-    ASSERT_EQ(Run("second", std::string(kRun) + " --seed 11"), 0) << Log("second");
-    ASSERT_EQ(Run("other", std::string(kRun) + " --seed 12"), 0) << Log("other");
-    ASSERT_EQ(Run("replay", "--script '" + record +
-                                "' --seconds 40 --fps 30 --utc-start 2026-03-01T08:00:00Z --seed 11"),
-              0)
-        << Log("replay");
+std::string Autoplay(const std::string& seed) {
+    return std::string("--autoplay ") + kTimes + " --seed " + seed;
+}
+
+// One seed and start time give one state in any data directory; another seed plays otherwise.
+TEST_F(AutoplayRunTest, RunsOfOneSeedAgreeAndAnotherSeedPlaysOtherwise) {
+    ASSERT_EQ(Run("first", Autoplay("11")), 0) << Log("first");
+    ASSERT_EQ(Run("second", Autoplay("11")), 0) << Log("second");
+    ASSERT_EQ(Run("other", Autoplay("12")), 0) << Log("other");
 
     const std::string first = SavedState(root / "first");
     // The stand-in made progress by itself: it walked to a plot it could pay for and opened it.
@@ -89,7 +88,14 @@ TEST_F(AutoplayRunTest, RunsOfOneSeedAgreeAnotherSeedDiffersAndTheRecordReplays)
     EXPECT_NE(Log("first").find("player level "), std::string::npos) << Log("first");
     EXPECT_EQ(SavedState(root / "second"), first);
     EXPECT_NE(SavedState(root / "other"), first);
-    EXPECT_EQ(SavedState(root / "replay"), first);
+}
+
+// The touches a run recorded, played as a script, leave the state the run left.
+TEST_F(AutoplayRunTest, TheRecordedTouchesReplayToTheSameState) {
+    const std::string record = (root / "played.touches").string();
+    ASSERT_EQ(Run("played", Autoplay("11") + " --record '" + record + "'"), 0) << Log("played");
+    ASSERT_EQ(Run("replay", "--script '" + record + "' " + kTimes + " --seed 11"), 0) << Log("replay");
+    EXPECT_EQ(SavedState(root / "replay"), SavedState(root / "played"));
 }
 
 }  // namespace
