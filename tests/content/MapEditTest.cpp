@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "content/Content.h"
+#include "content/world/MapData.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "game/activities/map/MapController.h"
+#include "game/activities/map/MapRegion.h"
+#include "game/activities/minigames/BarbellBehaviour.h"
+#include "game/activities/minigames/CandyTreeBehaviour.h"
+#include "game/core/flow/GameController.h"
+#include "game/core/plots/GridBehaviour.h"
+#include "game/core/plots/GridController.h"
+#include "game/screens/guidance/EndlessNavigation.h"
+#include "game/world/avatar/Player.h"
+#include "platform/network/Reachability.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using nlohmann::json;
+
+// The shipped game booted offline over an edited copy of the shipped map: only the data changes.
+class MapEditTest : public testsupport::EngineTest {
+  protected:
+    void BootOver(const std::function<void(json&)>& edit) {
+        json map = json::parse(std::ifstream(content::ShippedMapFile()));
+        edit(map);
+        const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "EditedMap.json";
+        std::ofstream(file) << map.dump(2);
+        platform::DefaultReachability::Instance().Script(platform::NetworkReachability::None);
+        content::RegisterContent(file);
+        engine::Engine::Boot(content::BootScene);
+        RunFrames(10);
+        ASSERT_TRUE(game::GameController::IsInstantiated() &&
+                    game::GameController::Instance()->IsInitialized());
+        grids_ = game::GameController::Instance()->GridController.Get();
+        ASSERT_NE(grids_, nullptr);
+    }
+
+    static json& Plot(json& map, int id) {
+        for (json& plot : map["Plots"])
+            if (plot["Id"] == id) return plot;
+        throw std::out_of_range("no plot " + std::to_string(id));
+    }
+
+    static int PlotOf(const engine::Component& c) {
+        auto* grid = c.Object().GetComponentInParent<game::GridBehaviour>(true);
+        return grid ? grid->Id() : 0;
+    }
+
+    game::GridController* grids_ = nullptr;
+};
+
+TEST_F(MapEditTest, AnActivityMovedToAnotherPlotInTheDataStandsThere) {
+    BootOver([](json& map) {
+        Plot(map, 4949).erase("Objects");
+        Plot(map, 4850)["Objects"].push_back({{"Kind", "Barbell"}});
+    });
+    const auto barbells = engine::SceneObject::FindObjectsOfType<game::BarbellBehaviour>(true);
+    ASSERT_EQ(barbells.size(), 1u);
+    EXPECT_EQ(PlotOf(*barbells[0]), 4850);
+    EXPECT_TRUE(barbells[0]->Object().ActiveInHierarchy()) << "4850 is open from the start";
+}
+
+// A plot added to region 2 joins the plot table, its tree joins region 2, and the idle guide, which leads to
+// the cheapest plot on offer, leads to it.
+TEST_F(MapEditTest, APlotAddedToARegionJoinsTheSceneTheRegionAndTheGuide) {
+    BootOver([](json& map) {
+        map["Plots"].push_back({{"Id", 4848},
+                                {"Price", 5},
+                                {"Region", 2},
+                                {"Objects", {{{"Kind", "CandyTree"}, {"CandyTreeType", "Oreo"}}}}});
+    });
+    game::GridBehaviour* added = grids_->Grids.Find(4848);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->RequiredMoney, 5.0f);
+
+    auto* map = engine::SceneObject::FindObjectOfType<game::MapController>(true);
+    ASSERT_NE(map, nullptr);
+    int treesOfRegion2 = 0;
+    for (const auto& region : map->MapRegions)
+        for (const auto& [tree, type] : region->Trees()) {
+            if (PlotOf(*tree.Get()) != 4848) continue;
+            EXPECT_EQ(region->_mapRegionData.RegionID, 2);
+            EXPECT_EQ(type, game::CandyTreeType::Oreo);
+            ++treesOfRegion2;
+        }
+    EXPECT_EQ(treesOfRegion2, 1);
+
+    game::EndlessNavigation guide(nullptr, engine::SceneObject::FindObjectOfType<game::Player>(), grids_);
+    game::GridBehaviour* cheapest = guide.GetCheapestGrid();
+    ASSERT_NE(cheapest, nullptr);
+    EXPECT_EQ(cheapest->Id(), 4848);
+}
+
+}  // namespace
