@@ -66,7 +66,7 @@ class RegionContentTest : public testsupport::EngineTest {
 };
 
 TEST_F(RegionContentTest, HiredWorkersGoBackToTheirOpenPlotsAtLaunchAndTheDrinkWorkerPours) {
-    engine::Prefs::SetInt("Region_1:3", 2);
+    engine::Prefs::SetInt("Region_1:1", 2);
     Boot("4749,4849,4850,5951,4854,4855,4856");
     RunFrames(10);
     game::FarmerAIBehaviour* burger = Worker(WorkerCollectTypes::Burger);
