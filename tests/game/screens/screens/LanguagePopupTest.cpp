@@ -25,8 +25,6 @@ namespace {
 using game::LanguagePopup;
 using game::LanguageSelectionButtonElement;
 
-constexpr double kFrame = 0.02;
-
 // The language popup as the content binds it, over the game's language tables.
 class LanguagePopupTest : public testsupport::game::GameCoreTest {
   protected:
