@@ -4,7 +4,9 @@
 
 #include "content/screens/AdScreens.h"
 #include "content/screens/CapacityCardBinding.h"
+#include "content/screens/MapScreens.h"
 #include "content/screens/PopupScreens.h"
+#include "content/screens/UpgradeCardBinding.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -14,6 +16,7 @@
 #include "foundation/navigation/PopupManager.h"
 #include "game/core/assets/GameContentTypes.h"
 #include "game/screens/cards/CapacityContainer.h"
+#include "game/screens/cards/UpgradeContainer.h"
 #include "game/screens/hud/InGamePanel.h"
 #include "game/screens/hud/MovementIndicatorBehaviour.h"
 #include "game/screens/screens/CrossfadeBehaviour.h"
@@ -81,6 +84,12 @@ GameScreens BuildGameScreens() {
     capacityCard.SetActive(false);
     screens.InGame->_energyCapacityContainer = &capacityCard.AddComponent<game::CapacityContainer>();
     BindCapacityCard(*screens.InGame->_energyCapacityContainer);
+    engine::SceneObject& upgradeCard =
+        engine::SceneObject::CreateWith<engine::RectTransform>("UpgradeContainer", &inGame.GetTransform());
+    upgradeCard.SetActive(false);
+    screens.InGame->_upgradeContainer = &upgradeCard.AddComponent<game::UpgradeContainer>();
+    BindUpgradeCard(*screens.InGame->_upgradeContainer);
+    BindMapElement(*screens.InGame);
     engine::SceneObject& joystick =
         engine::SceneObject::CreateWith<engine::RectTransform>("MovementIndicator", &inGame.GetTransform());
     screens.MovementIndicator = &joystick.AddComponent<game::MovementIndicatorBehaviour>();

@@ -6,6 +6,7 @@
 #include "content/world/CharacterObjects.h"
 #include "content/world/EnergyFarmObjects.h"
 #include "content/world/FarmObjects.h"
+#include "content/world/MapObjects.h"
 #include "content/world/PenObjects.h"
 #include "content/world/PlotBuilder.h"
 #include "content/world/RegionObjects.h"
@@ -46,7 +47,8 @@ World BuildWorld(std::span<const PlotRow> plots, int startGridId) {
 
 World BuildMainScene(const MapData& map) {
     World world = BuildWorld(map.Plots, map.StartGridId);
-    BuildRegions(map.Regions, map.Plots, *world.Grids);
+    const Regions regions = BuildRegions(map.Regions, map.Plots, *world.Grids);
+    if (regions.Map) BuildMapRegionAreas(*regions.Map, map.Plots);
     return world;
 }
 

@@ -162,6 +162,9 @@ Event<Scene&, LoadSceneMode>& SceneManager::SceneLoaded() {
 Template::Template(std::string name, Builder builder)
     : def_(std::make_shared<const Def>(Def{std::move(name), std::move(builder)})) {}
 
+Template::Template(std::string name, Builder builder, RootMaker makeRoot)
+    : def_(std::make_shared<const Def>(Def{std::move(name), std::move(builder), makeRoot})) {}
+
 const std::string& Template::Name() const {
     static const std::string empty;
     return def_ ? def_->name : empty;
@@ -171,8 +174,9 @@ SceneObject& Template::Build(Transform* parent, const Vector3* position, const Q
     SceneObject* made = nullptr;
     {
         EngineCore::SuspendWaking building;
-        SceneObject& root =
-            SceneObject::Create((def_ ? def_->name : std::string("Empty")) + "(Clone)", parent);
+        std::string name = (def_ ? def_->name : std::string("Empty")) + "(Clone)";
+        SceneObject& root = def_ && def_->makeRoot ? def_->makeRoot(std::move(name), parent)
+                                                   : SceneObject::Create(std::move(name), parent);
         made = &root;
         if (def_ && def_->builder) def_->builder(root);
         if (position) root.GetTransform().SetPosition(*position);

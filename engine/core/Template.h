@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "engine/core/SceneObject.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
@@ -21,6 +23,15 @@ class Template {
 
     Template() = default;
     Template(std::string name, Builder builder);
+    // A template whose copies' roots carry a transform of that kind (an interface element's
+    // RectTransform, say), as a copy laid out under an interface parent needs.
+    template <class TransformT>
+    static Template WithRoot(std::string name, Builder builder) {
+        return Template(std::move(name), std::move(builder),
+                        [](std::string rootName, Transform* parent) -> SceneObject& {
+                            return SceneObject::CreateWith<TransformT>(std::move(rootName), parent);
+                        });
+    }
 
     const std::string& Name() const;
     explicit operator bool() const { return static_cast<bool>(def_); }
@@ -34,9 +45,13 @@ class Template {
     SceneObject& Instantiate(Vector3 position, Quaternion rotation, Transform* parent = nullptr) const;
 
   private:
+    using RootMaker = SceneObject& (*)(std::string name, Transform* parent);
+    Template(std::string name, Builder builder, RootMaker makeRoot);
+
     struct Def {
         std::string name;
         Builder builder;
+        RootMaker makeRoot = nullptr;
     };
     SceneObject& Build(Transform* parent, const Vector3* position, const Quaternion* rotation) const;
 

@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -145,6 +146,11 @@ TEST_F(SceneTest, TemplateCopiesKeepTheirLocalPlacementAndWakeWhenBuilt) {
     EXPECT_EQ(placed.GetTransform().Position(), (engine::Vector3{5, 5, 5}));
     EXPECT_FALSE(engine::Templates::Get("Missing"));
     Marker::woke = nullptr;
+
+    // An interface element's copies are interface elements from their root.
+    const auto panel = engine::Template::WithRoot<engine::RectTransform>("Panel", [](SceneObject&) {});
+    EXPECT_NE(dynamic_cast<engine::RectTransform*>(&panel.Instantiate(&parent.GetTransform()).GetTransform()),
+              nullptr);
 }
 
 TEST_F(SceneTest, SiblingOrder) {

@@ -4,13 +4,16 @@
 #include <set>
 
 #include "engine/core/ProcessState.h"
+#include "engine/input/Input.h"
 #include "engine/routine/Routine.h"
 #include "game/activities/farms/EnergyFarmBehaviour.h"
 #include "game/activities/farms/FarmBehaviour.h"
+#include "game/activities/map/MapElement.h"
 #include "game/activities/map/MapRegion.h"
 #include "game/activities/minigames/CandyTreeBehaviour.h"
 #include "game/activities/pens/AnimalFarmBehaviour.h"
 #include "game/core/config/GameConfig.h"
+#include "game/core/debug/DebugOptions.h"
 #include "game/core/finish/FinishController.h"
 #include "game/core/flow/GameController.h"
 #include "game/core/plots/GridBehaviour.h"
@@ -59,7 +62,31 @@ void MapController::SetUp() {
 engine::Routine MapController::WaitForPanel() {
     co_await engine::WaitUntil([] { return InGamePanel::ActivePanel() != nullptr; });
     UnlockOpenedRegions();
+    if (InGamePanel* panel = InGamePanel::ActivePanel()) {
+        _mapElement = panel->MapElement();
+        if (MapElement* element = _mapElement.Get()) {
+            std::vector<std::shared_ptr<MapRegionData>> records;
+            for (const engine::Ref<MapRegion>& region : MapRegions)
+                if (MapRegion* r = region.Get()) records.push_back(r->SharedMapRegionData());
+            element->Initialize(records);
+        }
+    }
     _isInitialized = true;
+}
+
+void MapController::EnableMap(bool enable) {
+    if (!_isInitialized) return;
+    if (MapElement* element = _mapElement.Get()) element->Enable(enable);
+}
+
+void MapController::Update() {
+#if TONDERA_DEBUG_OPTIONS_ENABLED
+    // A tester's shortcut; release builds carry none.
+    if (engine::Input::GetKeyDown(engine::KeyCode::N)) {
+        const MapElement* element = _mapElement.Get();
+        EnableMap(!(element && element->Enabled()));
+    }
+#endif
 }
 
 std::vector<MapRegion*> MapController::SortedRegions() const {

@@ -13,6 +13,7 @@
 namespace game {
 
 class GridBehaviour;
+class MapElement;
 class MapRegion;
 
 // The map's regions: a region unlocks when its bridge plot opens (at start, every region whose bridge is
@@ -32,9 +33,10 @@ class MapController : public ZantraUtils::SingletonBehaviour<MapController> {
     std::vector<engine::Ref<MapRegion>> MapRegions;
 
     bool IsInitialized() const { return _isInitialized; }
-    // The world map overlay comes with its own work; until then there is nothing to show.
-    void EnableMap(bool /*enable*/) {}
+    // Opens or closes the in-game panel's world map, once the regions are set up.
+    void EnableMap(bool enable);
 
+    void Update() override;
     void OnDestroy() override;
 
   protected:
@@ -51,6 +53,7 @@ class MapController : public ZantraUtils::SingletonBehaviour<MapController> {
     void Unsubscribe();
 
     bool _isInitialized = false;
+    engine::Ref<MapElement> _mapElement;
     bool subscribed_ = false;
     std::vector<engine::Ref<MapRegion>> listenedRegions_;
 };

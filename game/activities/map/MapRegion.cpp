@@ -5,7 +5,7 @@
 namespace game {
 
 void MapRegion::Awake() {
-    data_ = std::make_unique<MapRegionData>(_mapRegionData);
+    data_ = std::make_shared<MapRegionData>(_mapRegionData);
     data_->LockStatusChanged().Subscribe(this, &MapRegion::OnLockStatusChanged);
 }
 

@@ -43,6 +43,8 @@ class MapRegion : public engine::Behaviour {
     engine::Event<MapRegion*, bool>& LockStatusChanged() { return lockStatusChanged_; }
 
     MapRegionData& GetMapRegionData() { return *data_; }
+    // The map overlay's cards share the record, so that it outlives whichever of them goes first.
+    const std::shared_ptr<MapRegionData>& SharedMapRegionData() const { return data_; }
     const SerializableFarms& Farms() const { return _farms; }
     const SerializableAnimalFarms& AnimalFarms() const { return _animalFarms; }
     const SerializableTrees& Trees() const { return _trees; }
@@ -61,7 +63,7 @@ class MapRegion : public engine::Behaviour {
   private:
     void OnLockStatusChanged(bool status) { lockStatusChanged_.Raise(this, status); }
 
-    std::unique_ptr<MapRegionData> data_ = std::make_unique<MapRegionData>();
+    std::shared_ptr<MapRegionData> data_ = std::make_shared<MapRegionData>();
     engine::Event<MapRegion*, bool> lockStatusChanged_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/math/Vector2.h"
+#include "engine/ui/Graphic.h"
 
 namespace game {
 
@@ -13,8 +14,8 @@ class MapRegionData {
   public:
     int RegionID = 1;
     int BridgeGridID = 0;
-    std::string RegionMapSprite;
-    std::string ContentSprite;
+    engine::SpriteRef RegionMapSprite;
+    engine::SpriteRef ContentSprite;
 
     MapRegionData() = default;
     // A copy carries the values only; its listeners are its own.
@@ -42,6 +43,9 @@ class MapRegionData {
         unlocked_.Raise();
     }
     void UpdatePlayerPosition(engine::Vector2 offset) { playerPositionUpdated_.Raise(offset); }
+    // "Region" and the region's number in the current language; a language without the terms still
+    // reads "Region 2".
+    std::string HeaderText() const;
 
     bool _isUnlocked = false;
 

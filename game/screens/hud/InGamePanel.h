@@ -13,6 +13,7 @@ namespace game {
 
 class CapacityContainer;
 class GridBehaviour;
+class MapElement;
 class MiniGameBar;
 class Player;
 class ScooterContainerElement;
@@ -28,6 +29,8 @@ class InGamePanel : public ZantraNavigation::PanelView {
     engine::Ref<engine::Image> CalorieIcon;
     engine::Ref<game::MiniGameBar> _gameBar;
     engine::Ref<engine::Text> _openedGridAmountText;
+    // The world map with its button.
+    engine::Ref<game::MapElement> _mapElement;
     // The scooter card's object, shown only while scooters are switched on.
     engine::Ref<ScooterContainerElement> _scooterContainerElement;
 
@@ -37,6 +40,7 @@ class InGamePanel : public ZantraNavigation::PanelView {
     engine::Ref<UpgradeContainer> _upgradeContainer;
 
     game::MiniGameBar* MiniGameBar() const { return _gameBar.Get(); }
+    game::MapElement* MapElement() const { return _mapElement.Get(); }
     // A building's card reported an upgrade.
     engine::Event<>& OnBuildingUpgraded() { return onBuildingUpgraded_; }
 
