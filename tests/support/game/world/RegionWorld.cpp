@@ -13,14 +13,13 @@
 namespace testsupport::game {
 
 void RegionWorldTest::LoadRegionWorld() {
-    using content::PlotSpot;
     using ::game::WorkerCollectTypes;
     ::game::PlayerData::Instance().SetOpenedGrids("4749,4750,4849");
     engine::SceneManager::RegisterScene("RegionWorld", [this](engine::Scene&) {
         const std::vector<content::PlotRow> plots = {
             {.Id = 4749, .Price = 1},
-            {.Id = 4750, .Price = 1, .Spots = {PlotSpot::CropFarm}},
-            {.Id = 4849, .Price = 1, .Spots = {PlotSpot::EnergyCenter}},
+            {.Id = 4750, .Price = 1, .Objects = {{"CropFarm"}}},
+            {.Id = 4849, .Price = 1, .Objects = {{"EnergyCenter"}}},
             {.Id = 4751, .Price = 40, .Region = 2},
         };
         world = content::BuildWorld(plots, 4749);
