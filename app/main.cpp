@@ -83,6 +83,8 @@ int main(int argc, char** argv) {
     run->add_flag("--autoplay", autoplay,
                   "A player stand-in plays: it follows the guide arrow and taps through the screens")
         ->excludes(scriptOption);
+    run->add_option("--state-out", options.StateOutPath,
+                    "Write what the game saved (player data, job states, every preference) as JSON");
     CLI11_PARSE(cli, argc, argv);
     if (!*run) return 0;
 

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <system_error>
 
+#include "app/run/StateDocument.h"
 #include "app/run/TouchFeeder.h"
 #include "app/run/TouchScript.h"
 #include "app/run/TouchSink.h"
@@ -43,6 +45,14 @@ std::string ActivePanel() {
     return view ? view->ContentType() : std::string();
 }
 
+std::optional<std::string> WriteText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) return "cannot write '" + path + "'";
+    return std::nullopt;
+}
+
 void ReadGame(RunSummary& summary) {
     summary.Scene = engine::SceneManager::GetActiveScene().Name();
     summary.Panel = ActivePanel();
@@ -65,6 +75,9 @@ std::variant<RunSummary, std::string> RunGame(const RunOptions& options) {
     std::error_code ec;
     std::filesystem::create_directories(options.DataDir, ec);
     if (ec) return "cannot use data directory '" + options.DataDir + "': " + ec.message();
+    // A file that cannot be written is found out before the run rather than after it.
+    for (const auto* path : {&options.StateOutPath, &options.RecordPath})
+        if (*path && !std::ofstream(**path, std::ios::app)) return "cannot write '" + **path + "'";
 
     // Simulated time starts at the given UTC time, or at the wall clock's, and then moves only with the
     // frames, so the times the game saves do not depend on how fast the machine ran.
@@ -77,7 +90,10 @@ std::variant<RunSummary, std::string> RunGame(const RunOptions& options) {
 
     engine::Application::SetPersistentDataPath(options.DataDir);
     engine::Prefs::UseFile();
-    engine::Time::SetClock(std::make_shared<engine::ManualClock>(start, real.LocalOffset()));
+    // A given start also puts the device in UTC, so that what the game keeps in local time does not
+    // depend on the zone of the machine that ran it.
+    const engine::TimeSpan localOffset = options.UtcStart ? engine::TimeSpan() : real.LocalOffset();
+    engine::Time::SetClock(std::make_shared<engine::ManualClock>(start, localOffset));
     engine::Random::InitState(options.Seed.value_or(
         static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
     // Offline: the device reports no network, so the backend's gate opens on the cached settings or the
@@ -109,15 +125,23 @@ std::variant<RunSummary, std::string> RunGame(const RunOptions& options) {
         feeder.AfterFrame();
         ++summary.Frames;
     }
-    // Quitting, as the game does when it asks to: what settles on quit (a plot paid as its drain is
-    // rounded off) is then followed up at once.
+    // When the time is up the player leaves as a phone game is left: it loses focus and goes to the
+    // background, where the jobs save their states, and is then quit; what settles on quit (a plot paid as
+    // its drain is rounded off) is then followed up at once.
+    if (!engine::Application::IsQuitRequested()) {
+        engine::Engine::SetApplicationFocused(false);
+        engine::Engine::SetApplicationPaused(true);
+    }
     engine::Application::Quit();
     engine::Engine::Quit();
     summary.SimulatedSeconds = engine::Time::UnscaledTime();
     ReadGame(summary);
+    const std::string state = options.StateOutPath ? StateDocumentText(summary.GameStarted) : std::string();
     engine::Engine::ResetProcessState();
+    if (options.StateOutPath)
+        if (auto error = WriteText(*options.StateOutPath, state)) return *error;
     if (options.RecordPath)
-        if (auto error = TouchScript::WriteFile(*options.RecordPath, touches.Played())) return *error;
+        if (auto error = WriteText(*options.RecordPath, TouchScript::Write(touches.Played()))) return *error;
     return summary;
 }
 

@@ -23,6 +23,8 @@ struct RunOptions {
     std::optional<std::uint32_t> Seed;
     // Where the simulated UTC clock starts; none starts it at the wall clock's time.
     std::optional<engine::DateTime> UtcStart;
+    // Where the saved state is written as a JSON document at the end (--state-out).
+    std::optional<std::string> StateOutPath;
     // Touches played at their times (--script).
     std::vector<TouchEvent> Script;
     // Where the touches the run played are written as a touch script at the end (--record).

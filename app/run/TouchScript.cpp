@@ -132,13 +132,4 @@ std::string TouchScript::Write(const std::vector<TouchEvent>& events) {
     return out;
 }
 
-std::optional<std::string> TouchScript::WriteFile(const std::string& path,
-                                                  const std::vector<TouchEvent>& events) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << Write(events);
-    out.close();
-    if (!out) return "cannot write the touch script '" + path + "'";
-    return std::nullopt;
-}
-
 }  // namespace app

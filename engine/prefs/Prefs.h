@@ -64,6 +64,8 @@ class PrefsStore {
     }
 
     bool HasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
+    // Every entry, in key order (what a caller that exports the whole store walks).
+    const std::map<std::string, Value, std::less<>>& Entries() const { return entries_; }
     void DeleteKey(std::string_view key);
     void DeleteAll();
     // Commits the changes since the last save. A failed commit is logged and the changes stay pending, so

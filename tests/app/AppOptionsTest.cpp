@@ -1,35 +1,21 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "tests/app/AppProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int exitCode = -1;
-    std::string output;
-};
+using apptest::Outcome;
 
-// Runs the application with the arguments (shell words) and its own data directory; stdout and stderr
-// together.
+// The application with its own data directory.
 Outcome RunApp(const std::string& arguments, const fs::path& dataDir) {
-    const std::string command =
-        std::string(TONDERA_BINARY) + " run " + arguments + " --data-dir '" + dataDir.string() + "' 2>&1";
-    Outcome outcome;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return outcome;
-    char buffer[512];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) outcome.output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return outcome;
+    return apptest::RunApp(arguments + " --data-dir " + apptest::Quoted(dataDir));
 }
 
 class AppOptionsTest : public ::testing::Test {
