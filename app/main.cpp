@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -39,6 +40,15 @@ const CLI::Validator UtcTime(
         return "'" + text + "' is not an ISO 8601 UTC time such as 2026-03-01T08:00:00Z";
     },
     "UTC");
+
+// The client speaks plain HTTP or HTTPS to a host; anything else would only fail later, or go elsewhere.
+const CLI::Validator BackendAddress(
+    [](std::string& text) -> std::string {
+        for (const char* scheme : {"http://", "https://"})
+            if (text.rfind(scheme, 0) == 0 && text.size() > std::string_view(scheme).size()) return {};
+        return "'" + text + "' is not an http:// or https:// address";
+    },
+    "URL");
 
 int Run(const app::RunOptions& options) {
     const auto wallStart = std::chrono::steady_clock::now();
@@ -85,6 +95,11 @@ int main(int argc, char** argv) {
         ->excludes(scriptOption);
     run->add_option("--state-out", options.StateOutPath,
                     "Write what the game saved (player data, job states, every preference) as JSON");
+    run->add_option("--snapshot", options.SnapshotPath,
+                    "Write a top-down SVG picture of the world at the end");
+    run->add_option("--backend", options.BackendUrl,
+                    "The backend's base address (http://host:port); without it the game runs offline")
+        ->check(BackendAddress);
     CLI11_PARSE(cli, argc, argv);
     if (!*run) return 0;
 

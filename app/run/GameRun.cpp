@@ -8,12 +8,17 @@
 #include <fstream>
 #include <memory>
 #include <system_error>
+#include <thread>
 
+#include "app/run/RunCounters.h"
+#include "app/run/SceneSnapshot.h"
 #include "app/run/StateDocument.h"
 #include "app/run/TouchFeeder.h"
 #include "app/run/TouchScript.h"
 #include "app/run/TouchSink.h"
+#include "backend/core/ZanGmState.h"
 #include "content/Content.h"
+#include "content/boot/BackendSettings.h"
 #include "content/world/MapDataError.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -23,6 +28,8 @@
 #include "engine/prefs/Prefs.h"
 #include "foundation/navigation/Nav.h"
 #include "foundation/navigation/PanelManager.h"
+#include "game/activities/map/MapController.h"
+#include "game/activities/map/MapRegion.h"
 #include "game/core/flow/GameController.h"
 #include "game/core/player/PlayerData.h"
 #include "game/core/plots/GridController.h"
@@ -31,6 +38,9 @@
 namespace app {
 
 namespace {
+
+// The longest real time a run waits at its end for the answers to what it sent last.
+constexpr std::chrono::seconds kLastAnswersWait{15};
 
 // The shortest text that reads back to the same float.
 std::string FloatText(float value) {
@@ -53,9 +63,47 @@ std::optional<std::string> WriteText(const std::string& path, const std::string&
     return std::nullopt;
 }
 
-void ReadGame(RunSummary& summary) {
+// The activity kinds' names, in the order of their values.
+constexpr std::pair<game::MiniGames, const char*> kActivityNames[] = {
+    {game::MiniGames::WalkingPad, "WalkingPad"},
+    {game::MiniGames::Boxing, "Boxing"},
+    {game::MiniGames::GymCenter, "GymCenter"},
+    {game::MiniGames::Barbell, "Barbell"},
+    {game::MiniGames::CandyTree, "CandyTree"},
+    {game::MiniGames::WallClimb, "WallClimb"},
+    {game::MiniGames::RopeJump, "RopeJump"},
+    {game::MiniGames::Farm, "Farm"},
+    {game::MiniGames::Animal, "Animal"},
+    {game::MiniGames::RandomCoin, "RandomCoin"},
+    {game::MiniGames::GatoradeFarm, "GatoradeFarm"},
+};
+
+std::string KindNames(int kinds) {
+    std::string names;
+    for (const auto& [kind, name] : kActivityNames) {
+        if ((kinds & static_cast<int>(kind)) == 0) continue;
+        if (!names.empty()) names += ", ";
+        names += name;
+    }
+    return names;
+}
+
+int UnlockedRegions() {
+    if (!game::MapController::IsInstantiated()) return 0;
+    int unlocked = 0;
+    for (const auto& region : game::MapController::Instance()->MapRegions)
+        if (region && region->IsUnlocked()) ++unlocked;
+    return unlocked;
+}
+
+void ReadGame(RunSummary& summary, const RunCounters& counters) {
     summary.Scene = engine::SceneManager::GetActiveScene().Name();
     summary.Panel = ActivePanel();
+    summary.ActivitiesPlayed = counters.ActivitiesPlayed();
+    summary.ActivityKinds = counters.ActivityKinds();
+    summary.AdvertsShown = counters.AdvertsShown();
+    summary.ReportsSent = counters.ReportsSent();
+    summary.ReportsAcknowledged = counters.ReportsAcknowledged();
     game::GameController* controller =
         game::GameController::IsInstantiated() ? game::GameController::Instance() : nullptr;
     if (!controller || !controller->IsInitialized()) return;
@@ -64,6 +112,7 @@ void ReadGame(RunSummary& summary) {
     summary.PlayerLevel = data.PlayerLevel();
     if (game::GridController* grids = controller->GridController.Get())
         summary.Plots = grids->GetOpenedGridCount();
+    summary.RegionsUnlocked = UnlockedRegions();
     summary.Coins = data.CoinAmount()->ToString();
     summary.Energy = data.Energy();
     summary.Calories = data.Calorie();
@@ -76,7 +125,7 @@ std::variant<RunSummary, std::string> RunGame(const RunOptions& options) {
     std::filesystem::create_directories(options.DataDir, ec);
     if (ec) return "cannot use data directory '" + options.DataDir + "': " + ec.message();
     // A file that cannot be written is found out before the run rather than after it.
-    for (const auto* path : {&options.StateOutPath, &options.RecordPath})
+    for (const auto* path : {&options.StateOutPath, &options.RecordPath, &options.SnapshotPath})
         if (*path && !std::ofstream(**path, std::ios::app)) return "cannot write '" + **path + "'";
 
     // Simulated time starts at the given UTC time, or at the wall clock's, and then moves only with the
@@ -96,10 +145,22 @@ std::variant<RunSummary, std::string> RunGame(const RunOptions& options) {
     engine::Time::SetClock(std::make_shared<engine::ManualClock>(start, localOffset));
     engine::Random::InitState(options.Seed.value_or(
         static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
-    // Offline: the device reports no network, so the backend's gate opens on the cached settings or the
-    // defaults and no service reaches out.
-    platform::DefaultReachability::Instance().Script(platform::NetworkReachability::None);
-
+    RunCounters counters;
+    if (options.BackendUrl) {
+        // Online: the player data lives at the backend too, so the game starts after the handshake, from
+        // the server's copy.
+        platform::DefaultReachability::Instance().Script(platform::NetworkReachability::LocalNetwork);
+        ZantraGM::ZanGmState::SetZanGmBaseUrl(*options.BackendUrl);
+        content::BackendSettings backend = content::Backend();
+        backend.RemotePlayerData = true;
+        content::SetBackend(std::move(backend));
+        counters.Start(RunCounters::Network::Open);
+    } else {
+        // Offline: the device reports no network, so the backend's gate opens on the cached settings or
+        // the defaults, and whatever would still be sent is refused on the device.
+        platform::DefaultReachability::Instance().Script(platform::NetworkReachability::None);
+        counters.Start(RunCounters::Network::Closed);
+    }
     try {
         content::RegisterContent();
     } catch (const content::MapDataError& e) {
@@ -114,6 +175,7 @@ std::variant<RunSummary, std::string> RunGame(const RunOptions& options) {
     TouchFeeder feeder;
     TouchSink touches(feeder, options.RecordPath.has_value());
     std::size_t scripted = 0;
+    SceneSnapshot snapshot;
     while (summary.Frames < frames && !engine::Application::IsQuitRequested()) {
         // The frame's start, counted rather than summed, so that a recorded time replays in the same frame.
         touches.SetNow(static_cast<double>(summary.Frames) * dt);
@@ -123,23 +185,39 @@ std::variant<RunSummary, std::string> RunGame(const RunOptions& options) {
         if (options.BeforeFrame) options.BeforeFrame(summary.Frames);
         engine::Engine::RunFrame(dt);
         feeder.AfterFrame();
+        if (options.SnapshotPath) snapshot.SampleAvatar();
         ++summary.Frames;
     }
+    // The last frame's world, before leaving changes anything.
+    const std::string picture = options.SnapshotPath ? snapshot.Svg() : std::string();
     // When the time is up the player leaves as a phone game is left: it loses focus and goes to the
     // background, where the jobs save their states, and is then quit; what settles on quit (a plot paid as
     // its drain is rounded off) is then followed up at once.
     if (!engine::Application::IsQuitRequested()) {
         engine::Engine::SetApplicationFocused(false);
         engine::Engine::SetApplicationPaused(true);
+        // What going to the background sent (the last session report, its acknowledgement) is waited
+        // for, so that the server's copy is the one this run leaves; the frames go on meanwhile, since
+        // answers are delivered at a frame's start.
+        const auto limit = std::chrono::steady_clock::now() + kLastAnswersWait;
+        while (counters.RequestsInFlight() > 0 && std::chrono::steady_clock::now() < limit) {
+            engine::Engine::RunFrame(dt);
+            ++summary.Frames;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
     engine::Application::Quit();
     engine::Engine::Quit();
     summary.SimulatedSeconds = engine::Time::UnscaledTime();
-    ReadGame(summary);
-    const std::string state = options.StateOutPath ? StateDocumentText(summary.GameStarted) : std::string();
+    ReadGame(summary, counters);
+    const std::string state = options.StateOutPath
+                                  ? StateDocumentText(summary.GameStarted, counters.ReportedPlayerData())
+                                  : std::string();
     engine::Engine::ResetProcessState();
     if (options.StateOutPath)
         if (auto error = WriteText(*options.StateOutPath, state)) return *error;
+    if (options.SnapshotPath)
+        if (auto error = WriteText(*options.SnapshotPath, picture)) return *error;
     if (options.RecordPath)
         if (auto error = WriteText(*options.RecordPath, TouchScript::Write(touches.Played()))) return *error;
     return summary;
@@ -152,12 +230,18 @@ std::string SummaryText(const RunSummary& summary, double wallSeconds) {
     std::string text = line;
     if (!summary.GameStarted) {
         text += "tondera: the game did not start (scene " + summary.Scene + ")\n";
-        return text;
+    } else {
+        text += "tondera: scene " + summary.Scene + ", panel " + summary.Panel + "\n";
+        text += "tondera: player level " + std::to_string(summary.PlayerLevel) + ", plots " +
+                std::to_string(summary.Plots) + ", regions " + std::to_string(summary.RegionsUnlocked) +
+                ", coins " + summary.Coins + ", energy " + FloatText(summary.Energy) + ", calories " +
+                FloatText(summary.Calories) + "\n";
     }
-    text += "tondera: scene " + summary.Scene + ", panel " + summary.Panel + "\n";
-    text += "tondera: player level " + std::to_string(summary.PlayerLevel) + ", plots " +
-            std::to_string(summary.Plots) + ", coins " + summary.Coins + ", energy " +
-            FloatText(summary.Energy) + ", calories " + FloatText(summary.Calories) + "\n";
+    text += "tondera: activities played " + std::to_string(summary.ActivitiesPlayed);
+    if (summary.ActivityKinds != 0) text += " (" + KindNames(summary.ActivityKinds) + ")";
+    text += ", adverts shown " + std::to_string(summary.AdvertsShown) + ", reports sent " +
+            std::to_string(summary.ReportsSent) + ", acknowledged " +
+            std::to_string(summary.ReportsAcknowledged) + "\n";
     return text;
 }
 

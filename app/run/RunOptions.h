@@ -23,8 +23,13 @@ struct RunOptions {
     std::optional<std::uint32_t> Seed;
     // Where the simulated UTC clock starts; none starts it at the wall clock's time.
     std::optional<engine::DateTime> UtcStart;
+    // The backend's base address (--backend); none runs offline: the device has no network, remote player
+    // data is off and no request leaves the machine.
+    std::optional<std::string> BackendUrl;
     // Where the saved state is written as a JSON document at the end (--state-out).
     std::optional<std::string> StateOutPath;
+    // Where a top-down SVG picture of the world at the last frame is written (--snapshot).
+    std::optional<std::string> SnapshotPath;
     // Touches played at their times (--script).
     std::vector<TouchEvent> Script;
     // Where the touches the run played are written as a touch script at the end (--record).
@@ -46,9 +51,17 @@ struct RunSummary {
     bool GameStarted = false;
     int PlayerLevel = 0;
     int Plots = 0;
+    int RegionsUnlocked = 0;
     std::string Coins;
     float Energy = 0.0f;
     float Calories = 0.0f;
+    // Activities that ended during the run, and their kinds (game::MiniGames values or-ed together).
+    int ActivitiesPlayed = 0;
+    int ActivityKinds = 0;
+    int AdvertsShown = 0;
+    // Backend session reports posted, and those the server accepted.
+    int ReportsSent = 0;
+    int ReportsAcknowledged = 0;
 };
 
 }  // namespace app

@@ -75,7 +75,7 @@ void MaskDevice(Sorted& value, const std::string& deviceId) {
 
 }  // namespace
 
-std::string StateDocumentText(bool withPlayerData) {
+std::string StateDocumentText(bool withPlayerData, const std::optional<std::string>& reportedPlayerData) {
     Sorted preferences = Sorted::object();
     Sorted jobStates = Sorted::object();
     for (const auto& [key, value] : engine::Prefs::Store().Entries()) {
@@ -95,6 +95,10 @@ std::string StateDocumentText(bool withPlayerData) {
     document["jobStates"] = std::move(jobStates);
     document["playerData"] = std::move(playerData);
     document["preferences"] = std::move(preferences);
+    if (reportedPlayerData) {
+        Sorted parsed = Sorted::parse(*reportedPlayerData, nullptr, false);
+        if (!parsed.is_discarded()) document["reportedPlayerData"] = std::move(parsed);
+    }
     if (const std::string deviceId = ZantraUtils::DeviceUtility::DeviceUniqueId(); !deviceId.empty())
         MaskDevice(document, deviceId);
     // Indented, so that two documents compare line by line; the escapes keep the bytes plain ASCII.

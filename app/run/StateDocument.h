@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace app {
@@ -14,6 +15,9 @@ namespace app {
 //                    or "-Infinity"
 // The device's id, wherever it stands in a text, is written as "(device id)".
 // Read from the live process state: the run takes it after the game's quit callbacks, before the reset.
-std::string StateDocumentText(bool withPlayerData);
+// A run that reported to a backend adds "reportedPlayerData": the export its last session report was
+// made from, which the server's copy equals once that report is applied (what the game writes after it,
+// on pause and quit, reaches the server with the next session's first report).
+std::string StateDocumentText(bool withPlayerData, const std::optional<std::string>& reportedPlayerData);
 
 }  // namespace app

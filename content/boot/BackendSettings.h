@@ -10,6 +10,9 @@ namespace content {
 struct BackendSettings {
     int GameId = 118;
     std::string SecretKey = "tondera-client-key";
+    // Whether the player data lives at the backend too: the game then starts only after the handshake,
+    // from the server's copy. Off, so that the game starts without a server.
+    bool RemotePlayerData = false;
 };
 
 const BackendSettings& Backend();

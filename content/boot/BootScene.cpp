@@ -44,9 +44,9 @@ void BuildBootScene() {
     backend.SetGameId(Backend().GameId);
     backend.SetSecretKey(Backend().SecretKey);
     ZantraGM::GameSettings settings;
-    // Off, so that the gate opens without a server: remote values then come from the cached settings or
-    // their defaults.
-    settings.RemotePlayerDataEnabled = false;
+    // Off unless the build says otherwise, so that the gate opens without a server: remote values then
+    // come from the cached settings or their defaults.
+    settings.RemotePlayerDataEnabled = Backend().RemotePlayerData;
     backend.SetGameSettings(settings);
 
     engine::SceneObject& ads = engine::SceneObject::Create("ZanAdController");

@@ -35,13 +35,18 @@ class AppStateTest : public ::testing::Test {
     void TearDown() override { fs::remove_all(root); }
 
     // The state the run saved, or "" (with a failure) when it did not run.
-    std::string StateOf(const fs::path& dataDir, const std::string& utcStart, const std::string& name) {
+    std::string StateOf(const fs::path& dataDir, const std::string& utcStart, const std::string& name,
+                        const std::string& more = {}) {
         const fs::path out = root / name;
         const auto outcome = RunApp("--seconds 15 --seed 11 --utc-start " + utcStart + " --script " +
                                     Quoted(root / "walk.txt") + " --data-dir " + Quoted(dataDir) +
-                                    " --state-out " + Quoted(out));
+                                    " --state-out " + Quoted(out) + more);
         EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
-        EXPECT_NE(outcome.output.find("player level 2"), std::string::npos) << outcome.output;
+        EXPECT_NE(outcome.output.find("player level 2, plots 4, regions 1,"), std::string::npos)
+            << outcome.output;
+        EXPECT_NE(outcome.output.find("activities played 0, adverts shown 0, reports sent 0, acknowledged 0"),
+                  std::string::npos)
+            << outcome.output;
         return ReadText(out);
     }
     fs::path root;
@@ -70,6 +75,45 @@ TEST_F(AppStateTest, TheSameSessionSavesTheSameStateInAnyDataDirectory) {
 
     const std::string later = StateOf(root / "later", "2026-03-02T08:00:00Z", "later.json");
     EXPECT_NE(later, first);
+}
+
+// The value of an attribute of the element with the id, or "" when there is none.
+std::string Attribute(const std::string& svg, const std::string& id, const std::string& name) {
+    const auto element = svg.find("id=\"" + id + "\"");
+    if (element == std::string::npos) return {};
+    const auto end = svg.find("/>", element);
+    const auto at = svg.find(" " + name + "=\"", element);
+    if (at == std::string::npos || at > end) return {};
+    const auto from = at + name.size() + 3;
+    return svg.substr(from, svg.find('"', from) - from);
+}
+
+// The picture of the last frame shows the avatar where the game saved it on leaving, and the plot the walk
+// bought open beside one it did not.
+TEST_F(AppStateTest, TheSnapshotShowsTheAvatarAndThePlotItOpened) {
+    const std::string state = StateOf(root / "data", "2026-03-01T08:00:00Z", "state.json",
+                                      " --snapshot " + Quoted(root / "world.svg"));
+    const std::string svg = ReadText(root / "world.svg");
+    ASSERT_EQ(svg.rfind("<?xml", 0), 0u) << svg.substr(0, 200);
+    EXPECT_NE(svg.find("</svg>"), std::string::npos);
+
+    EXPECT_EQ(Attribute(svg, "plot-4949", "class"), "plot open");
+    EXPECT_EQ(Attribute(svg, "plot-4950", "class"), "plot closed");
+    EXPECT_EQ(Attribute(svg, "plot-4949", "data-id"), "4949");
+
+    // LastPosition is saved as {"_list": [x, y, z]}.
+    const auto list = state.find("\"_list\"", state.find("\"LastPosition\""));
+    ASSERT_NE(list, std::string::npos) << state;
+    const auto numbers = state.substr(state.find('[', list) + 1);
+    const float savedX = std::stof(numbers);
+    const float savedZ = std::stof(numbers.substr(numbers.rfind(',', numbers.find(']')) + 1));
+    const std::string x = Attribute(svg, "avatar", "data-x"), z = Attribute(svg, "avatar", "data-z");
+    ASSERT_FALSE(x.empty() || z.empty()) << svg;
+    EXPECT_NEAR(std::stof(x), savedX, 1e-3f);
+    EXPECT_NEAR(std::stof(z), savedZ, 1e-3f);
+    // It walked from its start plot into the one it bought: the path begins there and ends here.
+    EXPECT_GT(std::stof(z), 484.0f);
+    EXPECT_NE(svg.find("id=\"avatar-path\" class=\"path\" points=\"490,-470"), std::string::npos) << svg;
 }
 
 // A state file that cannot be written stops the run before it starts.

@@ -51,6 +51,10 @@ struct LoopbackServer::Impl {
     mutable std::mutex mutex;
     mutable std::condition_variable changed;
     std::map<std::string, LoopbackAnswer> answers;
+    std::map<std::string, Handler> handlers;
+    // Handlers run one at a time, outside the lock that guards the records.
+    std::mutex serving;
+    bool recording = true;
     std::set<std::string> held;
     bool released = false;
     bool stopping = false;
@@ -66,26 +70,41 @@ struct LoopbackServer::Impl {
             received.Fields = platform::DecodeForm(req.body);
 
         std::unique_lock lock(mutex);
-        requests.push_back(std::move(received));
+        if (recording) requests.push_back(received);
         changed.notify_all();
         if (held.count(req.path))
             changed.wait_for(lock, std::chrono::minutes(1), [this] { return released || stopping; });
-        const auto it = answers.find(req.path);
-        if (it == answers.end()) {
+        LoopbackAnswer answer;
+        if (const auto handler = handlers.find(req.path); handler != handlers.end()) {
+            const Handler serve = handler->second;
+            lock.unlock();
+            std::lock_guard one(serving);
+            answer = serve(received);
+        } else if (const auto it = answers.find(req.path); it != answers.end()) {
+            answer = it->second;
+        } else {
             res.status = 404;
             return;
         }
-        res.status = it->second.Status;
-        res.set_content(it->second.Body, it->second.ContentType.c_str());
+        res.status = answer.Status;
+        res.set_content(answer.Body, answer.ContentType.c_str());
     }
 };
 
-LoopbackServer::LoopbackServer() : impl_(std::make_unique<Impl>()) {
+LoopbackServer::LoopbackServer() : LoopbackServer(0) {}
+
+LoopbackServer::LoopbackServer(int port) : impl_(std::make_unique<Impl>()) {
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { impl_->Handle(req, res); };
     impl_->server.Get(".*", handler);
     impl_->server.Post(".*", handler);
-    impl_->port = impl_->server.bind_to_any_port("127.0.0.1");
-    if (impl_->port <= 0) throw std::runtime_error("the loopback server could not bind to 127.0.0.1");
+    if (port == 0) {
+        impl_->port = impl_->server.bind_to_any_port("127.0.0.1");
+    } else if (impl_->server.bind_to_port("127.0.0.1", port)) {
+        impl_->port = port;
+    }
+    if (impl_->port <= 0)
+        throw std::runtime_error("the loopback server could not bind to 127.0.0.1" +
+                                 (port == 0 ? std::string() : ":" + std::to_string(port)));
     // The socket is bound and listening already: connections made before the loop runs wait in its backlog.
     impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
     // A stop before the loop runs would be lost, and the loop would never end.
@@ -115,6 +134,16 @@ std::string LoopbackServer::BaseUrl() const {
 void LoopbackServer::Answer(std::string path, LoopbackAnswer answer) {
     std::lock_guard lock(impl_->mutex);
     impl_->answers[std::move(path)] = std::move(answer);
+}
+
+void LoopbackServer::Serve(std::string path, Handler handler) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->handlers[std::move(path)] = std::move(handler);
+}
+
+void LoopbackServer::SetRecording(bool record) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->recording = record;
 }
 
 void LoopbackServer::Hold(std::string path) {

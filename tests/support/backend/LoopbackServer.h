@@ -38,7 +38,10 @@ struct LoopbackAnswer {
 // path wait until Release or until the server stops. Nothing listens beyond the loopback address.
 class LoopbackServer {
   public:
+    // On a free port.
     LoopbackServer();
+    // On the given port (0: a free one); std::runtime_error when it cannot be bound.
+    explicit LoopbackServer(int port);
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
@@ -49,6 +52,12 @@ class LoopbackServer {
 
     // The answer to GET and POST requests of this exact path, from now on.
     void Answer(std::string path, LoopbackAnswer answer);
+    // Requests of this exact path are answered by the handler, from now on; it runs on the server's
+    // thread, one request at a time.
+    using Handler = std::function<LoopbackAnswer(const ReceivedRequest&)>;
+    void Serve(std::string path, Handler handler);
+    // Whether requests are kept for Requests() (on by default; a long-running server turns it off).
+    void SetRecording(bool record);
     // Requests of this path wait (up to a minute) before they are answered.
     void Hold(std::string path);
     void Release();
