@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/world/PickupObjects.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
@@ -21,6 +22,7 @@ namespace content {
 namespace {
 
 constexpr float kAreaSize = 4.0f;
+constexpr const char* kFoodIcon = "FoodIcon";
 
 engine::SceneObject& Child(const std::string& name, engine::Transform& parent, engine::Vector3 at = {}) {
     engine::SceneObject& o = engine::SceneObject::Create(name, &parent);
@@ -29,10 +31,13 @@ engine::SceneObject& Child(const std::string& name, engine::Transform& parent, e
 }
 
 engine::Template Drink(const std::string& name) {
+    if (!engine::Templates::Has(kFoodIcon)) RegisterFoodTemplates();
     return engine::Template(name, [](engine::SceneObject& root) {
         root.AddComponent<engine::Rigidbody>();
         root.AddComponent<engine::SphereCollider>().Radius = 0.15f;
-        root.AddComponent<game::FarmFoodBehaviour>()._isTimed = true;
+        auto& drink = root.AddComponent<game::FarmFoodBehaviour>();
+        drink._isTimed = true;
+        drink._movingFoodIcon = engine::Templates::Get(kFoodIcon);
     });
 }
 

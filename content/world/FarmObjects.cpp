@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/world/PickupObjects.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
@@ -28,6 +29,8 @@
 namespace content {
 
 namespace {
+
+constexpr const char* kFoodIcon = "FoodIcon";
 
 constexpr float kPointSpacing = 1.5f;
 // The tools reach the seed points' colliders at ground height in front of the avatar, whose pivot stands
@@ -69,11 +72,17 @@ engine::Template SeedParticles(const std::string& name) {
     });
 }
 
+// Thrown produce picks itself up after a moment and goes back to the pool; without that every harvest would
+// leave its units lying in the world for good.
 engine::Template Produce(game::FarmType type) {
+    if (!engine::Templates::Has(kFoodIcon)) RegisterFoodTemplates();
     return engine::Template("Produce" + std::to_string(static_cast<int>(type)),
                             [](engine::SceneObject& root) {
                                 root.AddComponent<engine::Rigidbody>();
                                 root.AddComponent<engine::SphereCollider>().Radius = 0.2f;
+                                auto& food = root.AddComponent<game::FarmFoodBehaviour>();
+                                food._isTimed = true;
+                                food._movingFoodIcon = engine::Templates::Get(kFoodIcon);
                             });
 }
 

@@ -15,6 +15,7 @@
 #include "game/core/economy/CalorieController.h"
 #include "game/core/jobs/GameStatePersistencyController.h"
 #include "game/core/player/PlayerData.h"
+#include "game/world/animals/FarmFoodBehaviour.h"
 #include "game/world/avatar/Player.h"
 #include "tests/support/game/farms/FarmWorld.h"
 
@@ -95,6 +96,11 @@ TEST_F(FarmPlayTest, AvatarSowsWatersAndHarvestsThroughTheStartPanelAndARestartK
     EXPECT_EQ(world.Calories->Energy(), energy);
     GameStatePersistencyController::SavingRequired().Raise();
     EXPECT_EQ(Record(), R"({"Id":"FarmBehaviour_4750","SeedStatusArray":[0,0,0],"FarmWorkingType":0})");
+    // The thrown produce picks itself up and goes back to the pool.
+    Steps(100);
+    for (FarmFoodBehaviour* produce : engine::SceneObject::FindObjectsOfType<FarmFoodBehaviour>(true))
+        EXPECT_FALSE(produce->Object().ActiveInHierarchy()) << produce->Object().Name();
+    EXPECT_FALSE(engine::SceneObject::FindObjectsOfType<FarmFoodBehaviour>(true).empty());
 
     // Leaving puts everything away.
     WalkTo(495.0f);
