@@ -134,25 +134,29 @@ void Autoplay::Think(double now) {
     }
     activitySince_ = -1.0;
 
-    // A card: a few upgrades it offers for coins, then its close.
-    const AutoplayScreen::Target* upgrade = nullptr;
-    const AutoplayScreen::Target* close = nullptr;
+    // A card: a few upgrades it offers for coins, then its close. Each card counts its own taps while it
+    // shows, so a card that always shows does not keep the others from being used.
+    cardTaps_.erase(std::remove_if(cardTaps_.begin(), cardTaps_.end(),
+                                   [&](const CardTaps& card) {
+                                       return std::none_of(screen_.Targets().begin(), screen_.Targets().end(),
+                                                           [&](const AutoplayScreen::Target& target) {
+                                                               return target.Where == Layer::Card &&
+                                                                      target.Owner == card.Card;
+                                                           });
+                                   }),
+                    cardTaps_.end());
     for (const AutoplayScreen::Target& target : screen_.Targets()) {
         if (target.Where != Layer::Card || Banned(target.Button.Get(), now)) continue;
-        if (target.Closes && !close) close = &target;
-        if (!target.Closes && !target.Rewarded && !upgrade) upgrade = &target;
+        auto card = std::find_if(cardTaps_.begin(), cardTaps_.end(),
+                                 [&](const CardTaps& c) { return c.Card == target.Owner; });
+        if (card == cardTaps_.end()) card = cardTaps_.insert(cardTaps_.end(), {target.Owner, 0});
+        const bool upgrade = !target.Closes && !target.Rewarded;
+        if ((upgrade && card->Taps < kCardTaps) || (target.Closes && card->Taps >= kCardTaps)) {
+            ++card->Taps;
+            TapButton(target, now);
+            return;
+        }
     }
-    if (upgrade && cardTaps_ < kCardTaps) {
-        ++cardTaps_;
-        TapButton(*upgrade, now);
-        return;
-    }
-    if (close && (upgrade || cardTaps_ > 0)) {
-        cardTaps_ = 0;
-        TapButton(*close, now);
-        return;
-    }
-    if (!upgrade) cardTaps_ = 0;
 
     Steer(now, *player, *camera);
 }

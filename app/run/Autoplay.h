@@ -45,6 +45,10 @@ class Autoplay {
     static std::function<void(TouchSink&)> Player(std::uint32_t seed);
 
   private:
+    struct CardTaps {
+        engine::Ref<engine::SceneObject> Card;
+        int Taps = 0;
+    };
     struct TapMemory {
         engine::Ref<engine::Button> Button;
         int Count = 0;
@@ -85,7 +89,7 @@ class Autoplay {
 
     std::vector<TapMemory> taps_;
     double activitySince_ = -1.0;
-    int cardTaps_ = 0;
+    std::vector<CardTaps> cardTaps_;
     double lastRewardedStart_ = -1e9;
 
     // What the meters showed, and when they last moved.

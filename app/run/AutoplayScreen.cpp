@@ -46,6 +46,7 @@ struct Placement {
     bool StartsActivity = false;
     bool Exits = false;
     bool WorldSpace = false;
+    engine::SceneObject* Owner = nullptr;
 };
 
 // The innermost screen element above the button decides where it belongs.
@@ -54,6 +55,7 @@ Placement Place(engine::Button& button) {
     Placement p;
     bool placed = false;
     for (engine::SceneObject* o = &button.Object(); o && !placed; o = o->Parent()) {
+        p.Owner = o;
         if (o->GetComponent<ZantraAds::RewardedButtonBehaviour>()) p.Rewarded = true;
         if (auto* start = o->GetComponent<game::MiniGameStartUIElement>()) {
             p.Where = Layer::StartPanel;
@@ -127,8 +129,8 @@ void AutoplayScreen::Survey() {
         const engine::Vector2 centre{(corners[0].x + corners[2].x) * 0.5f,
                                      (corners[0].y + corners[2].y) * 0.5f};
         if (TouchFeeder::ClickTarget(centre) != &button->Object()) continue;
-        targets_.push_back({ref, centre, p.Where, p.Rewarded, p.Exits || NameCloses(button->Object().Name()),
-                            p.StartsActivity});
+        targets_.push_back({ref, engine::Ref<engine::SceneObject>(p.Owner), centre, p.Where, p.Rewarded,
+                            p.Exits || NameCloses(button->Object().Name()), p.StartsActivity});
     }
     // Topmost first, then from the top of the screen down and left to right, so that the choice among
     // equals never depends on the order the scene keeps its objects in.

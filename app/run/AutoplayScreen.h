@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/Selectable.h"
 
@@ -31,6 +32,8 @@ class AutoplayScreen {
 
     struct Target {
         engine::Ref<engine::Button> Button;
+        // The screen element it belongs to (the card, the popup, ...).
+        engine::Ref<engine::SceneObject> Owner;
         engine::Vector2 At;
         Layer Where = Layer::Hud;
         // Bought with a rewarded advert.
