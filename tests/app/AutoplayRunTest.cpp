@@ -15,10 +15,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // Autoplay runs of the application itself, each in its own process and data directory. They are short
-// because the sanitizer build runs the shipped scene at about three times real time (a 30-minute run would
-// take over an hour); the long runs are measured in the release build (bench/AutoplayBench.cpp). Twenty
-// seconds are enough for the stand-in to walk to the first plot it can pay for and open it.
-constexpr const char* kTimes = "--seconds 20 --fps 20 --utc-start 2026-03-01T08:00:00Z";
+// because the sanitizer builds run the shipped scene at a few times real time or slower (a 30-minute run
+// would take hours); the long runs are measured in the release build (bench/AutoplayBench.cpp). Fourteen
+// seconds are enough for the stand-in to walk to the first plot it can pay for, open it and walk on to a
+// place its seed chose.
+constexpr const char* kTimes = "--seconds 14 --fps 20 --utc-start 2026-03-01T08:00:00Z";
 
 // Every saved entry, sorted by key, one a line: what the game left in its preference file. The device id
 // is drawn fresh for every data directory and is left out.
@@ -76,18 +77,20 @@ std::string Autoplay(const std::string& seed) {
     return std::string("--autoplay ") + kTimes + " --seed " + seed;
 }
 
-// One seed and start time give one state in any data directory; another seed plays otherwise.
-TEST_F(AutoplayRunTest, RunsOfOneSeedAgreeAndAnotherSeedPlaysOtherwise) {
+// One seed and start time give one state in any data directory.
+TEST_F(AutoplayRunTest, RunsOfOneSeedAgree) {
     ASSERT_EQ(Run("first", Autoplay("11")), 0) << Log("first");
     ASSERT_EQ(Run("second", Autoplay("11")), 0) << Log("second");
-    ASSERT_EQ(Run("other", Autoplay("12")), 0) << Log("other");
-
-    const std::string first = SavedState(root / "first");
     // The stand-in made progress by itself: it walked to a plot it could pay for and opened it.
     EXPECT_EQ(Log("first").find("player level 1,"), std::string::npos) << Log("first");
     EXPECT_NE(Log("first").find("player level "), std::string::npos) << Log("first");
-    EXPECT_EQ(SavedState(root / "second"), first);
-    EXPECT_NE(SavedState(root / "other"), first);
+    EXPECT_EQ(SavedState(root / "second"), SavedState(root / "first"));
+}
+
+TEST_F(AutoplayRunTest, AnotherSeedPlaysOtherwise) {
+    ASSERT_EQ(Run("first", Autoplay("11")), 0) << Log("first");
+    ASSERT_EQ(Run("other", Autoplay("12")), 0) << Log("other");
+    EXPECT_NE(SavedState(root / "other"), SavedState(root / "first"));
 }
 
 // The touches a run recorded, played as a script, leave the state the run left.
