@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 // would take hours); the long runs are measured in the release build (bench/AutoplayBench.cpp). Fourteen
 // seconds are enough for the stand-in to walk to the first plot it can pay for, open it and walk on to a
 // place its seed chose.
-constexpr const char* kTimes = "--seconds 14 --fps 20 --utc-start 2026-03-01T08:00:00Z";
+constexpr const char* kTimes = "--seconds 14 --fps 10 --utc-start 2026-03-01T08:00:00Z";
 
 // Every saved entry, sorted by key, one a line: what the game left in its preference file. The device id
 // is drawn fresh for every data directory and is left out.
