@@ -22,7 +22,9 @@
 #include "game/activities/farms/EnergyFarmBehaviour.h"
 #include "game/activities/farms/FarmBehaviour.h"
 #include "game/activities/map/MapController.h"
+#include "game/activities/map/MapElement.h"
 #include "game/activities/map/MapRegion.h"
+#include "game/activities/map/RegionMapContainer.h"
 #include "game/activities/minigames/BarbellBehaviour.h"
 #include "game/activities/minigames/CandyTreeBehaviour.h"
 #include "game/activities/minigames/GymCenterBehaviour.h"
@@ -46,6 +48,8 @@
 #include "game/core/workers/RegionalWorkerController.h"
 #include "game/core/workers/WorkerController.h"
 #include "game/core/workers/WorkerStorageController.h"
+#include "game/screens/cards/CapacityContainer.h"
+#include "game/screens/cards/UpgradeContainer.h"
 #include "game/screens/guidance/Navigation3DBehaviour.h"
 #include "game/screens/guidance/NavigationController.h"
 #include "game/screens/guidance/NavigationTutorialTarget.h"
@@ -148,6 +152,10 @@ const std::vector<ClassRow>& ClassRows() {
         Once<game::MapController>("MapController"),
         Once<game::ScooterPlatformController>("ScooterPlatformController"),
         Once<game::GymBodySpeechController>("GymBodySpeechController"),
+        // The in-game panel's cards and world map.
+        Once<game::CapacityContainer>("CapacityContainer"),
+        Once<game::UpgradeContainer>("UpgradeContainer"),
+        Once<game::MapElement>("MapElement"),
         Once<game::CrossfadeBehaviour>("CrossfadeBehaviour"),
         Once<ZantraNavigation::PanelManager>("PanelManager"),
         Once<ZantraNavigation::PopupManager>("PopupManager"),
@@ -192,6 +200,7 @@ const std::vector<ClassRow>& ClassRows() {
         Per<game::RegionalWorkerController>("RegionalWorkerController", [] { return Map().Regions.size(); }),
         Per<game::BarnBuildingBehaviour>("BarnBuildingBehaviour", [] { return Map().Regions.size(); }),
         Per<game::MapRegion>("MapRegion", [] { return Map().Regions.size(); }),
+        Per<game::RegionMapContainer>("RegionMapContainer", [] { return Map().Regions.size(); }),
         Per<game::WorkerAIBehaviour>("WorkerAIBehaviour", &WorkerRows),
     };
     return rows;
