@@ -178,13 +178,14 @@ void ZanAdController::Start() {
     _isFirstSession = !engine::Prefs::HasKey(_isFirstSessionKey);
     if (_isFirstSession) engine::Prefs::SetInt(_isFirstSessionKey, 0);
 
-    _interstitialCooldown = std::make_unique<ZantraGM::RemoteInt>("interstitialCooldown", 30);
+    _interstitialCooldown = std::make_unique<ZantraGM::RemoteSeconds>("interstitialCooldown", 30.0f);
     _interstitialCooldownForFirstSession =
         std::make_unique<ZantraGM::RemoteInt>("postponeInterstitialsOnFirstSession", 120);
 
-    ZantraGM::RemoteInt& chosen =
-        _isFirstSession ? *_interstitialCooldownForFirstSession : *_interstitialCooldown;
-    _initialInterstitialCooldown = chosen.Value();
+    ZantraGM::RemoteVariable& chosen =
+        _isFirstSession ? static_cast<ZantraGM::RemoteVariable&>(*_interstitialCooldownForFirstSession)
+                        : *_interstitialCooldown;
+    _initialInterstitialCooldown = ChosenCooldownSeconds(chosen);
     if (!chosen.IsUpdated()) {
         _chosenCooldown = &chosen;
         chosen.ValueUpdated().Subscribe(this, &ZanAdController::OnChosenCooldownUpdated);
@@ -208,11 +209,17 @@ void ZanAdController::Start() {
         InitializeAds();
 }
 
+int ZanAdController::ChosenCooldownSeconds(const ZantraGM::RemoteVariable& chosen) const {
+    if (&chosen == _interstitialCooldown.get()) return _interstitialCooldown->WholeSeconds();
+    return _interstitialCooldownForFirstSession ? _interstitialCooldownForFirstSession->Value() : 0;
+}
+
 void ZanAdController::OnChosenCooldownUpdated() {
-    ZantraGM::RemoteInt* chosen = std::exchange(_chosenCooldown, nullptr);
+    ZantraGM::RemoteVariable* chosen = std::exchange(_chosenCooldown, nullptr);
     if (!chosen) return;
     chosen->ValueUpdated().Unsubscribe(this, &ZanAdController::OnChosenCooldownUpdated);
-    const std::int64_t difference = static_cast<std::int64_t>(chosen->Value()) - _initialInterstitialCooldown;
+    const std::int64_t difference =
+        static_cast<std::int64_t>(ChosenCooldownSeconds(*chosen)) - _initialInterstitialCooldown;
     const std::int64_t current = static_cast<std::int64_t>(_currentInterstitialCooldown) + difference;
     _currentInterstitialCooldown = static_cast<int>(
         std::clamp<std::int64_t>(current, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
@@ -232,7 +239,7 @@ void ZanAdController::OnAdStarted(AdFormat format) {
 
 void ZanAdController::OnAdFinished(AdFormat format, AdUserResult result) {
     if (format == AdFormat::Interstitial && result == AdUserResult::Watched) {
-        _currentInterstitialCooldown = _interstitialCooldown ? _interstitialCooldown->Value() : 30;
+        _currentInterstitialCooldown = _interstitialCooldown ? _interstitialCooldown->WholeSeconds() : 30;
         const engine::DateTime now = Now();
         _interstitialLastShownAt = now;
         _nextInterstitalDate = SafeAddSeconds(now, _currentInterstitialCooldown);

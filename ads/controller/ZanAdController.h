@@ -9,6 +9,7 @@
 #include "ads/engine/AdResults.h"
 #include "ads/engine/ZanAd.h"
 #include "backend/remote/RemoteInt.h"
+#include "backend/remote/RemoteSeconds.h"
 #include "backend/reporting/Stopwatch.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Event.h"
@@ -104,7 +105,7 @@ class ZanAdController : public ZantraUtils::SingletonBehaviour<ZanAdController> 
     const std::string& LastStartInterstitialResult() const { return _lastStartInterstitialResult; }
     bool IsFirstSession() const { return _isFirstSession; }
     // The remote settings, made on the first frame (null before).
-    ZantraGM::RemoteInt* InterstitialCooldown() const { return _interstitialCooldown.get(); }
+    ZantraGM::RemoteSeconds* InterstitialCooldown() const { return _interstitialCooldown.get(); }
     ZantraGM::RemoteInt* InterstitialCooldownForFirstSession() const {
         return _interstitialCooldownForFirstSession.get();
     }
@@ -159,6 +160,9 @@ class ZanAdController : public ZantraUtils::SingletonBehaviour<ZanAdController> 
     void OnRewardedAttempted();
 
     void OnChosenCooldownUpdated();
+    // The chosen setting's seconds: the first-session postponement as sent, the regular cooldown through
+    // the shared rule of cooldown settings.
+    int ChosenCooldownSeconds(const ZantraGM::RemoteVariable& chosen) const;
     void StartAdsDisabledTimer();
     void OnAdsDisabledTimer(std::uint64_t timer);
     void StartRewardedStopwatch();
@@ -167,7 +171,7 @@ class ZanAdController : public ZantraUtils::SingletonBehaviour<ZanAdController> 
     std::string _lastStartInterstitialResult;
     engine::DateTime _adsDisabledUntilDate = engine::DateTime::MinValue();
     engine::Ref<ZantraAds::ZanAd> _zanAd;
-    std::unique_ptr<ZantraGM::RemoteInt> _interstitialCooldown;
+    std::unique_ptr<ZantraGM::RemoteSeconds> _interstitialCooldown;
     std::unique_ptr<ZantraGM::RemoteInt> _interstitialCooldownForFirstSession;
     engine::DateTime _interstitialLastShownAt = engine::DateTime::MinValue();
     int _currentInterstitialCooldown = -1;
@@ -180,7 +184,7 @@ class ZanAdController : public ZantraUtils::SingletonBehaviour<ZanAdController> 
 
     // The remote cooldown whose late server value still moves the pacing (none once it has, or once a
     // watched interstitial has replaced the first-session postponement).
-    ZantraGM::RemoteInt* _chosenCooldown = nullptr;
+    ZantraGM::RemoteVariable* _chosenCooldown = nullptr;
     // Numbers each ads-disabled timer: only the latest one ends the period.
     std::uint64_t _adsDisabledTimer = 0;
 };

@@ -181,6 +181,7 @@ PopupScreens BuildPopupScreens(ZantraNavigation::PopupManager& popups, engine::T
     screens.Languages = &AddLanguagePopup(popups, root);
     screens.Finish = &AddFinishPopup(popups, root);
     BuildRandomCoinPopup(popups, root);
+    screens.Rewards = BuildRewardPopups(popups, root);
     engine::SceneObject::Create("ProfileController")
         .AddComponent<game::ProfileController>()
         .SetPolicyUrl(kPolicyUrl);

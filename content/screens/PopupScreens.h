@@ -1,5 +1,7 @@
 #pragma once
 
+#include "content/screens/RewardPopupScreens.h"
+
 namespace engine {
 class Button;
 class SceneObject;
@@ -24,6 +26,7 @@ class SettingsPopup;
 namespace content {
 
 struct PopupScreens {
+    RewardPopups Rewards;
     game::SettingsPopup* Settings = nullptr;
     game::LanguagePopup* Languages = nullptr;
     game::FinishPopup* Finish = nullptr;
@@ -36,6 +39,7 @@ struct PopupScreens {
 //                     country's own number), with the selection marker
 //   "FinishPopup"     its continue button
 //   "RandomCoinPopup" its multiplier gauge (BuildRandomCoinPopup)
+//   the reward popups around interstitials (BuildRewardPopups)
 PopupScreens BuildPopupScreens(ZantraNavigation::PopupManager& popups, engine::Transform& root);
 
 struct GameOverParts {

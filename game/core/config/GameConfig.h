@@ -7,6 +7,7 @@
 #include "backend/remote/RemoteBool.h"
 #include "backend/remote/RemoteFloat.h"
 #include "backend/remote/RemoteInt.h"
+#include "backend/remote/RemoteSeconds.h"
 #include "backend/remote/RemoteString.h"
 #include "engine/math/Vector3.h"
 
@@ -46,7 +47,7 @@ class GameConfig {
     ZantraGM::RemoteBool InstantInterstitialEnabled{"instantInterstitialEnabled", true};
     ZantraGM::RemoteBool ProteinPowderAdsEnabled{"proteinPowderAdsEnabled", true};
     ZantraGM::RemoteFloat ProteinPowderInitialCooldown{"postponeInterstitialsOnFirstSession", 120.0f};
-    ZantraGM::RemoteFloat ProteinPowderAdsInterval{"interstitialCooldown", 40.0f};
+    ZantraGM::RemoteSeconds ProteinPowderAdsInterval{"interstitialCooldown", 40.0f};
     ZantraGM::RemoteFloat ProteinPowderCalorieMultiplier{"proteinPowderCalorieMultiplier", 1.5f};
     ZantraGM::RemoteFloat ProteinPowderPowerMultiplier{"proteinPowderPowerMultiplier", -2.8f};
     ZantraGM::RemoteBool PersonalTrainerEnabled{"personalTrainerEnabled", true};

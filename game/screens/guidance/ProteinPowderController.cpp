@@ -13,6 +13,7 @@
 #include "engine/physics/Physics.h"
 #include "foundation/navigation/Nav.h"
 #include "foundation/navigation/PanelManager.h"
+#include "foundation/navigation/PopupManager.h"
 #include "foundation/scheduling/CoroutineController.h"
 #include "game/activities/minigames/MiniGameController.h"
 #include "game/core/assets/GameContentTypes.h"
@@ -25,6 +26,9 @@
 #include "game/screens/guidance/NavigationController.h"
 #include "game/screens/guidance/TutorialBase.h"
 #include "game/screens/guidance/TutorialController.h"
+#include "game/screens/screens/NewInterstitialDaySystemManager.h"
+#include "game/screens/screens/NewInterstitialDaySystemPopup.h"
+#include "game/screens/screens/NewInterstitialPopup.h"
 #include "game/world/avatar/AnimationBehaviour.h"
 #include "game/world/avatar/MovementBehaviour.h"
 #include "game/world/avatar/Player.h"
@@ -45,8 +49,6 @@ constexpr float kAfterGridExit = 2.0f;
 // The break hides the scenery within this distance of the close-up camera, this long after it opened.
 constexpr float kNearbyRadius = 3.0f;
 constexpr float kHideDelay = 1.5f;
-// What a break interval that is not a positive number of seconds falls back to.
-constexpr float kDefaultInterval = 40.0f;
 
 const char* BoolText(bool value) {
     return value ? "True" : "False";
@@ -93,7 +95,19 @@ float ProteinPowderController::BreakReward(int calorieCapacity, float calorieMul
     return std::isfinite(reward) ? reward : 0.0f;
 }
 
+// One handler per event however often the route is taken.
+template <class... Args>
+void ProteinPowderController::Listen(engine::Event<Args...>& event,
+                                     void (ProteinPowderController::*handler)(Args...), bool listen) {
+    event.Unsubscribe(this, handler);
+    if (listen) event.Subscribe(this, handler);
+}
+
 void ProteinPowderController::Awake() {
+    Listen(NewInterstitialPopup::InterstitialPopUpClosed(), &ProteinPowderController::OnRewardPopupClosed,
+           true);
+    Listen(NewInterstitialDaySystemPopup::InterstitialPopUpClosed(),
+           &ProteinPowderController::OnDayPopupClosed, true);
     engine::Ref<ProteinPowderController> self(this);
     if (GameController* game = GameController::Instance()) {
         game->DoAfterInitialized([self] {
@@ -117,13 +131,7 @@ void ProteinPowderController::Initialize() {
         camera->SetLookAt(&_player->GetTransform());
     }
 
-    _checkInterval = config.ProteinPowderAdsInterval.Value();
-    if (!std::isfinite(_checkInterval) || _checkInterval <= 0.0f) {
-        engine::Log::Warning("[ProteinPowderController] The break interval " +
-                             std::to_string(_checkInterval) + " is not a positive number of seconds; " +
-                             std::to_string(kDefaultInterval) + " is used.");
-        _checkInterval = kDefaultInterval;
-    }
+    _checkInterval = config.ProteinPowderAdsInterval.Seconds();
 
     if (!game || !game->IsFirstSession()) {
         _intervalCooldown = std::make_unique<Cooldown>(_checkInterval, true);
@@ -136,6 +144,7 @@ void ProteinPowderController::Initialize() {
 }
 
 void ProteinPowderController::Update() {
+    WatchRegisteredPopups();
     if (_intervalCooldown && DebugFinishKeyPressed()) _intervalCooldown->FinishCooldown();
     const float dt = engine::Time::DeltaTime();
     if (_intervalCooldown) _intervalCooldown->Update(dt);
@@ -157,6 +166,15 @@ void ProteinPowderController::OnDestroy() {
     if (_intervalCooldown)
         _intervalCooldown->OnCooldownFinished.Unsubscribe(
             this, &ProteinPowderController::OnIntervalCooldownFinished);
+    Listen(NewInterstitialPopup::InterstitialPopUpClosed(), &ProteinPowderController::OnRewardPopupClosed,
+           false);
+    Listen(NewInterstitialDaySystemPopup::InterstitialPopUpClosed(),
+           &ProteinPowderController::OnDayPopupClosed, false);
+    ListenToPopupAnswers(false);
+    Listen(NewInterstitialPopup::InterstitialPopUpClosed(),
+           &ProteinPowderController::OnPopupClosedWhileRegistered, false);
+    Listen(NewInterstitialDaySystemPopup::InterstitialPopUpClosed(),
+           &ProteinPowderController::OnPopupClosedWhileRegistered, false);
 }
 
 void ProteinPowderController::OnInitialCooldownFinished() {
@@ -278,10 +296,129 @@ void ProteinPowderController::OnReturnFromAd() {
 }
 
 void ProteinPowderController::StartInterstitial(AdFinishedAction onAdFinished, AdFailedAction onFail) {
+    // A popup that the popup manager dropped, or that went without closing, holds nothing back.
+    if (_isPopupOpen) ForgetDroppedPopup(GameContentTypes::NewInterstitialPopup);
+    if (_isDayPopupOpen) ForgetDroppedPopup(GameContentTypes::NewInterstitialDaySystemPopup);
     engine::Log::Info(std::string("_isPopupinCooldown, _isPopupRegistered: ") + BoolText(_isPopupinCooldown) +
                       "," + BoolText(_isPopupRegistered));
     if (_isPopupinCooldown || _isPopupRegistered) return;
 
+    ZanAdController* ads = ZanAdController::Instance();
+    if (GameConfig::NewInterstitialSystemEnabled().Value()) {
+        if (_isPopupOpen) return;
+        _isPopupOpen = true;
+        popupAdFinished_ = std::move(onAdFinished);
+        popupAdFailed_ = std::move(onFail);
+        if (ZantraNavigation::PopupManager* popups = ZantraNavigation::Nav::Popup())
+            popups->Register(GameContentTypes::NewInterstitialPopup, ZantraNavigation::NavigationType::Stack);
+        Listen(NewInterstitialPopup::StartInterstitialAd(),
+               &ProteinPowderController::OnPopupStartInterstitial, true);
+        if (!ads || !ads->IsForcedAdsActive()) {
+            _isPopupRegistered = true;
+            Listen(NewInterstitialPopup::InterstitialAdsDelayed(),
+                   &ProteinPowderController::OnInterstitialAdsDelayed, true);
+            Listen(NewInterstitialPopup::InterstitialPopUpClosed(),
+                   &ProteinPowderController::OnPopupClosedWhileRegistered, true);
+        }
+        if (ForgetDroppedPopup(GameContentTypes::NewInterstitialPopup)) FailPopupAttempt();
+        return;
+    }
+    if (GameConfig::NewInterstitialDaySystemEnabled().Value()) {
+        if (_isDayPopupOpen) return;
+        _isDayPopupOpen = true;
+        _isPopupRegistered = true;
+        popupAdFinished_ = std::move(onAdFinished);
+        popupAdFailed_ = std::move(onFail);
+        if (NewInterstitialDaySystemManager* manager = NewInterstitialDaySystemManager::Instance())
+            manager->RegisterPopup();
+        Listen(NewInterstitialDaySystemPopup::StartInterstitial(),
+               &ProteinPowderController::OnPopupStartInterstitial, true);
+        Listen(NewInterstitialDaySystemPopup::InterstitialAdsDelayed(),
+               &ProteinPowderController::OnInterstitialAdsDelayed, true);
+        Listen(NewInterstitialDaySystemPopup::InterstitialPopUpClosed(),
+               &ProteinPowderController::OnPopupClosedWhileRegistered, true);
+        if (ForgetDroppedPopup(GameContentTypes::NewInterstitialDaySystemPopup)) FailPopupAttempt();
+        return;
+    }
+    StartAdvertNow(std::move(onAdFinished), std::move(onFail));
+}
+
+void ProteinPowderController::ListenToPopupAnswers(bool listen) {
+    Listen(NewInterstitialPopup::StartInterstitialAd(), &ProteinPowderController::OnPopupStartInterstitial,
+           listen);
+    Listen(NewInterstitialPopup::InterstitialAdsDelayed(), &ProteinPowderController::OnInterstitialAdsDelayed,
+           listen);
+    Listen(NewInterstitialDaySystemPopup::StartInterstitial(),
+           &ProteinPowderController::OnPopupStartInterstitial, listen);
+    Listen(NewInterstitialDaySystemPopup::InterstitialAdsDelayed(),
+           &ProteinPowderController::OnInterstitialAdsDelayed, listen);
+}
+
+void ProteinPowderController::OnPopupStartInterstitial() {
+    StartAdvertNow(std::exchange(popupAdFinished_, nullptr), std::exchange(popupAdFailed_, nullptr));
+}
+
+void ProteinPowderController::OnInterstitialAdsDelayed(bool /*delayed*/) {
+    ListenToPopupAnswers(false);
+    _isPopupinCooldown = true;
+    engine::Ref<ProteinPowderController> self(this);
+    ZantraCoroutine::CoroutineController::DoAfterGivenTime(_checkInterval, [self] {
+        ProteinPowderController* pacing = self.Get();
+        if (!pacing) return;
+        pacing->_isPopupinCooldown = false;
+        if (pacing->_intervalCooldown) pacing->_intervalCooldown->FinishCooldown();
+    });
+}
+
+void ProteinPowderController::OnPopupClosedWhileRegistered() {
+    Listen(NewInterstitialPopup::InterstitialPopUpClosed(),
+           &ProteinPowderController::OnPopupClosedWhileRegistered, false);
+    Listen(NewInterstitialDaySystemPopup::InterstitialPopUpClosed(),
+           &ProteinPowderController::OnPopupClosedWhileRegistered, false);
+    _isPopupRegistered = false;
+}
+
+void ProteinPowderController::OnRewardPopupClosed() {
+    _isPopupOpen = false;
+}
+
+void ProteinPowderController::OnDayPopupClosed() {
+    _isDayPopupOpen = false;
+}
+
+bool ProteinPowderController::ForgetDroppedPopup(const std::string& contentType) {
+    ZantraNavigation::PopupManager* popups = ZantraNavigation::Nav::Popup();
+    if (popups && (popups->CompareActiveContentType(contentType) || popups->ExistsInQueue(contentType)))
+        return false;
+    engine::Log::Warning("[ProteinPowderController] \"" + contentType +
+                         "\" is neither shown nor waiting; the interstitials go on without it.");
+    if (contentType == GameContentTypes::NewInterstitialPopup)
+        _isPopupOpen = false;
+    else
+        _isDayPopupOpen = false;
+    ListenToPopupAnswers(false);
+    if (_isPopupRegistered) OnPopupClosedWhileRegistered();
+    return true;
+}
+
+void ProteinPowderController::WatchRegisteredPopups() {
+    // Only while a popup has yet to answer: one the popup manager dropped in the meantime would otherwise
+    // hold the interstitials back for the rest of the session.
+    if (!popupAdFailed_) return;
+    bool dropped = false;
+    if (_isPopupOpen) dropped = ForgetDroppedPopup(GameContentTypes::NewInterstitialPopup) || dropped;
+    if (_isDayPopupOpen)
+        dropped = ForgetDroppedPopup(GameContentTypes::NewInterstitialDaySystemPopup) || dropped;
+    if (dropped) FailPopupAttempt();
+}
+
+void ProteinPowderController::FailPopupAttempt() {
+    popupAdFinished_ = nullptr;
+    if (AdFailedAction failed = std::exchange(popupAdFailed_, nullptr)) failed();
+}
+
+void ProteinPowderController::StartAdvertNow(AdFinishedAction onAdFinished, AdFailedAction onFail) {
+    ListenToPopupAnswers(false);
     ZanAdController* ads = ZanAdController::Instance();
     const std::string answer =
         ads ? ads->StartInterstitial() : std::string(ZantraAds::StartInterstitialResult::AdFailed);

@@ -46,6 +46,10 @@ class ProteinPowderController : public engine::Behaviour {
 
     float CheckInterval() const { return _checkInterval; }
     bool IsLastIntervalPostponed() const { return _isLastIntervalPostponed; }
+    bool IsPopupOpen() const { return _isPopupOpen; }
+    bool IsDayPopupOpen() const { return _isDayPopupOpen; }
+    bool IsPopupinCooldown() const { return _isPopupinCooldown; }
+    bool IsPopupRegistered() const { return _isPopupRegistered; }
     // The running countdowns, none before they are made.
     const Game::Scripts::Utility::Cooldown* IntervalCooldown() const { return _intervalCooldown.get(); }
     const Game::Scripts::Utility::Cooldown* InitialCooldown() const { return _initialCooldown.get(); }
@@ -73,6 +77,22 @@ class ProteinPowderController : public engine::Behaviour {
     void OnAdFinished(ZantraUtils::Models::AdFormat format, ZantraAds::AdUserResult result);
     void RetryAfterRealtime(float seconds);
 
+    template <class... Args>
+    void Listen(engine::Event<Args...>& event, void (ProteinPowderController::*handler)(Args...),
+                bool listen);
+    // The routes through the interstitial reward popups, and the advert itself.
+    void StartAdvertNow(AdFinishedAction onAdFinished, AdFailedAction onFail);
+    void ListenToPopupAnswers(bool listen);
+    void OnPopupStartInterstitial();
+    void OnInterstitialAdsDelayed(bool delayed);
+    void OnPopupClosedWhileRegistered();
+    void OnRewardPopupClosed();
+    void OnDayPopupClosed();
+    // True (and the popup's flags cleared) when the popup is neither shown nor waiting to be shown.
+    bool ForgetDroppedPopup(const std::string& contentType);
+    void WatchRegisteredPopups();
+    void FailPopupAttempt();
+
     void OpenPanel();
     void OnPanelClosed(bool isSuccess);
     void CollectRenderersNearby();
@@ -91,9 +111,15 @@ class ProteinPowderController : public engine::Behaviour {
     bool _isLastIntervalPostponed = false;
     std::vector<engine::Ref<engine::Renderer>> _renderersNearby;
     engine::RoutineHandle _renderToggler;
-    // Set by the interstitial reward popups, which the game does not show yet; they hold attempts back.
+    // The interstitial reward popups: registered and not closed yet; a popup postponed the interstitial;
+    // this controller waits for a popup's answer.
+    bool _isPopupOpen = false;
+    bool _isDayPopupOpen = false;
     bool _isPopupinCooldown = false;
     bool _isPopupRegistered = false;
+    // What the attempt that registered a popup runs when the advert the popup asks for ends or fails.
+    AdFinishedAction popupAdFinished_;
+    AdFailedAction popupAdFailed_;
 
     // Each wait keeps one handler, however many attempts meet it.
     bool waitingForMiniGame_ = false;

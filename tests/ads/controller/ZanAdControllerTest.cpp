@@ -156,6 +156,18 @@ TEST_F(ZanAdControllerTest, ALaterRunTakesALateRegularCooldownTheSameWay) {
     EXPECT_NEAR(Remaining(), 45.0, 0.1);
 }
 
+TEST_F(ZanAdControllerTest, TheRegularCooldownFollowsTheRuleOfCooldownSettings) {
+    engine::Prefs::SetInt("gmAdIsFirstTime", 0);
+    ZanAdController& ads = MakeAds();
+    // A fraction is cut to whole seconds rather than read as 0; no cooldown at all is not a cooldown.
+    ServerSettings(R"({"interstitialCooldown":"40.5"})");
+    EXPECT_EQ(ads.CurrentInterstitialCooldown(), 40);
+    ServerSettings(R"({"interstitialCooldown":0})");
+    RunFor(41.0);
+    WatchInterstitial();
+    EXPECT_EQ(ads.CurrentInterstitialCooldown(), 30);
+}
+
 TEST_F(ZanAdControllerTest,
        AFirstSessionValueArrivingAfterAWatchedInterstitialLeavesTheRegularCooldownAlone) {
     ZanAdController& ads = MakeAds();

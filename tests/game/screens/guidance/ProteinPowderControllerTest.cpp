@@ -19,6 +19,7 @@
 #include "engine/rendering/Material.h"
 #include "engine/rendering/Renderer.h"
 #include "foundation/navigation/PanelManager.h"
+#include "foundation/navigation/PopupManager.h"
 #include "game/activities/minigames/MiniGameController.h"
 #include "game/core/assets/GameContentTypes.h"
 #include "game/core/debug/DebugOptions.h"
@@ -29,6 +30,8 @@
 #include "game/screens/guidance/ProteinPowderPanel.h"
 #include "game/screens/guidance/TutorialBase.h"
 #include "game/screens/guidance/TutorialController.h"
+#include "game/screens/screens/NewInterstitialDaySystemPopup.h"
+#include "game/screens/screens/NewInterstitialPopup.h"
 #include "game/world/avatar/Player.h"
 #include "tests/support/game/plots/RecordingAdController.h"
 #include "tests/support/game/world/AvatarWorld.h"
@@ -255,7 +258,7 @@ TEST_F(PacingTest, ABreakIntervalThatIsNoPositiveNumberFallsBackTo40Seconds) {
     ReceiveServerSettings(engine::Json{{"interstitialCooldown", "0"}});
     Start();
     EXPECT_FLOAT_EQ(pacing_->CheckInterval(), 40.0f);
-    EXPECT_EQ(engine::Log::Count(engine::LogType::Warning, "is not a positive number of seconds"), 1u);
+    EXPECT_GE(engine::Log::Count(engine::LogType::Warning, "\"interstitialCooldown\" = 0 is outside"), 1u);
     Tap();
     RunUntil(20.0);
     EXPECT_TRUE(Starts().empty());
@@ -282,6 +285,110 @@ TEST(BreakRewardTest, TwiceTheCapacityTimesTheMultiplierRaisedToThePower) {
     EXPECT_FLOAT_EQ(ProteinPowderController::BreakReward(0, 1.5f, -2.8f), 0.0f);
     // A power that overflows pays nothing rather than an endless amount.
     EXPECT_FLOAT_EQ(ProteinPowderController::BreakReward(30, 1e30f, 5.0f), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The pacing's routes through the reward popups of the main scene, adverts not forced unless a test says so.
+class PopupRouteTest : public PacingTest {
+  protected:
+    game::NewInterstitialPopup& Reward() const { return *world.Screens.GamePopups.Rewards.Reward; }
+    game::NewInterstitialDaySystemPopup& Day() const { return *world.Screens.GamePopups.Rewards.Day; }
+    ZantraNavigation::PopupManager& Popups() const { return *world.Screens.Popups; }
+    bool Shown(const std::string& type) const { return Popups().CompareActiveContentType(type); }
+    void Collect() {
+        Reward().OnClaimButtonClicked();
+        RunUntil(Now() + 3.0);
+    }
+};
+
+TEST_F(PopupRouteTest, TheRewardPopupTakesTheAdvertsPlaceAndItsSkipHoldsTheNextAttemptBack) {
+    ReceiveServerSettings(engine::Json{{"NewInterstitialSystemEnabledAndroid", "True"},
+                                       {"NewInterstitialDaySystemEnabledAndroid", "True"}});
+    Start();
+    Tap();
+    RunUntil(41.0);
+    // The bank popup wins over the day system; no advert without forced adverts, and the popup skips it.
+    EXPECT_TRUE(Shown(game::GameContentTypes::NewInterstitialPopup));
+    EXPECT_TRUE(pacing_->IsPopupOpen());
+    EXPECT_TRUE(pacing_->IsPopupRegistered());
+    RunUntil(44.0);
+    EXPECT_TRUE(pacing_->IsPopupinCooldown());
+    Collect();
+    EXPECT_FALSE(pacing_->IsPopupOpen());
+    EXPECT_FALSE(pacing_->IsPopupRegistered());
+    // The skip lasts the break interval in real time; then the countdown ends at once and, with a press in
+    // the interval, the next attempt shows the popup again.
+    // The claim panel of a first opening is up 1.3 s after it opened, at 41.3 s.
+    RunUntil(70.0);
+    Tap();
+    RunUntil(81.1);
+    EXPECT_FALSE(Shown(game::GameContentTypes::NewInterstitialPopup));
+    RunUntil(81.6);
+    EXPECT_FALSE(pacing_->IsPopupinCooldown());
+    EXPECT_TRUE(Shown(game::GameContentTypes::NewInterstitialPopup));
+    EXPECT_TRUE(Starts().empty());
+}
+
+TEST_F(PopupRouteTest, WithForcedAdvertsTheRewardPopupStartsTheAdvertWhoseEndReachesTheAttempt) {
+    ReceiveServerSettings(engine::Json{{"NewInterstitialSystemEnabledAndroid", "True"}});
+    Start();
+    engine::Prefs::SetInt(std::string(ZantraAds::ZanAdController::_isAdsActiveKey), 1);
+    RunUntil(10.0);
+    pacing_->StartInterstitial([this](AdFormat, AdUserResult) { pacing_->TryOpenProteinPowderPanel(); },
+                               nullptr);
+    EXPECT_FALSE(pacing_->IsPopupRegistered());
+    // A second start while the popup is up does nothing.
+    pacing_->StartInterstitial(nullptr, nullptr);
+    RunUntil(12.0);
+    EXPECT_TRUE(Shown(game::GameContentTypes::NewInterstitialPopup));
+    ExpectStartsNear(Starts(), {11.3});
+    EXPECT_EQ(finished, 0);
+    EndAdvert();
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(Reward()._claimButton->IsInteractable());
+    EXPECT_EQ(Starts().size(), 1u);
+}
+
+TEST_F(PopupRouteTest, TheDaySystemShowsItsPopupWithTheCountsAndItsNextDaySkipsTheAdvert) {
+    ReceiveServerSettings(engine::Json{{"NewInterstitialDaySystemEnabledAndroid", "True"}});
+    Start();
+    game::PlayerData::Instance().SetWalkingDistance(4.0f);
+    Tap();
+    RunUntil(41.0);
+    ASSERT_TRUE(Shown(game::GameContentTypes::NewInterstitialDaySystemPopup));
+    EXPECT_EQ(Day()._passengerCountText->GetText(), "4");
+    EXPECT_TRUE(pacing_->IsDayPopupOpen());
+    Day().OnNextDayButtonClicked();
+    EXPECT_FALSE(pacing_->IsDayPopupOpen());
+    EXPECT_FALSE(pacing_->IsPopupRegistered());
+    EXPECT_TRUE(pacing_->IsPopupinCooldown());
+    RunUntil(70.0);
+    Tap();
+    RunUntil(82.0);
+    EXPECT_TRUE(Shown(game::GameContentTypes::NewInterstitialDaySystemPopup));
+    EXPECT_TRUE(Starts().empty());
+}
+
+TEST_F(PopupRouteTest, APopupThePopupManagerDroppedLetsTheInterstitialsGoOn) {
+    ReceiveServerSettings(engine::Json{{"NewInterstitialSystemEnabledAndroid", "True"}});
+    Start();
+    Popups().SetShouldOpenPopup(false);
+    Tap();
+    RunUntil(41.0);
+    ASSERT_TRUE(Popups().ExistsInQueue(game::GameContentTypes::NewInterstitialPopup));
+    Popups().EmptyQueue();
+    Steps(2);
+    EXPECT_FALSE(pacing_->IsPopupOpen());
+    EXPECT_FALSE(pacing_->IsPopupRegistered());
+    EXPECT_EQ(engine::Log::Count(engine::LogType::Warning, "is neither shown nor waiting"), 1u);
+    // The countdown started again: the next attempt registers the popup anew.
+    Tap();
+    RunUntil(82.0);
+    EXPECT_TRUE(Popups().ExistsInQueue(game::GameContentTypes::NewInterstitialPopup));
+    EXPECT_TRUE(pacing_->IsPopupOpen());
 }
 
 }  // namespace
