@@ -17,6 +17,8 @@
 #include "game/core/assets/GameContentTypes.h"
 #include "game/core/assets/Nationality.h"
 #include "game/core/assets/ProfileController.h"
+#include "game/core/debug/DebugOptions.h"
+#include "game/core/flow/GameController.h"
 #include "game/screens/guidance/ProteinPowderController.h"
 #include "game/screens/guidance/ProteinPowderPanel.h"
 #include "game/screens/hud/MovingCoinAnimator.h"
@@ -172,6 +174,23 @@ game::ProteinPowderController& AddProteinPowderBreak(ZantraNavigation::PanelMana
     pacing._virtualCamera = engine::Ref<engine::VirtualCamera>(&camera);
     pacing._layersToBeIgnored = 1 << WorldLayers::Animal;
     pacing._shakerTextures = {"ShakerVanilla", "ShakerChocolate", "ShakerStrawberry"};
+#if TONDERA_DEBUG_OPTIONS_ENABLED
+    // The tester's console reaches the scene's pacing and the chosen country through these; a release
+    // build has neither the console nor the hooks.
+    game::DebugOptions::SetHooks(
+        {[] {
+             if (auto* found = engine::SceneObject::FindObjectOfType<game::ProteinPowderController>())
+                 found->TryOpenProteinPowderPanel();
+         },
+         [] {
+             game::GameController* game = game::GameController::Instance();
+             return game ? game->Nationality() : game::Nationality{};
+         },
+         [](game::Nationality nationality) {
+             if (game::GameController* game = game::GameController::Instance())
+                 game->SetNationality(nationality);
+         }});
+#endif
     return pacing;
 }
 

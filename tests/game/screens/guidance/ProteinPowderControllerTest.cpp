@@ -273,10 +273,16 @@ TEST_F(PacingTest, TheTestersKeyAndGodModeExistInDebugBuilds) {
     ExpectStartsNear(Starts(), {Now()});
     EndAdvert();
 
+    // The console's panel opener reaches the scene's pacing.
+    RunUntil(5.0);
+    game::DebugOptions::Current().OpenPanel();
+    EXPECT_EQ(Starts().size(), 2u);
+    EndAdvert();
+
     game::DebugOptions::Current().AdsGodMode = true;
     Tap();
     RunUntil(60.0);
-    EXPECT_EQ(Starts().size(), 1u);
+    EXPECT_EQ(Starts().size(), 2u);
 }
 #endif
 
@@ -337,8 +343,8 @@ TEST_F(PopupRouteTest, WithForcedAdvertsTheRewardPopupStartsTheAdvertWhoseEndRea
     Start();
     engine::Prefs::SetInt(std::string(ZantraAds::ZanAdController::_isAdsActiveKey), 1);
     RunUntil(10.0);
-    pacing_->StartInterstitial([this](AdFormat, AdUserResult) { pacing_->TryOpenProteinPowderPanel(); },
-                               nullptr);
+    int finished = 0;
+    pacing_->StartInterstitial([&finished](AdFormat, AdUserResult) { ++finished; }, nullptr);
     EXPECT_FALSE(pacing_->IsPopupRegistered());
     // A second start while the popup is up does nothing.
     pacing_->StartInterstitial(nullptr, nullptr);
