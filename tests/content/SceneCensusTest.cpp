@@ -247,10 +247,7 @@ std::set<std::string> OpenedContentTypes() {
 }
 
 const std::map<std::string, std::string>& PendingContentTypes() {
-    static const std::map<std::string, std::string> pending = {
-        {"NewInterstitialPopup", "popups24: the reward popups"},
-        {"NewInterstitialDaySystemPopup", "popups24: the reward popups"},
-    };
+    static const std::map<std::string, std::string> pending = {};
     return pending;
 }
 
