@@ -144,6 +144,17 @@ void CheckReferences(const MapData& map, const std::string& source) {
             if (linked == row.Id) fail("plot", row.Id, "LinkedGridIds names the plot itself");
         }
     }
+    int finishes = 0;
+    for (const PlotRow& row : map.Plots)
+        for (std::size_t i = 0; i < row.Objects.size(); ++i) {
+            if (row.Objects[i].Kind != "FinishPlace") continue;
+            const std::string where = "object " + std::to_string(i + 1) + " (FinishPlace): ";
+            // The journey's end has one controller, which the game controller holds.
+            if (++finishes > 1) fail("plot", row.Id, where + "the map holds one journey end at most");
+            for (const char* field : {"RequiredGridId", "EndBridgeGridId"})
+                if (row.Objects[i].Settings.contains(field))
+                    plot("plot", row.Id, (where + field).c_str(), row.Objects[i].Settings[field].get<int>());
+        }
     for (const RegionRow& row : map.Regions) {
         plot("region", row.RegionId, "BridgeGridId", row.BridgeGridId);
         plot("region", row.RegionId, "BarnGridId", row.BarnGridId);

@@ -7,6 +7,7 @@
 #include "content/world/ActivitySpots.h"
 #include "content/world/EnergyFarmObjects.h"
 #include "content/world/FarmObjects.h"
+#include "content/world/FinishObjects.h"
 #include "content/world/GymActivities.h"
 #include "content/world/ObjectSettings.h"
 #include "content/world/PenObjects.h"
@@ -88,6 +89,14 @@ const std::array kKinds = {
              if (troughs < 1) throw std::invalid_argument("a pen needs at least one trough");
              return [=](engine::Transform& ground, engine::Vector3 at, int) {
                  BuildAnimalPen(ground, at, type, troughs);
+             };
+         }},
+    Kind{"FinishPlace",
+         [](ObjectSettings& s) -> Build {
+             const int required = s.Int("RequiredGridId");
+             const int endBridge = s.Int("EndBridgeGridId", 5851);
+             return [=](engine::Transform& ground, engine::Vector3 at, int) {
+                 BuildFinish(ground, at, required, endBridge);
              };
          }},
 };

@@ -22,7 +22,9 @@ using PlotObjectBuild = std::function<void(engine::Transform& ground, int plotId
 // Kinds and their settings (the defaults in brackets): WalkingPad, BoxingBag, EnergyCenter, Barbell,
 // RopeJump, ClimbingWall, EnergyFarm; GymMat (SingleTap [false]); CandyTree (CandyTreeType [GummyBear]; one
 // tree per plot, its saved count keyed by the plot's id); CropFarm (FarmType [Burger], Rows [3], Columns
-// [3]); AnimalPen (AnimalType [Pig], TroughCount [2]).
+// [3]); AnimalPen (AnimalType [Pig], TroughCount [2]); FinishPlace (RequiredGridId, the plot that opens the
+// journey's end; EndBridgeGridId [5851], the plot whose opening sends the bodyguard to the pier; one per
+// map).
 PlotObjectBuild PreparePlotObject(const PlotObject& object, engine::Vector3 place);
 
 // The kind names a plot object may carry, for messages.

@@ -6,6 +6,7 @@
 #include "content/world/CharacterObjects.h"
 #include "content/world/EnergyFarmObjects.h"
 #include "content/world/FarmObjects.h"
+#include "content/world/FinishObjects.h"
 #include "content/world/MapObjects.h"
 #include "content/world/PenObjects.h"
 #include "content/world/PlotBuilder.h"
@@ -20,6 +21,7 @@
 #include "game/screens/hud/MovementIndicatorBehaviour.h"
 #include "game/world/avatar/MovementBehaviour.h"
 #include "game/world/avatar/Player.h"
+#include "game/world/avatar/SpecialEffectsController.h"
 
 namespace content {
 
@@ -33,6 +35,8 @@ World BuildWorld(std::span<const PlotRow> plots, int startGridId) {
     world.Screens = BuildGameScreens();
     world.Grids = &BuildPlots(plots);
     world.Avatar = &BuildAvatar(startGridId);
+    // After the avatar, which it finds as it wakes.
+    engine::SceneObject::Create("SpecialEffectsController").AddComponent<game::SpecialEffectsController>();
     BuildAvatarFarmer(*world.Avatar);
     BuildAvatarEnergyFarmer(*world.Avatar);
     AddPlayerAnimalFarmer(world.Avatar->Object());
@@ -41,6 +45,7 @@ World BuildWorld(std::span<const PlotRow> plots, int startGridId) {
     if (auto* movement = world.Avatar->Object().GetComponent<game::MovementBehaviour>())
         movement->Indicator = world.Screens.MovementIndicator;
     BuildCharacterObjects(world);
+    ConnectFinish(world);
     world.Flow = BuildGameFlow(world);
     return world;
 }

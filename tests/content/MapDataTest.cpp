@@ -93,6 +93,15 @@ TEST(MapDataTest, BadDataIsRefusedWithWhereAndWhat) {
         {[](json& m) { m["Plots"][1]["Region"] = 3; }, "map.json: plot 4750: Region 3 is not listed"},
         {[](json& m) { m["Plots"][1]["LinkedGridIds"] = json::array({4851}); },
          "map.json: plot 4750: LinkedGridIds names plot 4851, which is not listed"},
+        {[](json& m) {
+             m["Plots"][0]["Objects"] = {{{"Kind", "FinishPlace"}, {"RequiredGridId", 5851}}};
+         },
+         "map.json: plot 4749: object 1 (FinishPlace): RequiredGridId names plot 5851, which is not listed"},
+        {[](json& m) {
+             m["Plots"][0]["Objects"] = {{{"Kind", "FinishPlace"}, {"RequiredGridId", 4750}}};
+             m["Plots"][1]["Objects"] = {{{"Kind", "FinishPlace"}, {"RequiredGridId", 4750}}};
+         },
+         "map.json: plot 4750: object 1 (FinishPlace): the map holds one journey end at most"},
         {[](json& m) { m["Regions"][0]["BridgeGridId"] = 4760; },
          "map.json: region 1: BridgeGridId names plot 4760, which is not listed"},
         {[](json& m) { m["Regions"][0]["Products"] = json::array({"Tofu"}); },

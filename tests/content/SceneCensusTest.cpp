@@ -36,6 +36,7 @@
 #include "game/core/assets/ProfileController.h"
 #include "game/core/config/GameConfig.h"
 #include "game/core/economy/CalorieController.h"
+#include "game/core/finish/FinishController.h"
 #include "game/core/finish/FinishPlaceBehaviour.h"
 #include "game/core/flow/GameController.h"
 #include "game/core/flow/InGameController.h"
@@ -169,8 +170,7 @@ const std::vector<ClassRow>& ClassRows() {
         Once<game::ScooterBehaviour>("ScooterBehaviour"),
         Once<game::PersonalTrainerBehaviour>("PersonalTrainerBehaviour"),
         Once<game::LevelBehaviour>("LevelBehaviour"),
-        Once<game::SpecialEffectsController>("SpecialEffectsController",
-                                             "the avatar's special effects: not built yet"),
+        Once<game::SpecialEffectsController>("SpecialEffectsController"),
         Once<game::NavigationController>("NavigationController",
                                          "flow19: the guide arrow in the shipped scene"),
         Once<game::Navigation3DBehaviour>("Navigation3DBehaviour",
@@ -178,8 +178,7 @@ const std::vector<ClassRow>& ClassRows() {
         Once<game::UINavigationTutorialController>("UINavigationTutorialController",
                                                    "flow19: the tap-here table in the shipped scene"),
         Once<game::RandomCoinController>("RandomCoinController", "animals22: the bonus coin in the world"),
-        Once<game::FinishPlaceBehaviour>("FinishPlaceBehaviour",
-                                         "the journey's end in the shipped scene: not built yet"),
+        Once<game::FinishController>("FinishController"),
         // One per plot, and what the map puts on the plots.
         Per<game::GridBehaviour>("GridBehaviour", [] { return Map().Plots.size(); }),
         Per<game::GridTriggerBehaviour>("GridTriggerBehaviour", [] { return Map().Plots.size(); }),
@@ -191,6 +190,7 @@ const std::vector<ClassRow>& ClassRows() {
         PerKind<game::FarmBehaviour>("FarmBehaviour", "CropFarm"),
         PerKind<game::EnergyFarmBehaviour>("EnergyFarmBehaviour", "EnergyFarm"),
         PerKind<game::AnimalFarmBehaviour>("AnimalFarmBehaviour", "AnimalPen"),
+        PerKind<game::FinishPlaceBehaviour>("FinishPlaceBehaviour", "FinishPlace"),
         {"activity tag WalkingPad",
          [] { return engine::SceneObject::FindGameObjectsWithTag("WalkingPad").size(); },
          [] { return ObjectsOfKind("WalkingPad"); }},
