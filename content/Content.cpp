@@ -8,6 +8,7 @@
 #include "content/boot/BootScene.h"
 #include "content/flow/Languages.h"
 #include "content/flow/Levels.h"
+#include "content/flow/Terms.h"
 #include "content/world/WorldBuilder.h"
 #include "engine/core/Application.h"
 
@@ -28,6 +29,7 @@ void RegisterServices() {
     ZantraAds::ZanFacebookController::RegisterInitialization();
 
     RegisterLanguages();
+    RegisterTerms();
     RegisterLevels();
     RegisterBootScene();
 }

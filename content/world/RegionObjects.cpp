@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/animation/WorkerAnimator.h"
 #include "content/world/FarmObjects.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/SceneObject.h"
@@ -117,6 +118,7 @@ game::FarmerAIBehaviour& BuildFarmWorker(const RegionRow& region, const WorkerRo
     auto& agent = object.AddComponent<engine::NavMeshAgent>();
     engine::SceneObject& model = Child("Model", object.GetTransform(), {0.0f, -kWorkerHeight, 0.0f});
     auto& animator = model.AddComponent<engine::Animator>();
+    animator.SetController(FarmWorkerAnimatorController());
     auto& ik = object.AddComponent<engine::PolyIk>();
     ik.SetEnabled(false);
     const CropTools tools = BuildCropTools(Child("Hands", object.GetTransform()).GetTransform(), nullptr, ik);

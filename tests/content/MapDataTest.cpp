@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include <unistd.h>
+
 #include "content/world/MapData.h"
 
 namespace {
@@ -123,7 +125,8 @@ TEST(MapDataTest, BadDataIsRefusedWithWhereAndWhat) {
 
 TEST(MapDataTest, AFileThatIsMissingOrNotJsonIsNamedInTheError) {
     const std::filesystem::path dir = testing::TempDir();
-    const std::filesystem::path broken = dir / "broken-map.json";
+    // One file per process, as other checkouts' tests may run beside this one.
+    const std::filesystem::path broken = dir / ("broken-map-" + std::to_string(::getpid()) + ".json");
     std::ofstream(broken) << "{\"StartGridId\": 4749,";
     for (const auto& [file, message] : {std::pair{dir / "no-such-map.json", std::string(": cannot be read")},
                                         std::pair{broken, std::string(": not valid JSON: ")}}) {

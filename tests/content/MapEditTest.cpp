@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+
+#include <unistd.h>
 
 #include "content/Content.h"
 #include "content/world/MapData.h"
@@ -30,7 +33,10 @@ class MapEditTest : public testsupport::EngineTest {
     void BootOver(const std::function<void(json&)>& edit) {
         json map = json::parse(std::ifstream(content::ShippedMapFile()));
         edit(map);
-        const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "EditedMap.json";
+        // One file per test, as the tests run side by side.
+        const std::filesystem::path file =
+            std::filesystem::path(testing::TempDir()) /
+            (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".json");
         std::ofstream(file) << map.dump(2);
         platform::DefaultReachability::Instance().Script(platform::NetworkReachability::None);
         content::RegisterContent(file);
