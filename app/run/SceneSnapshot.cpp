@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "content/world/MapData.h"
+#include "content/world/WorldBuilder.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Bounds.h"
 #include "engine/physics/Collider.h"
@@ -193,7 +194,7 @@ void DrawRegions(Picture& picture) {
         for (const auto& region : game::MapController::Instance()->MapRegions)
             if (region) unlocked[region->RegionID()] = region->IsUnlocked();
     std::map<int, std::set<int>> members;
-    for (const content::PlotRow& plot : content::ShippedMap().Plots) members[plot.Region].insert(plot.Id);
+    for (const content::PlotRow& plot : content::MainSceneMap().Plots) members[plot.Region].insert(plot.Id);
     const float half = kPlotSize / 2;
     for (const auto& [region, plots] : members) {
         std::vector<std::pair<engine::Vector3, engine::Vector3>> edges;

@@ -12,7 +12,7 @@ namespace app {
 // the object it shows:
 //     plots        rect  id "plot-<plot id>", class "plot open" or "plot closed", data-id the plot id
 //     regions      path  id "region-<region id>", class "region unlocked" or "region locked": the outer
-//                  edges of the region's plots in the shipped map
+//                  edges of the region's plots in the map the main scene was built over
 //     activities   circle id "activity-<tag>-<n>", class "activity", data-kind the spot's tag
 //     farms, pens, barns, buildings, workers   circle id "<kind>-<n>", class the kind
 //     the avatar   circle id "avatar", its path polyline id "avatar-path"

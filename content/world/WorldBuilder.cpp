@@ -59,12 +59,22 @@ World BuildMainScene(const MapData& map) {
 
 namespace {
 
+std::shared_ptr<const MapData>& Registered() {
+    static std::shared_ptr<const MapData> map;
+    return map;
+}
+
 void RegisterOver(std::shared_ptr<const MapData> map) {
+    Registered() = map;
     for (const char* name : {MainScene, V118MainScene})
         engine::SceneManager::RegisterScene(name, [map](engine::Scene&) { BuildMainScene(*map); });
 }
 
 }  // namespace
+
+const MapData& MainSceneMap() {
+    return Registered() ? *Registered() : ShippedMap();
+}
 
 void RegisterMainScene() {
     // The shipped map is read once per process; the scene keeps no copy of its own.

@@ -45,5 +45,7 @@ World BuildMainScene(const MapData& map);
 // read and checked at once (MapDataError when it cannot make a world).
 void RegisterMainScene();
 void RegisterMainScene(const std::filesystem::path& mapFile);
+// The map the main scene is registered over: the shipped one until another is registered.
+const MapData& MainSceneMap();
 
 }  // namespace content

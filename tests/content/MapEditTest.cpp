@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "app/run/SceneSnapshot.h"
 #include "content/Content.h"
 #include "content/world/MapData.h"
 #include "engine/core/Engine.h"
@@ -54,6 +55,19 @@ class MapEditTest : public testsupport::EngineTest {
         throw std::out_of_range("no plot " + std::to_string(id));
     }
 
+    // The value of an attribute of the first SVG element holding `marker`.
+    static std::string Attribute(const std::string& svg, const std::string& marker, const std::string& name) {
+        const std::size_t at = svg.find(marker);
+        if (at == std::string::npos) return {};
+        const std::size_t start = svg.rfind('<', at);
+        const std::size_t end = svg.find('>', at);
+        const std::string element = svg.substr(start, end - start);
+        const std::size_t value = element.find(" " + name + "=\"");
+        if (value == std::string::npos) return {};
+        const std::size_t from = value + name.size() + 3;
+        return element.substr(from, element.find('"', from) - from);
+    }
+
     static int PlotOf(const engine::Component& c) {
         auto* grid = c.Object().GetComponentInParent<game::GridBehaviour>(true);
         return grid ? grid->Id() : 0;
@@ -71,6 +85,12 @@ TEST_F(MapEditTest, AnActivityMovedToAnotherPlotInTheDataStandsThere) {
     ASSERT_EQ(barbells.size(), 1u);
     EXPECT_EQ(PlotOf(*barbells[0]), 4850);
     EXPECT_TRUE(barbells[0]->Object().ActiveInHierarchy()) << "4850 is open from the start";
+
+    // The picture of the world shows it there too: plot 4850 spans x 495..505 and z 475..485.
+    const std::string svg = app::SceneSnapshot().Svg();
+    const float x = std::stof(Attribute(svg, "data-kind=\"Barbell\"", "data-x"));
+    const float z = std::stof(Attribute(svg, "data-kind=\"Barbell\"", "data-z"));
+    EXPECT_TRUE(x > 495.0f && x < 505.0f && z > 475.0f && z < 485.0f) << x << ", " << z;
 }
 
 // A plot added to region 2 joins the plot table, its tree joins region 2, and the idle guide, which leads to
@@ -102,6 +122,11 @@ TEST_F(MapEditTest, APlotAddedToARegionJoinsTheSceneTheRegionAndTheGuide) {
     game::GridBehaviour* cheapest = guide.GetCheapestGrid();
     ASSERT_NE(cheapest, nullptr);
     EXPECT_EQ(cheapest->Id(), 4848);
+
+    // The picture draws the plot, and region 2's border runs along its west side (x 475, z 475..485).
+    const std::string svg = app::SceneSnapshot().Svg();
+    EXPECT_NE(svg.find("id=\"plot-4848\""), std::string::npos);
+    EXPECT_NE(Attribute(svg, "id=\"region-2\"", "d").find("M475,-475 L475,-485"), std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -66,6 +67,7 @@
 #include "game/world/avatar/ScooterBehaviour.h"
 #include "game/world/avatar/SpecialEffectsController.h"
 #include "game/world/buildings/BarnBuildingBehaviour.h"
+#include "game/world/buildings/BuildingsTriggerBehaviour.h"
 #include "game/world/characters/GymBodySpeechController.h"
 #include "game/world/characters/PersonalTrainerBehaviour.h"
 #include "game/world/feedback/LevelBehaviour.h"
@@ -135,6 +137,11 @@ ClassRow Per(std::string name, std::function<std::size_t()> expected, std::strin
     return {std::move(name), &CountOf<T>, std::move(expected), std::move(pending)};
 }
 
+ClassRow KindOnMap(std::string kind, std::string pending = {}) {
+    return {"a " + kind + " on the map", [kind] { return std::min<std::size_t>(ObjectsOfKind(kind), 1); },
+            [] { return std::size_t{1}; }, std::move(pending)};
+}
+
 const std::vector<ClassRow>& ClassRows() {
     static const std::vector<ClassRow> rows = {
         // Controllers and the avatar: one each.
@@ -196,6 +203,23 @@ const std::vector<ClassRow>& ClassRows() {
          [] { return ObjectsOfKind("WalkingPad"); }},
         {"activity tag Boxing", [] { return engine::SceneObject::FindGameObjectsWithTag("Boxing").size(); },
          [] { return ObjectsOfKind("BoxingBag"); }},
+        // Every kind of plot object the game has stands somewhere on the shipped map.
+        KindOnMap("WalkingPad"),
+        KindOnMap("BoxingBag"),
+        KindOnMap("CandyTree"),
+        KindOnMap("EnergyCenter"),
+        KindOnMap("Barbell"),
+        KindOnMap("GymMat"),
+        KindOnMap("RopeJump"),
+        KindOnMap("ClimbingWall"),
+        KindOnMap("CropFarm"),
+        KindOnMap("EnergyFarm"),
+        KindOnMap("FinishPlace"),
+        KindOnMap("AnimalPen", "animals22: pens in the world"),
+        // The energy centre and the two storage buildings of the storage workers.
+        Per<game::BuildingsTriggerBehaviour>(
+            "BuildingsTriggerBehaviour", [] { return std::size_t{3}; },
+            "cards23: worker storage in the scene"),
         // One per region, and the region's workers.
         Per<game::RegionalWorkerController>("RegionalWorkerController", [] { return Map().Regions.size(); }),
         Per<game::BarnBuildingBehaviour>("BarnBuildingBehaviour", [] { return Map().Regions.size(); }),
@@ -337,14 +361,15 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SceneCensusPendingTest);
 TEST_P(SceneCensusPendingTest, Row) {
     const PendingRow row = PendingRows().at(GetParam());
     if (!row.Holds()) GTEST_SKIP() << row.Name << " pending: " << row.Reason;
-    ADD_FAILURE() << row.Name << " is now as expected: turn its row on (" << row.Reason << ")";
+    ADD_FAILURE() << row.Name << " is now as expected: turn its row on by removing its pending reason in "
+                  << "tests/content/SceneCensusTest.cpp (" << row.Reason << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SceneCensusPendingTest, testing::Range(std::size_t{0}, PendingRows().size()),
                          [](const testing::TestParamInfo<std::size_t>& row) {
                              std::string name = PendingRows().at(row.param).Name;
                              std::ranges::replace_if(
-                                 name, [](char c) { return !std::isalnum(c); }, '_');
+                                 name, [](unsigned char c) { return !std::isalnum(c); }, '_');
                              return name;
                          });
 
