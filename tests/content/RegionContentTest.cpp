@@ -31,8 +31,9 @@ namespace {
 
 using game::WorkerCollectTypes;
 
-// The shipped game, booted offline over a save in which the farm row of region 1 (barn 4854, crop farm 4855,
-// energy-drink station 4856) may be open and the burger worker is hired.
+// The shipped game, booted offline over a save in which the burger worker is hired and the farm row of region
+// 1 (barn 4854, crop farm 4855, energy-drink station 4856) and region 2's first row (bridge 4757 to barn
+// 4761) may be open.
 class RegionContentTest : public testsupport::EngineTest {
   protected:
     void Boot(const std::string& openedGrids) {
@@ -56,8 +57,8 @@ class RegionContentTest : public testsupport::EngineTest {
         return *found;
     }
 
-    static game::FarmerAIBehaviour* Worker(WorkerCollectTypes product) {
-        game::RegionalWorkerController* region = game::RegionalWorkerController::ForRegion(1);
+    static game::FarmerAIBehaviour* Worker(WorkerCollectTypes product, int regionId = 1) {
+        game::RegionalWorkerController* region = game::RegionalWorkerController::ForRegion(regionId);
         if (!region) return nullptr;
         engine::Ref<game::WorkerAIBehaviour> worker;
         region->Workers().TryGetValue(product, worker);
@@ -67,7 +68,8 @@ class RegionContentTest : public testsupport::EngineTest {
 
 TEST_F(RegionContentTest, HiredWorkersGoBackToTheirOpenPlotsAtLaunchAndTheDrinkWorkerPours) {
     engine::Prefs::SetInt("Region_1:1", 2);
-    Boot("4749,4849,4850,5951,4854,4855,4856");
+    engine::Prefs::SetInt("Region_2:2", 1);
+    Boot("4749,4849,4850,5951,4854,4855,4856,4757,4758,4759,4760,4761");
     RunFrames(10);
     game::FarmerAIBehaviour* burger = Worker(WorkerCollectTypes::Burger);
     game::FarmerAIBehaviour* drinks = Worker(WorkerCollectTypes::GatoradeCauldron);
@@ -78,6 +80,10 @@ TEST_F(RegionContentTest, HiredWorkersGoBackToTheirOpenPlotsAtLaunchAndTheDrinkW
     ASSERT_TRUE(drinks->Object().ActiveSelf());
     EXPECT_EQ(drinks->TargetGridId, 4856);
     EXPECT_GT(drinks->WorkerSpeed(), burger->WorkerSpeed()) << "each starts at its saved level";
+    game::FarmerAIBehaviour* strawberries = Worker(WorkerCollectTypes::Strawberry, 2);
+    ASSERT_NE(strawberries, nullptr);
+    EXPECT_TRUE(strawberries->Object().ActiveSelf()) << "every region's hires";
+    EXPECT_EQ(strawberries->TargetGridId, 4760);
 
     // The drink worker walks from the barn to the station and starts pouring by itself.
     auto& station = On<game::EnergyFarmBehaviour>(4856);
