@@ -43,8 +43,9 @@ class AppBackendTest : public ::testing::Test {
 };
 
 // Online the run shakes hands and reports over real HTTP; the server applies the report's player-data delta
-// to its copy, which then equals the export the report was made from, and keeps it across its restart.
-TEST_F(AppBackendTest, TheServersCopyFollowsTheReports) {
+// to its copy, which then equals the export the report was made from, keeps it across its restart and hands
+// it to a device that has nothing saved.
+TEST_F(AppBackendTest, TheServersCopyFollowsTheReportsAndAFreshDeviceContinuesFromIt) {
     json reported;
     {
         testsupport::backend::DevBackend server(ServerSettings());
@@ -65,10 +66,18 @@ TEST_F(AppBackendTest, TheServersCopyFollowsTheReports) {
         // The stand-in opened a plot, so the copy carries progress.
         EXPECT_GE(reported.value("PlayerLevel", 0), 2) << reported.dump(2);
     }
+    // The server restarts on its data; a device with an empty data directory starts from the copy. The
+    // online start waits for the handshake, so this run is longer than the game's start alone.
     testsupport::backend::DevBackend restarted(ServerSettings());
     const auto copy = restarted.PlayerData(OnlyDevice());
     ASSERT_TRUE(copy.has_value());
     EXPECT_EQ(json::parse(*copy), reported);
+    const auto fresh = RunApp("--backend " + restarted.BaseUrl() + " --seconds 30 --fps 20 --data-dir " +
+                              Quoted(root / "empty") + " --state-out " + Quoted(root / "fresh.json"));
+    ASSERT_EQ(fresh.exitCode, 0) << fresh.output;
+    const json continued = json::parse(ReadText(root / "fresh.json"))["playerData"];
+    EXPECT_EQ(continued["PlayerLevel"], reported["PlayerLevel"]) << fresh.output;
+    EXPECT_EQ(continued["OpenedGrids"], reported["OpenedGrids"]);
 }
 
 // Without --backend nothing is sent: the backend's requests fail on the device, and the game starts offline.

@@ -146,7 +146,9 @@ void GameController::BindPlayerStats() {
     if (PlayerStats::HasStat(game::StatKeys::PlayerLevel)) return;
     JsonSerializerSettings settings;
     settings.Converters.push_back(std::make_shared<BaseStatConverter>());
-    PlayerStats::Initialize(PlayerData::Stats(), settings, /*forceLocal=*/true);
+    // Not forced local: with remote player data on (online runs), the store starts from the server's copy,
+    // so that a device without saved data continues where the player left off; offline it loads locally.
+    PlayerStats::Initialize(PlayerData::Stats(), settings, /*forceLocal=*/false);
 }
 
 void GameController::PlaceWater() {
