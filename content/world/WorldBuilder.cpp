@@ -10,6 +10,7 @@
 #include "content/world/MapObjects.h"
 #include "content/world/PenObjects.h"
 #include "content/world/PlotBuilder.h"
+#include "content/world/RandomCoinObjects.h"
 #include "content/world/RegionObjects.h"
 #include "content/world/WorldLayers.h"
 #include "engine/core/Scene.h"
@@ -44,6 +45,7 @@ World BuildWorld(std::span<const PlotRow> plots, int startGridId) {
         .AddComponent<game::GameStatePersistencyController>();
     if (auto* movement = world.Avatar->Object().GetComponent<game::MovementBehaviour>())
         movement->Indicator = world.Screens.MovementIndicator;
+    world.Coins = &BuildRandomCoinController();
     BuildCharacterObjects(world);
     ConnectFinish(world);
     world.Flow = BuildGameFlow(world);

@@ -14,6 +14,7 @@ class GameController;
 class GridController;
 class InputController;
 class Player;
+class RandomCoinController;
 }  // namespace game
 
 namespace content {
@@ -29,6 +30,7 @@ struct World {
     game::InputController* Input = nullptr;
     game::GridController* Grids = nullptr;
     game::Player* Avatar = nullptr;
+    game::RandomCoinController* Coins = nullptr;
     GameScreens Screens;
     GameFlow Flow;
 };

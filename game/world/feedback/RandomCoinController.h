@@ -14,8 +14,8 @@ class Player;
 class RandomCoinBehaviour;
 
 // The spawner of the random bonus coin. Every activity tosses for a coin through TryForCoinWithChance;
-// each controller in the scene makes the coin above the avatar, unless one is already in the world or
-// being collected, and opens the coin's popup when it is collected.
+// each controller in the scene that is switched on makes the coin above the avatar, unless one is already in
+// the world or being collected, and opens the coin's popup when it is collected.
 class RandomCoinController : public engine::Behaviour {
   public:
     static constexpr float SpawnHeight = 3.5f;
@@ -48,7 +48,10 @@ class RandomCoinController : public engine::Behaviour {
     void OnDestroy() override;
 
   private:
-    void OnCoinTossed() { Toss(); }
+    // A spawner switched off makes no coin.
+    void OnCoinTossed() {
+        if (IsActiveAndEnabled()) Toss();
+    }
     void OnPopupClosed(bool success);
 
     engine::Ref<Player> _player;

@@ -150,6 +150,27 @@ TEST_F(RandomCoinTest, ATossMakesOneCoinAboveTheAvatarAndFurtherTossesWaitForIt)
     EXPECT_LT(velocity.x, 0.0f);
 }
 
+// The world's own spawner, switched off by the fixture, makes the shipped coin once switched on; the coin
+// falls onto the plot and spins there.
+TEST_F(RandomCoinTest, TheWorldsSpawnerMakesTheShippedCoinOnlyWhileSwitchedOn) {
+    controller->SetEnabled(false);
+    RandomCoinController::CoinTossed().Raise();
+    EXPECT_TRUE(engine::SceneObject::FindObjectsOfType<RandomCoinBehaviour>().empty());
+    world.Coins->SetEnabled(true);
+    Steps(1);
+    RandomCoinController::CoinTossed().Raise();
+    const auto coins = engine::SceneObject::FindObjectsOfType<RandomCoinBehaviour>();
+    ASSERT_EQ(coins.size(), 1u);
+    EXPECT_TRUE(world.Coins->CoinExist);
+    EXPECT_FALSE(controller->CoinExist);
+    EXPECT_TRUE(coins[0]->Object().CompareTag("Coin"));
+    auto* looks = coins[0]->Object().GetComponent<game::RandomCoinAnimationBehaviour>();
+    ASSERT_NE(looks, nullptr);
+    RunFor(3.0, kStep);
+    EXPECT_TRUE(looks->IsSpinning());
+    EXPECT_NEAR(coins[0]->GetTransform().Position().y, 0.3f, 0.2f);
+}
+
 // Times from the toss: the trigger is off 0.1 s in every 0.5 s after the first 0.9 s; at 15.4 s the coin
 // starts shrinking, which frees the spawner at once, and it is gone 0.25 s later.
 TEST_F(RandomCoinTest, TheTriggerBlinksAndTheCoinShrinksAwayAfter15Point4Seconds) {

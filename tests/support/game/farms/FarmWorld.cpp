@@ -17,6 +17,7 @@
 #include "game/core/plots/GridController.h"
 #include "game/screens/hud/MiniGameStartUIElement.h"
 #include "game/world/avatar/Player.h"
+#include "game/world/feedback/RandomCoinController.h"
 
 namespace testsupport::game {
 
@@ -43,6 +44,7 @@ void FarmWorldTest::LoadFarmWorld() {
     ::game::PlayerData::Instance().SetOpenedGrids("4749,4750,4849,4850");
     engine::SceneManager::RegisterScene("FarmWorld", [this](engine::Scene&) {
         world = content::BuildWorld(DefaultPlots(), 4749);
+        if (!randomCoins) world.Coins->SetEnabled(false);
         farmer = world.Avatar->Object().GetComponent<::game::PlayerFarmerBehaviour>();
         panel = &BuildStartPanel(panelContainer);
         auto* plot = engine::SceneObject::Find("Grid_4750")->GetComponent<::game::GridBehaviour>();

@@ -19,6 +19,7 @@
 #include "game/world/avatar/Player.h"
 #include "game/world/avatar/PlayerScooterBehaviour.h"
 #include "game/world/avatar/ScooterBehaviour.h"
+#include "game/world/feedback/RandomCoinController.h"
 
 namespace testsupport::game {
 
@@ -38,6 +39,7 @@ void AvatarWorldTest::LoadWorld(std::vector<content::PlotRow> plots, const std::
     engine::SceneManager::RegisterScene("AvatarWorld",
                                         [this, plots = std::move(plots), startGridId](engine::Scene&) {
                                             world = content::BuildWorld(plots, startGridId);
+                                            if (!randomCoins) world.Coins->SetEnabled(false);
                                         });
     engine::SceneManager::LoadSceneNow("AvatarWorld");
     Steps(1);

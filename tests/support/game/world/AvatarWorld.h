@@ -29,7 +29,9 @@ namespace testsupport::game {
 //   4749 (start)         4750             4751 (closed, 40 energy)
 //
 // LoadWorld stores the opened list, loads the scene, sets the plots up, initialises the game (the avatar
-// then loads its meters) and closes the loading panel, so that no panel is shown. The fixed step is 0.02 s
+// then loads its meters) and closes the loading panel, so that no panel is shown. The world's bonus-coin
+// spawner is switched off, so that the activities' tosses leave no coin about, unless the test sets
+// `randomCoins` before loading. The fixed step is 0.02 s
 // and frames are one fixed step long, so each frame runs exactly one physics step.
 class AvatarWorldTest : public GameCoreTest {
   protected:
@@ -63,6 +65,7 @@ class AvatarWorldTest : public GameCoreTest {
 
     static constexpr engine::Vector2 kCentre{540.0f, 960.0f};
     content::World world;
+    bool randomCoins = false;
 };
 
 }  // namespace testsupport::game
