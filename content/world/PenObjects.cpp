@@ -237,6 +237,21 @@ game::AnimalFarmBehaviour& BuildAnimalPen(engine::Transform& parent, Vector3 loc
     return pen;
 }
 
+bool IsPenProduct(game::WorkerCollectTypes product) {
+    using game::WorkerCollectTypes;
+    switch (product) {
+        case WorkerCollectTypes::Pig:
+        case WorkerCollectTypes::Cow:
+        case WorkerCollectTypes::Sheep:
+        case WorkerCollectTypes::Bull:
+        case WorkerCollectTypes::Goat:
+        case WorkerCollectTypes::Chicken:
+            return true;
+        default:
+            return false;
+    }
+}
+
 game::AttackerAIBehaviour& BuildAttackerWorker(game::RegionalWorkerController& controller, int regionId,
                                                game::WorkerCollectTypes product,
                                                std::vector<int> targetGridIds) {

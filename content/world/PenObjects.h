@@ -29,6 +29,9 @@ void RegisterPenTemplates();
 game::AnimalFarmBehaviour& BuildAnimalPen(engine::Transform& parent, engine::Vector3 localPosition,
                                           game::AnimalType type = game::AnimalType::Pig, int troughCount = 2);
 
+// Whether the product comes from a pen's animals.
+bool IsPenProduct(game::WorkerCollectTypes product);
+
 // A region's pen worker under its controller, hidden until hired: its body collider (off until it chases),
 // its agent, its body and arms animators (the arms throw food at each swing while the bucket is out), its
 // food bucket and stick, the sack and the storage-full badge.

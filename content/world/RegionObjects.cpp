@@ -4,6 +4,7 @@
 
 #include "content/animation/WorkerAnimator.h"
 #include "content/world/FarmObjects.h"
+#include "content/world/PenObjects.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -201,7 +202,11 @@ Regions BuildRegions(std::span<const RegionRow> regions, std::span<const PlotRow
         controller.SetRegionId(row.RegionId);
         controller.SetWorkerTypes(row.Products);
         for (const WorkerRow& worker : row.Workers)
-            built.Workers.push_back(&BuildFarmWorker(row, worker, controller));
+            if (IsPenProduct(worker.Product))
+                built.Attackers.push_back(
+                    &BuildAttackerWorker(controller, row.RegionId, worker.Product, worker.TargetGridIds));
+            else
+                built.Workers.push_back(&BuildFarmWorker(row, worker, controller));
         object.SetActive(true);
         built.Controllers.push_back(&controller);
         if (game)
