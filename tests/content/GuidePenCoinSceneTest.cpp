@@ -61,8 +61,8 @@ class GuidePenCoinSceneTest : public testsupport::game::AvatarWorldTest {
         randomCoins = true;
         ReceiveServerSettings(engine::Json{{"endlessNavigationTutorialEnabled", "True"}});
         LoadWorld({{.Id = 4749, .Price = 1},
-                   {.Id = 4849, .Price = 1, .Spots = {content::PlotSpot::BoxingBag}},
-                   {.Id = kPenPlot, .Price = 30, .Spots = {content::PlotSpot::AnimalPen}},
+                   {.Id = 4849, .Price = 1, .Objects = {{"BoxingBag"}}},
+                   {.Id = kPenPlot, .Price = 30, .Objects = {{"AnimalPen"}}},
                    {.Id = 4850, .Price = 40},
                    {.Id = 4751, .Price = 50}},
                   "4749,4849");
