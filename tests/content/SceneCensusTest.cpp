@@ -14,6 +14,7 @@
 
 #include "content/Content.h"
 #include "content/world/MapData.h"
+#include "content/world/PenObjects.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "foundation/navigation/ContentManagerBase.h"
@@ -72,6 +73,7 @@
 #include "game/world/characters/PersonalTrainerBehaviour.h"
 #include "game/world/feedback/LevelBehaviour.h"
 #include "game/world/feedback/RandomCoinController.h"
+#include "game/world/workers/AttackerAIBehaviour.h"
 #include "game/world/workers/WorkerAIBehaviour.h"
 #include "platform/network/Reachability.h"
 #include "tests/support/EngineFixture.h"
@@ -111,6 +113,14 @@ std::size_t ObjectsOfKind(std::string_view kind) {
 std::size_t WorkerRows() {
     std::size_t n = 0;
     for (const content::RegionRow& region : Map().Regions) n += region.Workers.size();
+    return n;
+}
+
+std::size_t PenWorkerRows() {
+    std::size_t n = 0;
+    for (const content::RegionRow& region : Map().Regions)
+        n += static_cast<std::size_t>(std::ranges::count_if(
+            region.Workers, [](const content::WorkerRow& w) { return content::IsPenProduct(w.Product); }));
     return n;
 }
 
@@ -171,7 +181,8 @@ const std::vector<ClassRow>& ClassRows() {
         Once<game::Player>("Player"),
         Once<game::MiniGameController>("MiniGameController"),
         Once<game::MovementBehaviour>("MovementBehaviour"),
-        Once<game::AnimationBehaviour>("AnimationBehaviour"),
+        // The avatar's, and the arms of each pen worker.
+        Per<game::AnimationBehaviour>("AnimationBehaviour", [] { return 1 + PenWorkerRows(); }),
         Once<game::PlayerScooterBehaviour>("PlayerScooterBehaviour"),
         Once<game::RageModeBehaviour>("RageModeBehaviour"),
         Once<game::ScooterBehaviour>("ScooterBehaviour"),
@@ -184,7 +195,7 @@ const std::vector<ClassRow>& ClassRows() {
                                           "flow19: the guide arrow in the shipped scene"),
         Once<game::UINavigationTutorialController>("UINavigationTutorialController",
                                                    "flow19: the tap-here table in the shipped scene"),
-        Once<game::RandomCoinController>("RandomCoinController", "animals22: the bonus coin in the world"),
+        Once<game::RandomCoinController>("RandomCoinController"),
         Once<game::FinishController>("FinishController"),
         // One per plot, and what the map puts on the plots.
         Per<game::GridBehaviour>("GridBehaviour", [] { return Map().Plots.size(); }),
@@ -226,6 +237,7 @@ const std::vector<ClassRow>& ClassRows() {
         Per<game::MapRegion>("MapRegion", [] { return Map().Regions.size(); }),
         Per<game::RegionMapContainer>("RegionMapContainer", [] { return Map().Regions.size(); }),
         Per<game::WorkerAIBehaviour>("WorkerAIBehaviour", &WorkerRows),
+        Per<game::AttackerAIBehaviour>("AttackerAIBehaviour", &PenWorkerRows),
     };
     return rows;
 }
