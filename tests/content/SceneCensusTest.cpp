@@ -226,7 +226,7 @@ const std::vector<ClassRow>& ClassRows() {
         KindOnMap("CropFarm"),
         KindOnMap("EnergyFarm"),
         KindOnMap("FinishPlace"),
-        KindOnMap("AnimalPen", "animals22: pens in the world"),
+        KindOnMap("AnimalPen"),
         // The energy centre and the two storage buildings of the storage workers.
         Per<game::BuildingsTriggerBehaviour>(
             "BuildingsTriggerBehaviour", [] { return std::size_t{3}; },
