@@ -1,5 +1,6 @@
 #include "content/flow/GameFlowBuilder.h"
 
+#include "content/flow/GuideBuilder.h"
 #include "content/flow/Languages.h"
 #include "content/flow/Levels.h"
 #include "content/world/WorldBuilder.h"
@@ -13,9 +14,10 @@
 #include "game/core/plots/GridController.h"
 #include "game/core/workers/WorkerController.h"
 #include "game/core/workers/WorkerStorageController.h"
-#include "game/screens/guidance/TutorialController.h"
+#include "game/screens/hud/RageModeUIElement.h"
 #include "game/screens/screens/CrossfadeBehaviour.h"
 #include "game/world/avatar/Player.h"
+#include "game/world/avatar/RageModeBehaviour.h"
 
 namespace content {
 
@@ -52,12 +54,15 @@ GameFlow BuildGameFlow(World& world) {
     GameFlow flow;
     flow.InGame = &engine::SceneObject::Create("InGameController").AddComponent<game::InGameController>();
     flow.InGame->SetLevels(LevelNames());
-    engine::SceneObject::Create("TutorialController").AddComponent<game::TutorialController>();
+    flow.Guidance = BuildGuide(world);
     engine::SceneObject::Create("WorkerStorageController").AddComponent<game::WorkerStorageController>();
     engine::SceneObject::Create("WorkerController").AddComponent<game::WorkerController>();
     auto& languages =
         engine::SceneObject::Create("LanguageController").AddComponent<game::LanguageController>();
     BuildCameras(world, flow);
+    if (world.Avatar)
+        if (game::RageModeBehaviour* rage = world.Avatar->RageModeBehaviour.Get())
+            rage->_uiElement = world.Screens.Hud.RageCountdown;
     flow.Water = &engine::SceneObject::Create("Water");
 
     if (game::GameController* game = world.Game) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "content/flow/GuideBuilder.h"
+
 namespace engine {
 class SceneObject;
 class VirtualCamera;
@@ -19,12 +21,14 @@ struct GameFlow {
     engine::VirtualCamera* EndGameCam = nullptr;
     engine::SceneObject* ConfettiCam = nullptr;
     engine::SceneObject* Water = nullptr;
+    Guide Guidance;
 };
 
 // What carries a world from its start-up into the running game: the level flow over the level
-// templates, the tutorial controller, the storage workers, the language table, the camera rig
+// templates, the guidance (GuideBuilder.h), the storage workers, the language table, the camera rig
 // (the main camera with its brain, the player camera following the avatar, the end zone's camera off, the
-// confetti camera hidden) and the water plane; the game controller is given its parts.
+// confetti camera hidden) and the water plane; the game controller is given its parts and rage mode its
+// countdown on the in-game panel.
 GameFlow BuildGameFlow(World& world);
 
 }  // namespace content

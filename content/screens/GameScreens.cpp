@@ -4,6 +4,7 @@
 
 #include "content/screens/AdScreens.h"
 #include "content/screens/CapacityCardBinding.h"
+#include "content/screens/HudScreens.h"
 #include "content/screens/MapScreens.h"
 #include "content/screens/PopupScreens.h"
 #include "content/screens/UpgradeCardBinding.h"
@@ -93,6 +94,7 @@ GameScreens BuildGameScreens() {
     engine::SceneObject& joystick =
         engine::SceneObject::CreateWith<engine::RectTransform>("MovementIndicator", &inGame.GetTransform());
     screens.MovementIndicator = &joystick.AddComponent<game::MovementIndicatorBehaviour>();
+    screens.Hud = BuildHud(*screens.InGame);
     screens.GameOver = &AddPanel<game::GameOverPanel>(*screens.Panels, panelRoot.GetTransform(),
                                                       game::GameContentTypes::GameOverPanel);
     DressGameOverPanel(*screens.GameOver);

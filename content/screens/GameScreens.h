@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/screens/HudScreens.h"
 #include "content/screens/PopupScreens.h"
 
 namespace ZantraNavigation {
@@ -28,11 +29,13 @@ struct GameScreens {
     game::GameOverPanel* GameOver = nullptr;
     game::CrossfadeBehaviour* Crossfade = nullptr;
     game::MovementIndicatorBehaviour* MovementIndicator = nullptr;
+    HudScreens Hud;
 };
 
-// The game's screen root: a canvas with the panel manager ("LoadingPanel", "InGamePanel" with the joystick
-// inside it, "GameOverPanel"), the advert screens' popups and overlays with the game's own popups, the
-// crossfade over all of them and the navigation component.
+// The game's screen root: a canvas with the panel manager ("LoadingPanel", "InGamePanel" with the joystick,
+// the coin row, the rage countdown and the start panel inside it, "GameOverPanel"), the advert screens'
+// popups and overlays with the game's own popups, the crossfade over all of them and the navigation
+// component.
 GameScreens BuildGameScreens();
 
 }  // namespace content

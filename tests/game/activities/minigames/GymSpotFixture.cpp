@@ -61,8 +61,7 @@ void GymSpotTest::SetUp() {
     bar->_exit = &engine::SceneObject::CreateWith<engine::RectTransform>("Exit", &barObject.GetTransform())
                       .AddComponent<engine::Button>();
     inGame._gameBar = bar;
-    panel = &engine::SceneObject::CreateWith<engine::RectTransform>("MiniGameStartUI", &inGame.GetTransform())
-                 .AddComponent<::game::MiniGameStartUIElement>();
+    panel = world.Screens.Hud.StartPanel;
 
     auto& calories = *world.Calories;
     calories.SetCalorieCapacity(1000000);

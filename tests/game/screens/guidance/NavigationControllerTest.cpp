@@ -109,14 +109,10 @@ class GuideTest : public testsupport::game::AvatarWorldTest {
         return source;
     }
 
+    // The world's guide and arrow, started as the game controller starts them.
     NavigationController& MakeGuide() {
-        auto& arrowObject = engine::SceneObject::Create("Arrow");
-        auto& model = engine::SceneObject::Create("Model", &arrowObject.GetTransform());
-        arrow = &arrowObject.AddComponent<game::Navigation3DBehaviour>();
-        arrow->_arrowTransform = &model.GetTransform();
-        guide = &engine::SceneObject::Create("Guide").AddComponent<NavigationController>();
-        guide->_navigation3DBehaviour = arrow;
-        guide->_gridController = world.Grids;
+        arrow = world.Flow.Guidance.Arrow;
+        guide = world.Flow.Guidance.Navigation;
         guide->Initialize();
         return *guide;
     }

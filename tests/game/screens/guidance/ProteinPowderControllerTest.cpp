@@ -208,10 +208,10 @@ TEST_F(PacingTest, TheBreakHidesTheSceneryNearTheCloseUpAndPaysWhenItCloses) {
         near[i] = &prop.AddComponent<engine::Renderer>();
     }
     near[1]->SetEnabled(false);
-    // A gesture hint that plays through the break.
+    // A gesture hint that plays through the break, in place of the scene's tap view.
     auto& hint = engine::SceneObject::Create("Hint").AddComponent<HeldHint>();
     game::TutorialController& tutorials = *game::TutorialController::Instance();
-    tutorials._tutorialDictionary.Add(game::TutorialType::Tap, engine::Ref<game::TutorialBase>(&hint));
+    tutorials._tutorialDictionary.Set(game::TutorialType::Tap, engine::Ref<game::TutorialBase>(&hint));
     tutorials.Play(game::TutorialType::Tap, {}, "", 1.0f, nullptr);
     ASSERT_EQ(tutorials.ActiveTutorial(), &hint);
     const float energy = game::CalorieController::Instance()->Energy();

@@ -37,13 +37,9 @@ class CandyTreeSceneTest : public testsupport::game::AvatarWorldTest {
         Steps(2);
         tree = engine::SceneObject::FindObjectOfType<game::CandyTreeBehaviour>();
         centre = engine::SceneObject::FindObjectOfType<game::BuildingsTriggerBehaviour>();
-        // The start panel's part: show for the spot and attach to it.
-        MiniGameController::ShowMiniGameStartUI().Subscribe(
-            engine::Delegate<game::IMiniGame*>::Wrap([this](game::IMiniGame* game) {
-                shown.push_back(game);
-                game->OnShowMiniGameStartUI(nullptr, world.Screens.InGame->MiniGameBar());
-                game->OnMiniGameStartUIActiveStateChanged(true);
-            }));
+        // The in-game panel's start panel shows for the spot and attaches to it.
+        MiniGameController::ShowMiniGameStartUI().Subscribe(engine::Delegate<game::IMiniGame*>::Wrap(
+            [this](game::IMiniGame* game) { shown.push_back(game); }));
         MiniGameController::MiniGameEnded().Subscribe(
             engine::Delegate<MiniGames>::Wrap([this](MiniGames ended) { endings.push_back(ended); }));
         game::FoodBehaviour::FoodEaten().Subscribe(engine::Delegate<>::Wrap([this] { ++eaten; }));
@@ -137,8 +133,10 @@ TEST_F(CandyTreeSceneTest, TheAvatarShakesTheTreeEatsTheCandiesAndWalksIntoTheEn
     PlaceAvatarOn(4749);
     Steps(3);
     EXPECT_FALSE(card->Object().ActiveSelf());
-    EXPECT_EQ(endings, (std::vector<MiniGames>{MiniGames::CandyTree}))
-        << "leaving the tree ended nothing more";
+    // The start panel hid as the avatar left the tree and cleared the activity that the exit had cleared
+    // already: the change to None announces None.
+    EXPECT_EQ(endings, (std::vector<MiniGames>{MiniGames::CandyTree, MiniGames::None}))
+        << "leaving the tree ended no second run";
 }
 
 }  // namespace

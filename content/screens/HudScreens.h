@@ -1,0 +1,31 @@
+#pragma once
+
+namespace game {
+class CurrencyElement;
+class InGamePanel;
+class MiniGameStartUIElement;
+class RageModeUIElement;
+}  // namespace game
+
+namespace engine {
+class Button;
+}
+
+namespace content {
+
+struct HudScreens {
+    game::MiniGameStartUIElement* StartPanel = nullptr;
+    // The start panel's two buttons, which the tap-here hints point at.
+    engine::Button* StartButton = nullptr;
+    engine::Button* RewardedStartButton = nullptr;
+    game::RageModeUIElement* RageCountdown = nullptr;
+    game::CurrencyElement* Coins = nullptr;
+};
+
+// What the in-game panel shows over the running game besides its own counters: the coin row at the top
+// (with the slide anchors on either side), the rage countdown below it (hidden until rage mode begins) and
+// the start panel in the lower half (hidden until the avatar stands at an activity), with its normal and
+// rewarded buttons, the advert marker, the no-connection overlay and the free-start blocker.
+HudScreens BuildHud(game::InGamePanel& panel);
+
+}  // namespace content
