@@ -65,10 +65,21 @@ TEST_F(AutoplayRunTest, RunsOfOneSeedAgree) {
     EXPECT_EQ(SavedState("second"), SavedState("first"));
 }
 
+// The guide arrow may lead both seeds to one state; the touches on the way differ.
 TEST_F(AutoplayRunTest, AnotherSeedPlaysOtherwise) {
-    ASSERT_EQ(Run("first", Autoplay("11")), 0) << Log("first");
-    ASSERT_EQ(Run("other", Autoplay("12")), 0) << Log("other");
-    EXPECT_NE(SavedState("other"), SavedState("first"));
+    const auto recorded = [this](const std::string& name) {
+        return " --record '" + (root / name).string() + "'";
+    };
+    ASSERT_EQ(Run("first", Autoplay("11") + recorded("first.touches")), 0) << Log("first");
+    ASSERT_EQ(Run("other", Autoplay("12") + recorded("other.touches")), 0) << Log("other");
+    const auto touches = [this](const std::string& name) {
+        std::ifstream in(root / name);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    EXPECT_FALSE(touches("first.touches").empty());
+    EXPECT_NE(touches("other.touches"), touches("first.touches"));
 }
 
 // The touches a run recorded, played as a script, leave the state the run left.

@@ -75,9 +75,10 @@ class AutoplayTest : public testsupport::game::AvatarWorldTest {
         return button;
     }
 
+    // The world's guide arrow, shown and placed by hand (its controller is not started here).
     game::Navigation3DBehaviour& Arrow(Vector3 at, engine::Quaternion turn) {
-        if (!arrow)
-            arrow = &engine::SceneObject::Create("GuideArrow").AddComponent<game::Navigation3DBehaviour>();
+        arrow = world.Flow.Guidance.Arrow;
+        arrow->SetActive(true);
         arrow->GetTransform().SetPositionAndRotation(at, turn);
         return *arrow;
     }
