@@ -136,6 +136,12 @@ Guide BuildGuide(World& world) {
         &engine::SceneObject::Create("NavigationController").AddComponent<game::NavigationController>();
     guide.Navigation->_navigation3DBehaviour = guide.Arrow;
     guide.Navigation->_gridController = world.Grids;
+    // The plot manager's lists of goals and earning spots come with the scene: no code of the game collects
+    // them, so they are taken here, from the markers the plots carry.
+    if (game::GridController* grids = world.Grids) {
+        grids->GetNavTutorialSources();
+        grids->GetNavTutorialTargets();
+    }
 
     guide.Tutorials =
         &engine::SceneObject::Create("TutorialController").AddComponent<game::TutorialController>();

@@ -8,6 +8,7 @@
 #include "content/world/EnergyFarmObjects.h"
 #include "content/world/FarmObjects.h"
 #include "content/world/FinishObjects.h"
+#include "content/world/GuideMarkers.h"
 #include "content/world/GymActivities.h"
 #include "content/world/ObjectSettings.h"
 #include "content/world/PenObjects.h"
@@ -37,6 +38,17 @@ constexpr EnumName<game::CandyTreeType> kCandyTreeTypes[] = {{"GummyBear", game:
                                                              {"JellyBean", game::CandyTreeType::JellyBean},
                                                              {"ProteinBar", game::CandyTreeType::ProteinBar},
                                                              {"Cupcake", game::CandyTreeType::Cupcake}};
+constexpr EnumName<game::NavigationTutorialType> kGoalTypes[] = {
+    {"Grid", game::NavigationTutorialType::Grid},
+    {"Storage", game::NavigationTutorialType::Storage},
+    {"EnergyCenter", game::NavigationTutorialType::EnergyCenter},
+    {"Minigame", game::NavigationTutorialType::Minigame}};
+constexpr EnumName<game::TutorialSourceType> kSourceTypes[] = {
+    {"EnergySource", game::TutorialSourceType::EnergySource},
+    {"FoodSource", game::TutorialSourceType::FoodSource},
+    {"FoodCreationSource", game::TutorialSourceType::FoodCreationSource},
+    {"EnergyCapacitySource", game::TutorialSourceType::EnergyCapacitySource},
+    {"FoodCapacitySource", game::TutorialSourceType::FoodCapacitySource}};
 constexpr EnumName<game::AnimalType> kAnimalTypes[] = {
     {"Pig", game::AnimalType::Pig},         {"Cow", game::AnimalType::Cow},
     {"Buffalo", game::AnimalType::Buffalo}, {"Gazelle", game::AnimalType::Gazelle},
@@ -97,6 +109,24 @@ const std::array kKinds = {
              const int endBridge = s.Int("EndBridgeGridId", 5851);
              return [=](engine::Transform& ground, engine::Vector3 at, int) {
                  BuildFinish(ground, at, required, endBridge);
+             };
+         }},
+    Kind{"GuideGoal",
+         [](ObjectSettings& s) -> Build {
+             const auto type =
+                 s.Enum<game::NavigationTutorialType>("Type", kGoalTypes, game::NavigationTutorialType::Grid);
+             const int order = s.Int("Order");
+             const engine::Vector3 offset = s.Vector("ArrowYOffset", {});
+             return [=](engine::Transform& ground, engine::Vector3 at, int) {
+                 BuildGuideGoal(ground, at, type, order, offset);
+             };
+         }},
+    Kind{"GuideSource",
+         [](ObjectSettings& s) -> Build {
+             const auto type = s.Enum<game::TutorialSourceType>("Type", kSourceTypes,
+                                                                game::TutorialSourceType::EnergySource);
+             return [=](engine::Transform& ground, engine::Vector3 at, int) {
+                 BuildGuideSource(ground, at, type);
              };
          }},
 };

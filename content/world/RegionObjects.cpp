@@ -29,6 +29,7 @@
 #include "game/core/plots/GridBehaviour.h"
 #include "game/core/plots/GridController.h"
 #include "game/core/workers/RegionalWorkerController.h"
+#include "game/screens/guidance/NavigationTutorialTarget.h"
 #include "game/world/buildings/BarnBillboard.h"
 #include "game/world/buildings/BarnBuildingBehaviour.h"
 #include "game/world/buildings/BarnUIElement.h"
@@ -67,6 +68,9 @@ game::BarnBuildingBehaviour& BuildBarn(const RegionRow& row, game::GridControlle
     zone.Height = 3.0f;
     auto& barn = root.AddComponent<game::BarnBuildingBehaviour>();
     barn._regionId = row.RegionId;
+    // The guide's storage goal that the map puts on the barn's plot.
+    barn.NavigationTutorialTarget =
+        Ground(grids, row.BarnGridId).Object().GetComponentInChildren<game::NavigationTutorialTarget>(true);
     barn._capsuleCollider = &zone;
     barn._defaultTriggerRadius = 1.5f;
     barn._biggerTriggerRadius = 2.5f;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <string>
 
 #include "ads/ui/RewardedButtonBehaviour.h"
 #include "content/Content.h"
@@ -16,6 +18,8 @@
 #include "game/core/config/GameConfig.h"
 #include "game/core/flow/GameController.h"
 #include "game/core/plots/GridController.h"
+#include "game/screens/guidance/NavigationController.h"
+#include "game/screens/guidance/NavigationTutorialTarget.h"
 #include "game/screens/hud/MiniGameStartUIElement.h"
 #include "game/screens/hud/RageModeUIElement.h"
 #include "game/world/avatar/Player.h"
@@ -58,7 +62,27 @@ class MainSceneGuidanceTest : public testsupport::EngineTest {
     }
 
     static game::Player& Avatar() { return *game::GameController::Instance()->Player(); }
+    static engine::Vector3 Flat(engine::Vector3 v) { return {v.x, 0.0f, v.z}; }
 };
+
+TEST_F(MainSceneGuidanceTest, AfterStartUpTheArrowPointsTowardsTheFirstGoal) {
+    game::NavigationController* guide = game::NavigationController::Instance();
+    ASSERT_NE(guide, nullptr);
+    EXPECT_TRUE(guide->IsEnabled());
+    const game::NavigationTutorialTarget* goal = game::NavigationTutorialTarget::ActiveTutorialTarget();
+    ASSERT_NE(goal, nullptr);
+    EXPECT_EQ(goal->Order, 0);
+    EXPECT_EQ(goal->NavigationTutorialType, game::NavigationTutorialType::Grid);
+
+    engine::SceneObject* arrow = engine::SceneObject::Find("NavigationArrow");
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_TRUE(arrow->ActiveSelf());
+    // Beside the avatar, turned towards the goal (the route's next plot lies on the same line).
+    const engine::Vector3 toGoal = Flat(goal->GetTargetPosition() - Avatar().GetTransform().Position());
+    const engine::Vector3 facing = Flat(arrow->GetTransform().Forward());
+    EXPECT_GT(engine::Vector3::Dot(facing.Normalized(), toGoal.Normalized()), 0.95f);
+    EXPECT_LT(Flat(arrow->GetTransform().Position() - Avatar().GetTransform().Position()).Magnitude(), 1.5f);
+}
 
 TEST_F(MainSceneGuidanceTest, TappingTheFarmsRewardedStartBringsTheCrownAndTheRageCountdown) {
     // A farm plot bought, and the avatar walks onto its bed.
