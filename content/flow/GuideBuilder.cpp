@@ -1,6 +1,7 @@
 #include "content/flow/GuideBuilder.h"
 
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 #include <string>
 
@@ -14,6 +15,8 @@
 #include "foundation/navigation/PanelManager.h"
 #include "game/core/plots/GridController.h"
 #include "game/screens/cards/CapacityContainer.h"
+#include "game/screens/cards/UpgradeContainer.h"
+#include "game/screens/cards/UpgradeContainerElement.h"
 #include "game/screens/guidance/DragInfinityTutorial.h"
 #include "game/screens/guidance/DragInfinityWithoutTextTutorial.h"
 #include "game/screens/guidance/DragTutorial.h"
@@ -113,6 +116,16 @@ void FillButtonTable(game::UINavigationTutorialController& hints, const GameScre
             screens.InGame ? screens.InGame->_energyCapacityContainer.Get() : nullptr) {
         add(UITutorialType::EnergyCapacityUpgrade, PaidButton(card->_energyCapacityPositiveContainer));
         add(UITutorialType::CalorieCapacityUpgrade, PaidButton(card->_calorieCapacityPositiveContainer));
+    }
+    // The upgrade card's worker rows, top to bottom.
+    if (const game::UpgradeContainer* card =
+            screens.InGame ? screens.InGame->_upgradeContainer.Get() : nullptr) {
+        const auto& rows = card->_upgradeContainers;
+        for (std::size_t i = 0; i < rows.size() && i < 3; ++i)
+            if (const game::UpgradeContainerElement* row = rows[i].Get())
+                add(static_cast<UITutorialType>(static_cast<int>(UITutorialType::Worker1Upgrade) +
+                                                static_cast<int>(i)),
+                    row->_button.Get());
     }
 }
 
