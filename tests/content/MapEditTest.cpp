@@ -79,7 +79,9 @@ class MapEditTest : public testsupport::EngineTest {
 TEST_F(MapEditTest, AnActivityMovedToAnotherPlotInTheDataStandsThere) {
     BootOver([](json& map) {
         Plot(map, 4949).erase("Objects");
-        Plot(map, 4850)["Objects"].push_back({{"Kind", "Barbell"}});
+        // Beside the boxing bag, ahead of the guide's marker that follows it.
+        auto& objects = Plot(map, 4850)["Objects"];
+        objects.insert(objects.begin() + 1, json{{"Kind", "Barbell"}});
     });
     const auto barbells = engine::SceneObject::FindObjectsOfType<game::BarbellBehaviour>(true);
     ASSERT_EQ(barbells.size(), 1u);
