@@ -84,13 +84,9 @@ class GuidePenCoinSceneTest : public testsupport::game::AvatarWorldTest {
         farmer = Avatar().Object().GetComponent<game::PlayerAnimalFarmerBehaviour>();
         PlaceAvatarOn(4749);
 
-        engine::SceneObject& arrowObject = engine::SceneObject::Create("Arrow");
-        arrow = &arrowObject.AddComponent<game::Navigation3DBehaviour>();
-        arrow->_arrowTransform =
-            &engine::SceneObject::Create("Model", &arrowObject.GetTransform()).GetTransform();
-        guide = &engine::SceneObject::Create("Guide").AddComponent<game::NavigationController>();
-        guide->_navigation3DBehaviour = arrow;
-        guide->_gridController = world.Grids;
+        // The world's guide and arrow, started as the game controller starts them.
+        arrow = world.Flow.Guidance.Arrow;
+        guide = world.Flow.Guidance.Navigation;
         guide->Initialize();
         Steps(5);
     }
