@@ -114,9 +114,7 @@ void PlayerEnergyFarmerBehaviour::OnShowMiniGameStartUI(MiniGameStartUIElement* 
 
 void PlayerEnergyFarmerBehaviour::OnMiniGameStartUIActiveStateChanged(bool active) {
     MiniGameController* dispatcher = Dispatcher();
-    if (!dispatcher) return;
-    dispatcher->SetCurrentMinigame(active ? MiniGames::GatoradeFarm : MiniGames::None);
-    dispatcher->SetActiveMinigame(active ? this : nullptr);
+    if (dispatcher) dispatcher->OnStartPanelActiveStateChanged(this, MiniGames::GatoradeFarm, active);
 }
 
 void PlayerEnergyFarmerBehaviour::OnFarmButtonClicked(bool rewarded) {

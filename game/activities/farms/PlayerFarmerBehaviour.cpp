@@ -119,9 +119,7 @@ void PlayerFarmerBehaviour::OnShowMiniGameStartUI(MiniGameStartUIElement* uiElem
 
 void PlayerFarmerBehaviour::OnMiniGameStartUIActiveStateChanged(bool active) {
     MiniGameController* dispatcher = Dispatcher();
-    if (!dispatcher) return;
-    dispatcher->SetCurrentMinigame(active ? MiniGames::Farm : MiniGames::None);
-    dispatcher->SetActiveMinigame(active ? this : nullptr);
+    if (dispatcher) dispatcher->OnStartPanelActiveStateChanged(this, MiniGames::Farm, active);
 }
 
 void PlayerFarmerBehaviour::OnFarmButtonClicked(bool rewarded) {

@@ -36,9 +36,7 @@ void BaseMiniGameBehaviour::OnShowMiniGameStartUI(MiniGameStartUIElement* /*uiEl
 void BaseMiniGameBehaviour::OnMiniGameStartUIActiveStateChanged(bool active) {
     game::Player* player = _player.Get();
     MiniGameController* dispatcher = player ? player->MiniGames.Get() : nullptr;
-    if (!dispatcher) return;
-    dispatcher->SetCurrentMinigame(active ? MiniGameType() : MiniGames::None);
-    dispatcher->SetActiveMinigame(active ? this : nullptr);
+    if (dispatcher) dispatcher->OnStartPanelActiveStateChanged(this, MiniGameType(), active);
 }
 
 }  // namespace game

@@ -71,6 +71,11 @@ class MiniGameController : public engine::Behaviour {
     void SetCurrentMinigame(MiniGames value);
     IMiniGame* ActiveMinigame() const { return _activeMinigame.Get(); }
     void SetActiveMinigame(IMiniGame* game) { _activeMinigame = game; }
+    // A start panel shown (or hidden) for `game` makes it the current activity of kind `kind` (or none).
+    void OnStartPanelActiveStateChanged(IMiniGame* game, MiniGames kind, bool active) {
+        SetCurrentMinigame(active ? kind : MiniGames::None);
+        SetActiveMinigame(active ? game : nullptr);
+    }
 
     // Finds the avatar and the in-game panel (once found, the panel is kept).
     void Initialize();

@@ -94,9 +94,7 @@ void PlayerAnimalFarmerBehaviour::OnShowMiniGameStartUI(MiniGameStartUIElement* 
 
 void PlayerAnimalFarmerBehaviour::OnMiniGameStartUIActiveStateChanged(bool active) {
     MiniGameController* dispatcher = Dispatcher();
-    if (!dispatcher) return;
-    dispatcher->SetCurrentMinigame(active ? MiniGames::Animal : MiniGames::None);
-    dispatcher->SetActiveMinigame(active ? this : nullptr);
+    if (dispatcher) dispatcher->OnStartPanelActiveStateChanged(this, MiniGames::Animal, active);
 }
 
 void PlayerAnimalFarmerBehaviour::ShowMiniGameUI(AnimalFarmWorkingType workingType,
