@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <stop_token>
@@ -27,6 +29,17 @@ class WorkerThreads {
                                 work(stop);
                                 finished->store(true);
                             })});
+    }
+
+    // Blocks until every started work has ended, or `limit` has passed; true when none is still running.
+    bool AwaitAll(std::chrono::steady_clock::duration limit) const {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            if (std::all_of(workers_.begin(), workers_.end(), [](const Worker& w) { return w.finished->load(); }))
+                return true;
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
 
     // Asks every thread to stop, then joins them all: one slow thread does not hold back the others' stop.

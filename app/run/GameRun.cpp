@@ -33,6 +33,7 @@
 #include "game/core/flow/GameController.h"
 #include "game/core/player/PlayerData.h"
 #include "game/core/plots/GridController.h"
+#include "platform/http/HttpClient.h"
 #include "platform/network/Reachability.h"
 
 namespace app {
@@ -41,6 +42,8 @@ namespace {
 
 // The longest real time a run waits at its end for the answers to what it sent last.
 constexpr std::chrono::seconds kLastAnswersWait{15};
+// How long one frame waits for the transfers under way before it runs anyway.
+constexpr std::chrono::seconds kTransferWait{15};
 
 // The shortest text that reads back to the same float.
 std::string FloatText(float value) {
@@ -183,6 +186,9 @@ std::variant<RunSummary, std::string> RunGame(const RunOptions& options) {
             touches.Play(options.Script[scripted++]);
         if (options.Player) options.Player(touches);
         if (options.BeforeFrame) options.BeforeFrame(summary.Frames);
+        // Online, simulated time stands still while a transfer is under way: an answer arrives at the start
+        // of the frame after the one that asked, however busy the machine, so a run plays the same frames.
+        if (options.BackendUrl) platform::DefaultHttpClient::Instance().AwaitTransfers(kTransferWait);
         engine::Engine::RunFrame(dt);
         feeder.AfterFrame();
         if (options.SnapshotPath) snapshot.SampleAvatar();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <map>
 #include <memory>
@@ -67,6 +68,10 @@ class DefaultHttpClient : public HttpClient {
     // Completes the requests left waiting by ScriptPending, in send order, at once. Main thread only.
     std::size_t CompletePending(const HttpResponse& answer);
     std::size_t PendingCount() const { return pending_.size(); }
+
+    // Blocks until every transfer under way has handed its answer to the main thread (delivered at the next
+    // frame's start), or until `limit`; true when none is left running. Main thread only.
+    bool AwaitTransfers(std::chrono::steady_clock::duration limit) const { return workers_.AwaitAll(limit); }
 
     // The most recent calls, oldest first; only the last MaxRecordedCalls are kept, so a long-running
     // application does not gather every body it ever sent.
