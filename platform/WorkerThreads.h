@@ -35,7 +35,8 @@ class WorkerThreads {
     bool AwaitAll(std::chrono::steady_clock::duration limit) const {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         for (;;) {
-            if (std::all_of(workers_.begin(), workers_.end(), [](const Worker& w) { return w.finished->load(); }))
+            if (std::all_of(workers_.begin(), workers_.end(),
+                            [](const Worker& w) { return w.finished->load(); }))
                 return true;
             if (std::chrono::steady_clock::now() >= deadline) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
