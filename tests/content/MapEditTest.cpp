@@ -34,10 +34,11 @@ class MapEditTest : public testsupport::EngineTest {
     void BootOver(const std::function<void(json&)>& edit) {
         json map = json::parse(std::ifstream(content::ShippedMapFile()));
         edit(map);
-        // One file per test, as the tests run side by side.
+        // One file per test and process, as the tests and other checkouts' runs go side by side.
         const std::filesystem::path file =
             std::filesystem::path(testing::TempDir()) /
-            (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".json");
+            (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+             std::to_string(::getpid()) + ".json");
         std::ofstream(file) << map.dump(2);
         platform::DefaultReachability::Instance().Script(platform::NetworkReachability::None);
         content::RegisterContent(file);

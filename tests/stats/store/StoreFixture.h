@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -77,7 +78,10 @@ class StoreTest : public testsupport::EngineTest {
         std::string name = std::string(info->test_suite_name()) + "_" + info->name();
         for (char& c : name)
             if (c == '/') c = '_';
-        path_ = (std::filesystem::path(::testing::TempDir()) / (name + ".prefs.sqlite")).string();
+        // The process id keeps other checkouts' runs of the same test off this file.
+        path_ = (std::filesystem::path(::testing::TempDir()) /
+                 (name + "-" + std::to_string(::getpid()) + ".prefs.sqlite"))
+                    .string();
         RemoveFiles();
         engine::Prefs::UseFile(path_);
         ASSERT_TRUE(engine::Prefs::Store().IsPersistent());
