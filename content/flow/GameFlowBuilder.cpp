@@ -3,6 +3,7 @@
 #include "content/flow/GuideBuilder.h"
 #include "content/flow/Languages.h"
 #include "content/flow/Levels.h"
+#include "content/world/StorageBuildings.h"
 #include "content/world/WorldBuilder.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
@@ -56,7 +57,8 @@ GameFlow BuildGameFlow(World& world) {
     flow.InGame->SetLevels(LevelNames());
     flow.Guidance = BuildGuide(world);
     engine::SceneObject::Create("WorkerStorageController").AddComponent<game::WorkerStorageController>();
-    engine::SceneObject::Create("WorkerController").AddComponent<game::WorkerController>();
+    BindStorageWorkers(
+        engine::SceneObject::Create("WorkerController").AddComponent<game::WorkerController>());
     auto& languages =
         engine::SceneObject::Create("LanguageController").AddComponent<game::LanguageController>();
     BuildCameras(world, flow);

@@ -4,10 +4,12 @@
 
 #include "ads/ui/RewardedButtonBehaviour.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/screens/cards/CapacityContainer.h"
+#include "game/world/feedback/MovingIconAnimator.h"
 
 namespace content {
 
@@ -29,6 +31,7 @@ struct PartFields {
     ObjectField FreeTexts[2];
     ObjectField ButtonTexts[2];
     engine::Ref<ZantraAds::RewardedButtonBehaviour> CapacityContainer::*Rewarded;
+    engine::Ref<game::MovingIconAnimator> CapacityContainer::*Icons;
     Handler PaidClick;
     Handler RewardedClick;
 };
@@ -51,6 +54,7 @@ const PartFields kEnergy{
     {&CapacityContainer::_energyPositiveUpgradeButtonTexts,
      &CapacityContainer::_energyNegativeUpgradeButtonTexts},
     &CapacityContainer::_energyCapacityRewarded,
+    &CapacityContainer::_movingIconAnimatorEnergy,
     &CapacityContainer::OnEnergyCapacityUpgradeClick,
     &CapacityContainer::OnEnergyRewardedClick};
 
@@ -73,6 +77,7 @@ const PartFields kCalorie{
     {&CapacityContainer::_caloriePositiveUpgradeButtonTexts,
      &CapacityContainer::_calorieNegativeUpgradeButtonTexts},
     &CapacityContainer::_calorieCapacityRewarded,
+    &CapacityContainer::_movingIconAnimatorCalorie,
     &CapacityContainer::OnCalorieCapacityUpgradeClick,
     &CapacityContainer::OnCalorieRewardedClick};
 
@@ -114,6 +119,14 @@ void BindPart(CapacityContainer& card, const PartFields& f, float x) {
             button.OnClick().AddListener(&card, f.RewardedClick);
         }
     }
+    // The burst an upgrade sends to the part's bar in the HUD (which aims it, as the bars come later).
+    auto& icons = Child("IconBurst", part).AddComponent<game::MovingIconAnimator>();
+    icons._iconSample = engine::Template::WithRoot<engine::RectTransform>(
+        std::string(f.Name) + "Icon", [](engine::SceneObject& root) {
+            root.AddComponent<engine::Image>().SetRaycastTarget(false);
+            root.SetActive(false);
+        });
+    card.*f.Icons = &icons;
 }
 
 }  // namespace

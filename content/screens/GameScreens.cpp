@@ -75,11 +75,7 @@ GameScreens BuildGameScreens() {
     screens.InGame = &inGame.AddComponent<game::InGamePanel>();
     screens.InGame->SetContentType(game::GameContentTypes::InGamePanel);
     screens.Panels->AddDefinition(game::GameContentTypes::InGamePanel, screens.InGame);
-    // Where flying food icons land, and the energy centre's card, hidden until the avatar walks in.
-    engine::SceneObject& calorieIcon =
-        engine::SceneObject::CreateWith<engine::RectTransform>("CalorieIcon", &inGame.GetTransform());
-    calorieIcon.GetTransform().SetPosition({120.0f, 1800.0f, 0.0f});
-    screens.InGame->CalorieIcon = &calorieIcon.AddComponent<engine::Image>();
+    // The energy centre's card, hidden until the avatar walks in.
     engine::SceneObject& capacityCard = engine::SceneObject::CreateWith<engine::RectTransform>(
         "EnergyCapacityContainer", &inGame.GetTransform());
     capacityCard.SetActive(false);

@@ -7,10 +7,14 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "game/screens/cards/CapacityContainer.h"
+#include "game/screens/hud/CalorieResourceContainerElement.h"
 #include "game/screens/hud/CurrencyElement.h"
+#include "game/screens/hud/EnergyResourceContainerElement.h"
 #include "game/screens/hud/InGamePanel.h"
 #include "game/screens/hud/MiniGameStartUIElement.h"
 #include "game/screens/hud/RageModeUIElement.h"
+#include "game/world/feedback/MovingIconAnimator.h"
 
 namespace content {
 
@@ -18,7 +22,10 @@ namespace {
 
 // Places within the in-game panel, whose middle is the screen's middle (1080 x 1920).
 constexpr engine::Vector2 kCoinRow{0.0f, 860.0f};
-constexpr engine::Vector2 kRageCountdown{0.0f, 700.0f};
+constexpr engine::Vector2 kEnergyBar{-270.0f, 760.0f};
+constexpr engine::Vector2 kCalorieBar{270.0f, 760.0f};
+constexpr engine::Vector2 kBarSize{420.0f, 80.0f};
+constexpr engine::Vector2 kRageCountdown{0.0f, 640.0f};
 constexpr engine::Vector2 kStartPanel{0.0f, -520.0f};
 constexpr engine::Vector2 kButtonSize{300.0f, 160.0f};
 
@@ -55,6 +62,28 @@ game::CurrencyElement& AddCoinRow(engine::Transform& panel) {
     coins._tweenRightParent =
         &AddObject("CoinBarRight", panel, {kCoinRow.x + 300.0f, kCoinRow.y}).GetTransform();
     return coins;
+}
+
+// A bar counter: the icon at its left end, the fill behind the value text, and the full label in the
+// value's place, hidden until the bar is full.
+template <class Counter>
+Counter& AddBar(const std::string& name, engine::Transform& panel, engine::Vector2 at) {
+    engine::SceneObject& root = AddObject(name, panel, at, kBarSize);
+    auto& counter = root.AddComponent<Counter>();
+    AddImage("Frame", root.GetTransform(), {}, kBarSize).SetRaycastTarget(false);
+    engine::Image& fill = AddImage("Fill", root.GetTransform(), {20.0f, 0.0f}, {360.0f, 60.0f});
+    fill.SetRaycastTarget(false);
+    fill.SetFillAmount(0.0f);
+    counter._fillImage = &fill;
+    engine::Image& icon = AddImage("Icon", root.GetTransform(), {-kBarSize.x / 2.0f, 0.0f}, {90.0f, 90.0f});
+    icon.SetRaycastTarget(false);
+    counter._resourceIcon = &icon;
+    counter._currentResourceText = &AddText("Value", root.GetTransform(), {20.0f, 0.0f});
+    engine::Text& full = AddText("Full", root.GetTransform(), {20.0f, 0.0f});
+    full.SetText("FULL");
+    full.Object().SetActive(false);
+    counter._resourceFullText = &full;
+    return counter;
 }
 
 game::RageModeUIElement& AddRageCountdown(engine::Transform& panel) {
@@ -125,6 +154,16 @@ HudScreens BuildHud(game::InGamePanel& panel) {
     HudScreens hud;
     engine::Transform& root = panel.GetTransform();
     hud.Coins = &AddCoinRow(root);
+    hud.Energy = &AddBar<game::EnergyResourceContainerElement>("EnergyBar", root, kEnergyBar);
+    hud.Calories = &AddBar<game::CalorieResourceContainerElement>("CalorieBar", root, kCalorieBar);
+    panel.CalorieIcon = hud.Calories->_resourceIcon;
+    // The capacity card's upgrades fly their icons to the bar they raise.
+    if (game::CapacityContainer* card = panel._energyCapacityContainer.Get()) {
+        if (game::MovingIconAnimator* icons = card->_movingIconAnimatorEnergy.Get())
+            icons->_target = &hud.Energy->_resourceIcon->GetTransform();
+        if (game::MovingIconAnimator* icons = card->_movingIconAnimatorCalorie.Get())
+            icons->_target = &hud.Calories->_resourceIcon->GetTransform();
+    }
     hud.RageCountdown = &AddRageCountdown(root);
     AddStartPanel(root, hud);
     return hud;

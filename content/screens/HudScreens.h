@@ -1,7 +1,9 @@
 #pragma once
 
 namespace game {
+class CalorieResourceContainerElement;
 class CurrencyElement;
+class EnergyResourceContainerElement;
 class InGamePanel;
 class MiniGameStartUIElement;
 class RageModeUIElement;
@@ -20,10 +22,13 @@ struct HudScreens {
     engine::Button* RewardedStartButton = nullptr;
     game::RageModeUIElement* RageCountdown = nullptr;
     game::CurrencyElement* Coins = nullptr;
+    game::EnergyResourceContainerElement* Energy = nullptr;
+    game::CalorieResourceContainerElement* Calories = nullptr;
 };
 
-// What the in-game panel shows over the running game besides its own counters: the coin row at the top
-// (with the slide anchors on either side), the rage countdown below it (hidden until rage mode begins) and
+// What the in-game panel shows over the running game: the coin row at the top (with the slide anchors on
+// either side), the energy and calorie bars below it (the calorie bar's icon is where flying food lands),
+// the rage countdown below them (hidden until rage mode begins) and
 // the start panel in the lower half (hidden until the avatar stands at an activity), with its normal and
 // rewarded buttons, the advert marker, the no-connection overlay and the free-start blocker.
 HudScreens BuildHud(game::InGamePanel& panel);

@@ -77,14 +77,24 @@ bool ObjectSettings::Bool(std::string_view key, bool fallback) {
 
 engine::Vector3 ObjectSettings::Vector(std::string_view key, engine::Vector3 fallback) {
     const nlohmann::json* value = Take(key);
-    if (!value) return fallback;
+    return value ? ToVector(key, *value) : fallback;
+}
+
+std::vector<engine::Vector3> ObjectSettings::Vectors(std::string_view key,
+                                                     std::vector<engine::Vector3> fallback) {
+    if (!Take(key)) return fallback;
+    std::vector<engine::Vector3> points;
+    for (const nlohmann::json& entry : List(key)) points.push_back(ToVector(key, entry));
+    return points;
+}
+
+engine::Vector3 ObjectSettings::ToVector(std::string_view key, const nlohmann::json& value) {
     const auto finite = [](const nlohmann::json& v) {
         return v.is_number() && std::abs(v.get<double>()) <= std::numeric_limits<float>::max();
     };
-    if (!value->is_array() || value->size() != 3 || !finite((*value)[0]) || !finite((*value)[1]) ||
-        !finite((*value)[2]))
+    if (!value.is_array() || value.size() != 3 || !finite(value[0]) || !finite(value[1]) || !finite(value[2]))
         throw std::invalid_argument(Describe(key) + " must be three numbers [x, y, z]");
-    return {(*value)[0].get<float>(), (*value)[1].get<float>(), (*value)[2].get<float>()};
+    return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
 }
 
 void ObjectSettings::CheckAllRead() const {

@@ -37,6 +37,8 @@ class ObjectSettings {
     const nlohmann::json& List(std::string_view key);
     bool Bool(std::string_view key, bool fallback);
     engine::Vector3 Vector(std::string_view key, engine::Vector3 fallback);
+    // A list of points, each [x, y, z].
+    std::vector<engine::Vector3> Vectors(std::string_view key, std::vector<engine::Vector3> fallback);
 
     template <class E>
     E Enum(std::string_view key, std::span<const EnumName<E>> names, E fallback) {
@@ -68,6 +70,7 @@ class ObjectSettings {
   private:
     const nlohmann::json* Take(std::string_view key);
     static std::string Describe(std::string_view key);
+    static engine::Vector3 ToVector(std::string_view key, const nlohmann::json& value);
     static bool IsInt(const nlohmann::json& value);
     template <class E>
     static std::string Names(std::span<const EnumName<E>> names) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/animation/WorkerAnimator.h"
 #include "content/world/PickupObjects.h"
 #include "content/world/WorldLayers.h"
 #include "engine/animation/Animator.h"
@@ -115,38 +116,6 @@ void RegisterBurst(const char* name, int count) {
         particles.CollidesWith = 1 << kTroughLayer;
         particles.StopAction = engine::ParticleSystemStopAction::Destroy;
     });
-}
-
-// A pen worker's body: walking and standing, on the bools its state machine sets.
-std::shared_ptr<const engine::AnimatorController> WorkerBodyAnimator() {
-    static const std::shared_ptr<const engine::AnimatorController> controller = [] {
-        engine::AnimatorController::Builder b("PenWorkerBody");
-        b.Bool("Idle").Bool("Moving").Bool("Watering").Bool("Harvesting").Bool("Feeding").Bool("Poking");
-        b.State("Idle", 2.0f).Loop();
-        b.State("Moving", 0.8f).Loop();
-        b.Transition("Idle", "Moving").When("Moving").Duration(0.15f);
-        b.Transition("Moving", "Idle").When("Idle").Duration(0.15f);
-        b.DefaultState("Idle");
-        return b.Build();
-    }();
-    return controller;
-}
-
-// A pen worker's arms, apart from its body because the tool holder fires triggers where the body's
-// state machine sets bools of the same names: while the bucket is out the arms throw food at every swing.
-std::shared_ptr<const engine::AnimatorController> WorkerArmsAnimator() {
-    static const std::shared_ptr<const engine::AnimatorController> controller = [] {
-        engine::AnimatorController::Builder b("PenWorkerArms");
-        b.Trigger("Feeding").Trigger("Harvesting").Trigger("Poking").Trigger("Reset");
-        b.State("Idle", 1.0f).Loop();
-        b.State("Feeding", 0.6f).Loop().Event(0.5f, "OnFeedingAnimTrigger");
-        b.State("Poking", 0.8f).Loop();
-        for (const char* move : {"Feeding", "Poking"}) b.AnyState(move).When(move).Duration(0.1f);
-        b.AnyState("Idle").When("Reset").Duration(0.1f);
-        b.DefaultState("Idle");
-        return b.Build();
-    }();
-    return controller;
 }
 
 }  // namespace
@@ -272,10 +241,10 @@ game::AttackerAIBehaviour& BuildAttackerWorker(game::RegionalWorkerController& c
     auto& agent = object.AddComponent<engine::NavMeshAgent>();
     engine::SceneObject& model = Child("Model", object.GetTransform(), {0.0f, -kWorkerHeight, 0.0f});
     auto& animator = model.AddComponent<engine::Animator>();
-    animator.SetController(WorkerBodyAnimator());
+    animator.SetController(AttackerBodyAnimatorController());
     engine::SceneObject& arms = Child("Arms", model.GetTransform());
     auto& armsAnimator = arms.AddComponent<engine::Animator>();
-    armsAnimator.SetController(WorkerArmsAnimator());
+    armsAnimator.SetController(AttackerArmsAnimatorController());
     auto& relay = arms.AddComponent<game::AnimationEvents>();
     auto& animations = object.AddComponent<game::AnimationBehaviour>();
     animations.Animator = &armsAnimator;

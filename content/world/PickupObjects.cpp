@@ -20,7 +20,6 @@
 #include "game/world/animals/FoodBehaviour.h"
 #include "game/world/animals/FoodType.h"
 #include "game/world/animals/SpawnPointBehaviour.h"
-#include "game/world/buildings/BuildingsTriggerBehaviour.h"
 #include "game/world/buildings/ResourceFullIndicatorBehaviour.h"
 
 namespace content {
@@ -132,33 +131,6 @@ engine::SceneObject& BuildCandyTree(engine::Transform& parent, Vector3 localPosi
     tree._vCam = &vCam;
     tree.ResouceFull = &full;
     return spot;
-}
-
-engine::SceneObject& BuildEnergyCentre(engine::Transform& parent, Vector3 localPosition) {
-    engine::SceneObject& building = Child("EnergyCenter", parent, localPosition);
-    auto& zone = building.AddComponent<engine::CapsuleCollider>();
-    zone.IsTrigger = true;
-    zone.Radius = 1.5f;
-    zone.Height = 3.0f;
-    zone.Center = {0.0f, 1.5f, 0.0f};
-    engine::SceneObject& model = Child("Model", building.GetTransform());
-    model.AddComponent<engine::MeshRenderer>();
-    engine::SceneObject& camera = Child("CloseUpCamera", building.GetTransform(), {0.0f, 5.0f, -7.0f});
-    auto& vCam = camera.AddComponent<engine::VirtualCamera>();
-    vCam.SetPriority(20);
-    vCam.SetLookAt(&building.GetTransform());
-    camera.SetActive(false);
-    engine::SceneObject& particle = Child("UpgradeParticle", building.GetTransform(), {0.0f, 2.0f, 0.0f});
-
-    auto& trigger = building.AddComponent<game::BuildingsTriggerBehaviour>();
-    trigger._type = game::BuildingTypes::EnergyCenter;
-    trigger._model = &model;
-    trigger._vCam = &camera;
-    trigger._capsuleCollider = &zone;
-    trigger._upgradeParticle = &particle.AddComponent<engine::ParticleSystem>();
-    trigger._defaultTriggerRadius = 1.5f;
-    trigger._biggerTriggerRadius = 2.5f;
-    return building;
 }
 
 }  // namespace content

@@ -20,8 +20,4 @@ void RegisterFoodTemplates();
 engine::SceneObject& BuildCandyTree(engine::Transform& parent, engine::Vector3 localPosition, int treeIndex,
                                     game::CandyTreeType type = game::CandyTreeType::GummyBear);
 
-// The energy centre: its entry zone on the building, the model, the close-up camera and the upgrade
-// particle.
-engine::SceneObject& BuildEnergyCentre(engine::Transform& parent, engine::Vector3 localPosition);
-
 }  // namespace content

@@ -13,6 +13,7 @@
 #include "content/world/ObjectSettings.h"
 #include "content/world/PenObjects.h"
 #include "content/world/PickupObjects.h"
+#include "content/world/StorageBuildings.h"
 #include "game/activities/farms/FarmType.h"
 #include "game/activities/minigames/CandyTreeType.h"
 #include "game/world/animals/AnimalType.h"
@@ -63,7 +64,31 @@ Build Plain(ObjectSettings&) {
 const std::array kKinds = {
     Kind{"WalkingPad", &Plain<&BuildWalkingPad>},
     Kind{"BoxingBag", &Plain<&BuildBoxingBag>},
-    Kind{"EnergyCenter", &Plain<&BuildEnergyCentre>},
+    Kind{"EnergyCenter",
+         [](ObjectSettings&) -> Build {
+             return [](engine::Transform& ground, engine::Vector3 at, int) {
+                 BuildStorageBuilding(ground, at, game::BuildingTypes::EnergyCenter);
+             };
+         }},
+    Kind{"SweetStorage",
+         [](ObjectSettings& s) -> Build {
+             StorageWorkerWays ways;
+             ways.Target = s.Vector("WorkerTarget", ways.Target);
+             return [=](engine::Transform& ground, engine::Vector3 at, int) {
+                 BuildStorageBuilding(ground, at, game::BuildingTypes::SweetStorage, ways);
+             };
+         }},
+    Kind{"MeatStorage",
+         [](ObjectSettings& s) -> Build {
+             StorageWorkerWays ways;
+             ways.FirstRoute = s.Vectors("FirstRoute", ways.FirstRoute);
+             ways.SecondRoute = s.Vectors("SecondRoute", ways.SecondRoute);
+             if (ways.FirstRoute.empty() || ways.SecondRoute.empty())
+                 throw std::invalid_argument("a meat storage's worker needs a point on each route");
+             return [=](engine::Transform& ground, engine::Vector3 at, int) {
+                 BuildStorageBuilding(ground, at, game::BuildingTypes::MeatStorage, ways);
+             };
+         }},
     Kind{"Barbell", &Plain<&BuildBarbell>},
     Kind{"RopeJump", &Plain<&BuildRopeJump>},
     Kind{"ClimbingWall", &Plain<&BuildClimbingWall>},

@@ -136,9 +136,13 @@ TEST_F(AvatarContentTest, TheMainSceneIsTheShippedPlotTableWithTheAvatarOnItsSta
     auto* tree = engine::SceneObject::FindObjectOfType<game::CandyTreeBehaviour>();
     ASSERT_NE(tree, nullptr);
     EXPECT_TRUE(tree->GetTransform().IsChildOf(grids->Grids.Find(4750)->GetTransform()));
-    auto* centre = engine::SceneObject::FindObjectOfType<game::BuildingsTriggerBehaviour>(true);
-    ASSERT_NE(centre, nullptr);
-    EXPECT_TRUE(centre->GetTransform().IsChildOf(grids->Grids.Find(4751)->GetTransform()));
+    std::size_t centres = 0;
+    for (auto* building : engine::SceneObject::FindObjectsOfType<game::BuildingsTriggerBehaviour>(true))
+        if (building->_type == game::BuildingTypes::EnergyCenter) {
+            ++centres;
+            EXPECT_TRUE(building->GetTransform().IsChildOf(grids->Grids.Find(4751)->GetTransform()));
+        }
+    EXPECT_EQ(centres, 1u);
     EXPECT_EQ(engine::Log::Count(engine::LogType::Error), 0u);
 }
 

@@ -224,10 +224,15 @@ const std::vector<ClassRow>& ClassRows() {
         KindOnMap("EnergyFarm"),
         KindOnMap("FinishPlace"),
         KindOnMap("AnimalPen"),
+        KindOnMap("SweetStorage"),
+        KindOnMap("MeatStorage"),
         // The energy centre and the two storage buildings of the storage workers.
-        Per<game::BuildingsTriggerBehaviour>(
-            "BuildingsTriggerBehaviour", [] { return std::size_t{3}; },
-            "cards23: worker storage in the scene"),
+        Per<game::BuildingsTriggerBehaviour>("BuildingsTriggerBehaviour",
+                                             [] {
+                                                 return ObjectsOfKind("EnergyCenter") +
+                                                        ObjectsOfKind("SweetStorage") +
+                                                        ObjectsOfKind("MeatStorage");
+                                             }),
         // One per region, and the region's workers.
         Per<game::RegionalWorkerController>("RegionalWorkerController", [] { return Map().Regions.size(); }),
         Per<game::BarnBuildingBehaviour>("BarnBuildingBehaviour", [] { return Map().Regions.size(); }),

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "content/Content.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/Prefs.h"
+#include "game/core/config/GameConfig.h"
+#include "game/core/player/PlayerData.h"
+#include "game/core/player/StatKeys.h"
+#include "game/core/plots/GridBehaviour.h"
+#include "game/core/workers/WorkerController.h"
+#include "game/world/avatar/Player.h"
+#include "game/world/buildings/BuildingsTriggerBehaviour.h"
+#include "game/world/workers/WorkerBehaviour.h"
+#include "platform/network/Reachability.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using game::PlayerData;
+
+// The shipped game booted offline over an older save whose candy worker is hired (level 1, candy storage
+// at level 1) with the candy tree's plot 4750, where the candy storage stands, open.
+class StorageContentTest : public testsupport::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::Time::SetFixedDeltaTime(0.02f);
+        engine::Prefs::SetInt(game::StatKeys::Worker1Level, 1);
+        engine::Prefs::SetInt(game::StatKeys::SweetStorageLevel, 1);
+        engine::Prefs::SetString(game::StatKeys::OpenedGrids, "4749,4849,4850,5951,4750");
+        platform::DefaultReachability::Instance().Script(platform::NetworkReachability::None);
+        content::RegisterContent();
+        engine::Engine::Boot(content::BootScene);
+        RunFor(3.0);
+    }
+
+    bool FramesUntil(const std::function<bool()>& done, double seconds) {
+        for (double t = 0.0; t < seconds; t += kFrame) {
+            if (done()) return true;
+            RunFrames(1);
+        }
+        return done();
+    }
+    static game::BuildingsTriggerBehaviour* Building(game::BuildingTypes type) {
+        for (auto* building : engine::SceneObject::FindObjectsOfType<game::BuildingsTriggerBehaviour>(true))
+            if (building->_type == type) return building;
+        return nullptr;
+    }
+    static double Coins() { return static_cast<double>(*PlayerData::Instance().CoinAmount()); }
+};
+
+TEST_F(StorageContentTest, TheCandyWorkerFillsItsStorageAndWaitsUntilTheAvatarSellsItByWalkingIn) {
+    game::WorkerBehaviour* worker = game::WorkerController::Instance()->Worker1();
+    ASSERT_NE(worker, nullptr);
+    EXPECT_EQ(engine::SceneObject::FindObjectsOfType<game::WorkerBehaviour>(true).size(), 1u)
+        << "the meat worker's level is 0";
+    game::BuildingsTriggerBehaviour* storage = Building(game::BuildingTypes::SweetStorage);
+    ASSERT_NE(storage, nullptr);
+    EXPECT_NE(storage->Object().GetComponentInParent<game::GridBehaviour>(true), nullptr);
+
+    // Trips to the tree and back bring loads until the storage is full; then the worker stands.
+    PlayerData& data = PlayerData::Instance();
+    ASSERT_TRUE(FramesUntil([&] { return worker->IsStorageFull(); }, 30.0));
+    EXPECT_GT(data.StoredCandyAmount(), 0.0f);
+    EXPECT_FALSE(worker->animator->GetBool("Moving"));
+    EXPECT_TRUE(worker->_storageFullText->ActiveSelf());
+    const float stored = data.StoredCandyAmount();
+    const double coins = Coins();
+
+    game::Player& avatar = *engine::SceneObject::FindObjectOfType<game::Player>(true);
+    const engine::Vector3 door = storage->GetTransform().Position();
+    avatar.GetTransform().SetPosition({door.x, game::GameConfig::PlayerOffset.y, door.z});
+    ASSERT_TRUE(FramesUntil([&] { return data.StoredCandyAmount() == 0.0f; }, 2.0));
+    EXPECT_DOUBLE_EQ(Coins() - coins, stored * 50.0);
+    EXPECT_FALSE(worker->IsStorageFull());
+    EXPECT_TRUE(worker->animator->GetBool("Moving"));
+    EXPECT_FALSE(worker->_storageFullText->ActiveSelf());
+}
+
+}  // namespace
