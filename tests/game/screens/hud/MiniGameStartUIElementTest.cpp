@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "ads/controller/ZanAdController.h"
+#include "ads/engine/ZanAd.h"
+#include "ads/ui/RewardedButtonBehaviour.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -74,12 +77,24 @@ class StartPanelTest : public testsupport::game::GameCoreTest {
         marker = &child("AdMarker", container).AddComponent<engine::Image>();
         overlay = &child("NoInternet", container);
         blocker = &child("Blocker", container);
+        engine::SceneObject& rewardedButton = child("Rewarded", container);
+        rewarded = &rewardedButton.AddComponent<ZantraAds::RewardedButtonBehaviour>();
+        rewarded->SetRewardedButton(&rewardedButton.AddComponent<engine::Button>());
+        // The advert engine and its facade exist before the panel starts, as in the scene, so the panel
+        // hears every rewarded attempt, its own included. No video ever loads here: a test answers a
+        // request by raising the button's result itself.
+        engine::SceneObject& ads = engine::SceneObject::Create("Ads");
+        ad = &ads.AddComponent<ZantraAds::ZanAd>();
+        ad->ToggleAds(false, false, true);
+        ads.AddComponent<ZantraAds::ZanAdController>();
+        ad->RewardedAttempted().Subscribe(engine::Delegate<>::Wrap([this] { ++attempts; }));
         panel = &root.AddComponent<MiniGameStartUIElement>();
         panel->_container = &container;
         panel->_interactionButton = startButton;
         panel->_rewardedAdIcon = marker;
         panel->_noInternetOverlay = overlay;
         panel->_forceRewardedBlocker = blocker;
+        panel->_rewardedButtonBehaviour = rewarded;
         panel->_rewardedIconSprite = engine::Sprite::Create("paid", {});
         panel->_rewardedFreeIconSprite = engine::Sprite::Create("free", {});
         panel->_interactionIcon = &child("StartIcon", start).AddComponent<engine::Image>();
@@ -98,6 +113,11 @@ class StartPanelTest : public testsupport::game::GameCoreTest {
         game->calls.clear();
         MiniGameController::ShowMiniGameStartUI().Raise(game);
     }
+    int Starts() const {
+        return static_cast<int>(
+            std::count_if(game->calls.begin(), game->calls.end(),
+                          [](const std::string& c) { return c.rfind("StartMiniGame", 0) == 0; }));
+    }
     std::string Marker() const { return marker->GetSprite() ? marker->GetSprite()->Name : "none"; }
 
     MiniGameStartUIElement* panel = nullptr;
@@ -107,6 +127,9 @@ class StartPanelTest : public testsupport::game::GameCoreTest {
     engine::Image* marker = nullptr;
     engine::SceneObject* overlay = nullptr;
     engine::SceneObject* blocker = nullptr;
+    ZantraAds::RewardedButtonBehaviour* rewarded = nullptr;
+    ZantraAds::ZanAd* ad = nullptr;
+    int attempts = 0;
     std::vector<bool> clicks;
 };
 
@@ -207,6 +230,45 @@ TEST_F(StartPanelTest, OfflinePaidRewardedClickLeavesThePanelClickable) {
               0);
     InternetConnectionController::SetHasConnection(true);
     EXPECT_FALSE(overlay->ActiveSelf());
+}
+
+TEST_F(StartPanelTest, APendingRewardedStartTakesNoOtherStartUntilItsResult) {
+    game->rage = true;
+    Show();
+    panel->OnRewardedClicked();
+    ASSERT_EQ(attempts, 1) << "the request reached the advert engine, which announced the attempt";
+    EXPECT_FALSE(panel->CanClick()) << "the panel's own attempt does not make it clickable again";
+
+    // Neither the normal button, nor a second rewarded press, nor another button's attempt starts it
+    // while the advert is pending.
+    EXPECT_TRUE(startButton->Click());
+    panel->OnRewardedClicked();
+    ad->RewardedAttempted().Raise();
+    EXPECT_FALSE(panel->CanClick());
+    EXPECT_EQ(clicks, (std::vector<bool>{true}));
+    EXPECT_EQ(Starts(), 0);
+
+    // A watched video is reported twice over; it starts the activity once.
+    rewarded->AdResulted.Raise(true);
+    rewarded->AdResulted.Raise(true);
+    EXPECT_EQ(std::count(game->calls.begin(), game->calls.end(), "StartMiniGameWithReward(false)"), 1);
+    EXPECT_EQ(Starts(), 1);
+    EXPECT_FALSE(panel->_container->ActiveSelf());
+}
+
+TEST_F(StartPanelTest, AnUnwatchedRewardedStartGivesTheClickBack) {
+    game->rage = true;
+    Show();
+    panel->OnRewardedClicked();
+    rewarded->AdResulted.Raise(false);
+    EXPECT_TRUE(panel->CanClick());
+    EXPECT_EQ(Starts(), 0);
+    // The panel's later attempts are heard again: the result handler went with the first result.
+    EXPECT_TRUE(startButton->Click());
+    EXPECT_EQ(clicks, (std::vector<bool>{true, false}));
+    EXPECT_EQ(Starts(), 1);
+    rewarded->AdResulted.Raise(true);
+    EXPECT_EQ(Starts(), 1);
 }
 
 TEST_F(StartPanelTest, HideKeepsARunningActivityAttached) {
