@@ -191,6 +191,12 @@ TEST_F(PacingTest, AnAttemptInAPlotsPurchaseTriggerWaitsForTheExitAndTwoSecondsM
     EXPECT_GE(engine::Log::Count(engine::LogType::Info, "Player in grid trigger. Waiting for exit"), 2u);
 }
 
+TEST_F(PacingTest, AnAttemptWhileThePlayerCameraIsOffWaitsForItAndASecondMore) {
+    ExpectOneAttemptAfterTheHold([this](bool on) { world.Game->ToggleSpaceCam(on); }, 1.0);
+    EXPECT_GE(engine::Log::Count(engine::LogType::Info, "PlayerCam is not enabled. Waiting for enabling"),
+              2u);
+}
+
 TEST_F(PacingTest, TheBreakHidesTheSceneryNearTheCloseUpAndPaysWhenItCloses) {
     ReceiveServerSettings(engine::Json{{"instantInterstitialEnabled", "False"}});
     Start();

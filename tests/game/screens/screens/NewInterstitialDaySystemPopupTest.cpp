@@ -157,6 +157,18 @@ TEST_F(DayPopupTest, AWatchedResultAfterTheFocusRecoveryIsStillPaid) {
     EXPECT_FLOAT_EQ(calories_->Energy(), energy + 1.5f * static_cast<float>(popup_->TicketCount()));
 }
 
+TEST_F(DayPopupTest, ItsGaugeClosedByItsOwnButtonsReportsToNobodyAndLeavesThePopupOpen) {
+    // The popup opens its gauge in coin mode without a completion callback.
+    Open(10, 0.0f);
+    RunFor(1.1);
+    const float energy = calories_->Energy();
+    EXPECT_NO_THROW(Gauge().NoThanks());
+    EXPECT_NO_THROW(Gauge().Close(true));
+    EXPECT_TRUE(popup_->Object().ActiveSelf());
+    EXPECT_TRUE(events.empty());
+    EXPECT_FLOAT_EQ(calories_->Energy(), energy);
+}
+
 TEST_F(DayPopupTest, NextDayLetsAReadyInterstitialPlayOrSkipsIt) {
     // A facade without an advert engine never has an interstitial loaded.
     struct Row {
