@@ -44,8 +44,12 @@ constexpr LanguageRow kLanguages[] = {
 void RegisterLanguages() {
     auto& localisation = platform::DefaultLocalisation::Instance();
     for (const LanguageRow& row : kLanguages) localisation.AddLanguage(row.Language, row.Code);
-    localisation.AddTerm("Tutorial/DragToPlay", "en", "Drag to play");
-    localisation.AddTerm("Tutorial/DragToPlay", "en-US", "Drag to play");
+}
+
+std::vector<std::string> LanguageCodes() {
+    std::vector<std::string> codes;
+    for (const LanguageRow& row : kLanguages) codes.emplace_back(row.Code);
+    return codes;
 }
 
 void FillLanguageTables(game::LanguageController& languages, game::GameController& game) {

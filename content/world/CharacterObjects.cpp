@@ -33,6 +33,7 @@
 #include "game/world/characters/PersonalTrainerOffer.h"
 #include "game/world/characters/PersonalTrainerPatrol.h"
 #include "game/world/characters/SpeechBalloonWithImage.h"
+#include "game/world/characters/SportspersonBehaviour.h"
 
 namespace content {
 
@@ -251,6 +252,14 @@ void BuildCharacterObjects(World& world) {
     }
     BuildGymGoer();
     BuildPersonalTrainer();
+}
+
+engine::SceneObject& BuildSportsperson(engine::Transform& ground, engine::Vector3 localPosition,
+                                       game::Sport sport) {
+    engine::SceneObject& person = Character("Sportsperson", &ground, {});
+    person.GetTransform().SetLocalPosition(localPosition);
+    person.AddComponent<game::SportspersonBehaviour>()._sport = sport;
+    return person;
 }
 
 }  // namespace content

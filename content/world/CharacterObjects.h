@@ -1,5 +1,13 @@
 #pragma once
 
+#include "engine/math/Vector3.h"
+#include "game/world/characters/Sport.h"
+
+namespace engine {
+class SceneObject;
+class Transform;
+}  // namespace engine
+
 namespace content {
 
 struct World;
@@ -13,5 +21,9 @@ inline constexpr int GymGoerGridId = 4749;
 // HUD's scooter card and NPC prompt in the in-game panel, the gym-goers' lines, a gym-goer and the
 // personal trainer with its patrol and offer zones.
 void BuildCharacterObjects(World& world);
+
+// A sportsperson on a plot's ground, looping its exercise on the characters' controller.
+engine::SceneObject& BuildSportsperson(engine::Transform& ground, engine::Vector3 localPosition,
+                                       game::Sport sport);
 
 }  // namespace content

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "content/world/ActivitySpots.h"
+#include "content/world/CharacterObjects.h"
 #include "content/world/EnergyFarmObjects.h"
 #include "content/world/FarmObjects.h"
 #include "content/world/FinishObjects.h"
@@ -50,6 +51,11 @@ constexpr EnumName<game::TutorialSourceType> kSourceTypes[] = {
     {"FoodCreationSource", game::TutorialSourceType::FoodCreationSource},
     {"EnergyCapacitySource", game::TutorialSourceType::EnergyCapacitySource},
     {"FoodCapacitySource", game::TutorialSourceType::FoodCapacitySource}};
+constexpr EnumName<game::Sport> kSports[] = {{"Sprint", game::Sport::Sprint},
+                                             {"Burpee", game::Sport::Burpee},
+                                             {"SitUp", game::Sport::SitUp},
+                                             {"HighPull", game::Sport::HighPull},
+                                             {"Squat", game::Sport::Squat}};
 constexpr EnumName<game::AnimalType> kAnimalTypes[] = {
     {"Pig", game::AnimalType::Pig},         {"Cow", game::AnimalType::Cow},
     {"Buffalo", game::AnimalType::Buffalo}, {"Gazelle", game::AnimalType::Gazelle},
@@ -126,6 +132,13 @@ const std::array kKinds = {
              if (troughs < 1) throw std::invalid_argument("a pen needs at least one trough");
              return [=](engine::Transform& ground, engine::Vector3 at, int) {
                  BuildAnimalPen(ground, at, type, troughs);
+             };
+         }},
+    Kind{"Sportsperson",
+         [](ObjectSettings& s) -> Build {
+             const auto sport = s.Enum<game::Sport>("Sport", kSports, game::Sport::Sprint);
+             return [=](engine::Transform& ground, engine::Vector3 at, int) {
+                 BuildSportsperson(ground, at, sport);
              };
          }},
     Kind{"FinishPlace",

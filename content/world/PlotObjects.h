@@ -24,12 +24,13 @@ using PlotObjectBuild = std::function<void(engine::Transform& ground, int plotId
 // candy worker walks); MeatStorage (FirstRoute [[4, 0, 0], [4, 0, -4]], SecondRoute [[-4, 0, 0], [-4, 0,
 // -4]], its meat worker's two routes from the building, a point each at least); GymMat (SingleTap [false]);
 // CandyTree (CandyTreeType [GummyBear]; one tree per plot, its saved count keyed by the plot's id); CropFarm
-// (FarmType [Burger], Rows [3], Columns [3]); AnimalPen (AnimalType [Pig], TroughCount [2]); FinishPlace
-// (RequiredGridId, the plot that opens the journey's end; EndBridgeGridId [5851], the plot whose opening
-// sends the bodyguard to the pier; one per map); the guide's markers, listed after the plot's activity:
-// GuideGoal (Type [Grid] of Grid, Storage, EnergyCenter, Minigame; Order, required; ArrowYOffset [0, 0, 0])
-// and GuideSource (Type [EnergySource] of EnergySource, FoodSource, FoodCreationSource, EnergyCapacitySource,
-// FoodCapacitySource); see GuideMarkers.h.
+// (FarmType [Burger], Rows [3], Columns [3]); AnimalPen (AnimalType [Pig], TroughCount [2]); Sportsperson
+// (Sport [Sprint] of Sprint, Burpee, SitUp, HighPull, Squat); FinishPlace (RequiredGridId, the plot that
+// opens the journey's end; EndBridgeGridId [5851], the plot whose opening sends the bodyguard to the pier;
+// one per map); the guide's markers, listed after the plot's activity: GuideGoal (Type [Grid] of Grid,
+// Storage, EnergyCenter, Minigame; Order, required; ArrowYOffset [0, 0, 0]) and GuideSource (Type
+// [EnergySource] of EnergySource, FoodSource, FoodCreationSource, EnergyCapacitySource, FoodCapacitySource);
+// see GuideMarkers.h.
 PlotObjectBuild PreparePlotObject(const PlotObject& object, engine::Vector3 place);
 
 // The kind names a plot object may carry, for messages.

@@ -6,6 +6,7 @@
 #include "content/world/CharacterObjects.h"
 #include "content/world/EnergyFarmObjects.h"
 #include "content/world/FarmObjects.h"
+#include "content/world/FeedbackObjects.h"
 #include "content/world/FinishObjects.h"
 #include "content/world/MapObjects.h"
 #include "content/world/PenObjects.h"
@@ -54,6 +55,8 @@ World BuildWorld(std::span<const PlotRow> plots, int startGridId) {
 
 World BuildMainScene(const MapData& map) {
     World world = BuildWorld(map.Plots, map.StartGridId);
+    // Only here: the badges draw from the game's random source, which the small test worlds script.
+    BuildFeedbackObjects(world);
     const Regions regions = BuildRegions(map.Regions, map.Plots, *world.Grids);
     if (regions.Map) BuildMapRegionAreas(*regions.Map, map.Plots);
     return world;

@@ -81,6 +81,18 @@ TEST(MapDataTest, BadDataIsRefusedWithWhereAndWhat) {
              m["Plots"][1]["Objects"].push_back({{"Kind", "CandyTree"}});
          },
          "map.json: plot 4750: object 2: a plot holds one candy tree at most"},
+        {[](json& m) {
+             m["Plots"][0]["Objects"] = {{{"Kind", "MeatStorage"}, {"FirstRoute", json::array()}}};
+         },
+         "map.json: plot 4749: object 1 (MeatStorage): a meat storage's worker needs a point on each route"},
+        {[](json& m) {
+             m["Plots"][0]["Objects"] = {{{"Kind", "MeatStorage"}, {"SecondRoute", {{1, 0, 0}, {1, 0}}}}};
+         },
+         "map.json: plot 4749: object 1 (MeatStorage): setting \"SecondRoute\" must be three numbers"},
+        {[](json& m) {
+             m["Plots"][0]["Objects"] = {{{"Kind", "Sportsperson"}, {"Sport", "Yoga"}}};
+         },
+         "map.json: plot 4749: object 1 (Sportsperson): setting \"Sport\" must be one of Sprint, Burpee"},
         {[](json& m) { m["Plots"][1]["Objects"][0] = "CandyTree"; },
          "map.json: plot 4750: object 1 must be a JSON object with a \"Kind\" name"},
         {[](json& m) { m["Plots"][1]["Price"] = "cheap"; },

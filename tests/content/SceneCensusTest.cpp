@@ -59,6 +59,8 @@
 #include "game/screens/guidance/ProteinPowderController.h"
 #include "game/screens/guidance/TutorialController.h"
 #include "game/screens/guidance/UINavigationTutorialController.h"
+#include "game/screens/hud/CalorieResourceContainerElement.h"
+#include "game/screens/hud/EnergyResourceContainerElement.h"
 #include "game/screens/screens/CrossfadeBehaviour.h"
 #include "game/world/avatar/AnimationBehaviour.h"
 #include "game/world/avatar/MovementBehaviour.h"
@@ -71,8 +73,13 @@
 #include "game/world/buildings/BuildingsTriggerBehaviour.h"
 #include "game/world/characters/GymBodySpeechController.h"
 #include "game/world/characters/PersonalTrainerBehaviour.h"
+#include "game/world/characters/SportspersonBehaviour.h"
+#include "game/world/feedback/ConfettiBehaviour.h"
 #include "game/world/feedback/LevelBehaviour.h"
+#include "game/world/feedback/MovingIconAnimator.h"
 #include "game/world/feedback/RandomCoinController.h"
+#include "game/world/feedback/ReceivedResourceIndicator.h"
+#include "game/world/feedback/TutorialReminderBehaviour.h"
 #include "game/world/workers/AttackerAIBehaviour.h"
 #include "game/world/workers/WorkerAIBehaviour.h"
 #include "platform/network/Reachability.h"
@@ -174,6 +181,10 @@ const std::vector<ClassRow>& ClassRows() {
         Once<game::CapacityContainer>("CapacityContainer"),
         Once<game::UpgradeContainer>("UpgradeContainer"),
         Once<game::MapElement>("MapElement"),
+        // The HUD's bars, and the capacity card's two icon bursts that fly to them.
+        Once<game::EnergyResourceContainerElement>("EnergyResourceContainerElement"),
+        Once<game::CalorieResourceContainerElement>("CalorieResourceContainerElement"),
+        Per<game::MovingIconAnimator>("MovingIconAnimator", [] { return std::size_t{2}; }),
         Once<game::CrossfadeBehaviour>("CrossfadeBehaviour"),
         Once<ZantraNavigation::PanelManager>("PanelManager"),
         Once<ZantraNavigation::PopupManager>("PopupManager"),
@@ -189,6 +200,16 @@ const std::vector<ClassRow>& ClassRows() {
         Once<game::PersonalTrainerBehaviour>("PersonalTrainerBehaviour"),
         Once<game::LevelBehaviour>("LevelBehaviour"),
         Once<game::SpecialEffectsController>("SpecialEffectsController"),
+        Once<game::ConfettiBehaviour>("ConfettiBehaviour"),
+        // The avatar's gain badges, and the reminder beside its farm and pen work.
+        Once<game::ReceivedResourceIndicator>("ReceivedResourceIndicator"),
+        Once<game::TutorialReminderBehaviour>("TutorialReminderBehaviour"),
+        {"the farm and pen work the reminder watches",
+         [] {
+             auto* reminder = engine::SceneObject::FindObjectOfType<game::TutorialReminderBehaviour>(true);
+             return reminder ? reminder->TargetMiniGames().size() : 0;
+         },
+         [] { return std::size_t{2}; }},
         Once<game::NavigationController>("NavigationController"),
         Once<game::Navigation3DBehaviour>("Navigation3DBehaviour"),
         Once<game::UINavigationTutorialController>("UINavigationTutorialController"),
@@ -206,6 +227,7 @@ const std::vector<ClassRow>& ClassRows() {
         PerKind<game::EnergyFarmBehaviour>("EnergyFarmBehaviour", "EnergyFarm"),
         PerKind<game::AnimalFarmBehaviour>("AnimalFarmBehaviour", "AnimalPen"),
         PerKind<game::FinishPlaceBehaviour>("FinishPlaceBehaviour", "FinishPlace"),
+        PerKind<game::SportspersonBehaviour>("SportspersonBehaviour", "Sportsperson"),
         {"activity tag WalkingPad",
          [] { return engine::SceneObject::FindGameObjectsWithTag("WalkingPad").size(); },
          [] { return ObjectsOfKind("WalkingPad"); }},
@@ -226,6 +248,7 @@ const std::vector<ClassRow>& ClassRows() {
         KindOnMap("AnimalPen"),
         KindOnMap("SweetStorage"),
         KindOnMap("MeatStorage"),
+        KindOnMap("Sportsperson"),
         // The energy centre and the two storage buildings of the storage workers.
         Per<game::BuildingsTriggerBehaviour>("BuildingsTriggerBehaviour",
                                              [] {
