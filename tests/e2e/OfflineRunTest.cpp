@@ -1,0 +1,44 @@
+#include <string>
+
+#include "tests/app/AppProcess.h"
+#include "tests/e2e/LongRunTest.h"
+
+namespace {
+
+using OfflineRunTest = e2e::LongRunTest;
+
+std::string Autoplay(const std::string& seed) {
+    return std::string("--autoplay ") + e2e::kThirtyMinutes + " --seed " + seed;
+}
+
+// Thirty minutes of autoplay are one state for one seed and start time, in any data directory and process;
+// another seed plays otherwise; the touches a run recorded, played as a script, leave the state it left.
+TEST_F(OfflineRunTest, ThirtyMinutesOfAutoplayGiveOneStatePerSeedAndReplay) {
+    const auto touches = [this](const std::string& name) { return root / (name + ".touches"); };
+    int first = -1, second = -1, other = -1, replay = -1;
+    Together(
+        {[&] { first = Run("first", Autoplay("11") + " --record " + apptest::Quoted(touches("first"))); },
+         [&] { second = Run("second", Autoplay("11")); }});
+    ASSERT_EQ(first, 0) << Log("first");
+    ASSERT_EQ(second, 0) << Log("second");
+    EXPECT_TRUE(ReachedTheGame("first")) << Log("first");
+    // The stand-in made progress by itself: it paid for plots and played activities.
+    EXPECT_GE(Figure("first", "player level "), 2) << Log("first");
+    EXPECT_GE(Figure("first", "activities played "), 1) << Log("first");
+    EXPECT_EQ(SavedState("second"), SavedState("first"));
+
+    Together(
+        {[&] { other = Run("other", Autoplay("12") + " --record " + apptest::Quoted(touches("other"))); },
+         [&] {
+             replay = Run("replay", "--script " + apptest::Quoted(touches("first")) + " " +
+                                        e2e::kThirtyMinutes + " --seed 11");
+         }});
+    ASSERT_EQ(other, 0) << Log("other");
+    ASSERT_EQ(replay, 0) << Log("replay");
+    EXPECT_EQ(SavedState("replay"), SavedState("first"));
+    // While the road ends at the first plots the guide leads every seed to one state; the touches differ.
+    EXPECT_FALSE(apptest::ReadText(touches("first")).empty());
+    EXPECT_NE(apptest::ReadText(touches("other")), apptest::ReadText(touches("first")));
+}
+
+}  // namespace

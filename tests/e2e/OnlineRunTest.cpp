@@ -1,0 +1,65 @@
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "tests/app/AppProcess.h"
+#include "tests/e2e/DevServerProcess.h"
+#include "tests/e2e/LongRunTest.h"
+
+namespace {
+
+using nlohmann::json;
+using OnlineRunTest = e2e::LongRunTest;
+
+// What a later start must find again of a run's progress.
+json Progress(const json& playerData) {
+    json progress;
+    for (const char* key : {"PlayerLevel", "OpenedGrids", "CoinAmount"})
+        progress[key] = playerData.contains(key) ? playerData[key] : json();
+    return progress;
+}
+
+// Thirty minutes of autoplay against the development backend, as a user starts it: the run shakes hands,
+// passes the gate into the main scene, and every session report is acknowledged; after the last one the
+// server's copy of the player data is the export that report was made from. After a server restart a
+// device with an empty data directory starts from that copy, and the device that played continues from
+// what it saved.
+TEST_F(OnlineRunTest, ThirtyMinutesOnlineThenAFreshDeviceAndTheSameOneContinue) {
+    auto server = std::make_unique<e2e::DevServerProcess>(root / "server");
+    const std::string played =
+        "--backend " + server->BaseUrl() + " --autoplay " + e2e::kThirtyMinutes + " --seed 11";
+    ASSERT_EQ(Run("played", played), 0) << Log("played");
+    EXPECT_TRUE(ReachedTheGame("played")) << Log("played");
+    // A report every 30 simulated seconds and one on leaving, each answered.
+    const int sent = Figure("played", "reports sent ");
+    EXPECT_GE(sent, 60) << Log("played");
+    EXPECT_EQ(Figure("played", "acknowledged "), sent) << Log("played");
+
+    // The handshake made the device known; the deltas the device counted are the ones the server applied.
+    const auto device = server->OnlyDevice();
+    ASSERT_TRUE(device.has_value()) << "no handshake reached the server: " << server->Output();
+    const auto record = server->Record(*device);
+    ASSERT_TRUE(record.has_value());
+    const json state = json::parse(SavedState("played"));
+    EXPECT_EQ(state["preferences"].value("gmRemotePlayerDataDiffCount", json()), (*record)["diffCount"]);
+    ASSERT_TRUE(state.contains("reportedPlayerData")) << state.dump(2);
+    const json reported = state["reportedPlayerData"];
+    EXPECT_EQ(json::parse((*record)["data"].get<std::string>()), reported);
+    EXPECT_GE(reported.value("PlayerLevel", 0), 2) << reported.dump(2);
+
+    // The server restarts on what it kept.
+    server.reset();
+    server = std::make_unique<e2e::DevServerProcess>(root / "server");
+    const std::string later =
+        "--backend " + server->BaseUrl() + " --seconds 20 --utc-start 2026-03-01T09:00:00Z";
+    ASSERT_EQ(Run("fresh", later), 0) << Log("fresh");
+    EXPECT_EQ(Progress(json::parse(SavedState("fresh"))["playerData"]), Progress(reported)) << Log("fresh");
+
+    ASSERT_EQ(Run("again", later, "played"), 0) << Log("again");
+    EXPECT_EQ(Progress(json::parse(SavedState("again"))["playerData"]), Progress(state["playerData"]))
+        << Log("again");
+}
+
+}  // namespace
