@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/screens/ActivityBar.h"
 #include "content/screens/AdScreens.h"
 #include "content/screens/CapacityCardBinding.h"
 #include "content/screens/HudScreens.h"
@@ -91,6 +92,7 @@ GameScreens BuildGameScreens() {
         engine::SceneObject::CreateWith<engine::RectTransform>("MovementIndicator", &inGame.GetTransform());
     screens.MovementIndicator = &joystick.AddComponent<game::MovementIndicatorBehaviour>();
     screens.Hud = BuildHud(*screens.InGame);
+    AddActivityBar(*screens.InGame);
     screens.GameOver = &AddPanel<game::GameOverPanel>(*screens.Panels, panelRoot.GetTransform(),
                                                       game::GameContentTypes::GameOverPanel);
     DressGameOverPanel(*screens.GameOver);

@@ -9,6 +9,7 @@
 #include "content/world/FeedbackObjects.h"
 #include "content/world/FinishObjects.h"
 #include "content/world/MapObjects.h"
+#include "content/world/MapPrices.h"
 #include "content/world/PenObjects.h"
 #include "content/world/PlotBuilder.h"
 #include "content/world/RandomCoinObjects.h"
@@ -16,6 +17,7 @@
 #include "content/world/WorldLayers.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "game/core/config/GameConfig.h"
 #include "game/core/economy/CalorieController.h"
 #include "game/core/flow/GameController.h"
 #include "game/core/input/InputController.h"
@@ -71,6 +73,7 @@ std::shared_ptr<const MapData>& Registered() {
 
 void RegisterOver(std::shared_ptr<const MapData> map) {
     Registered() = map;
+    game::GameConfig::SetDefaultLandPrices(LandPriceList(map->Plots));
     for (const char* name : {MainScene, V118MainScene})
         engine::SceneManager::RegisterScene(name, [map](engine::Scene&) { BuildMainScene(*map); });
 }

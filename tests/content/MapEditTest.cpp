@@ -16,7 +16,9 @@
 #include "game/activities/map/MapRegion.h"
 #include "game/activities/minigames/BarbellBehaviour.h"
 #include "game/activities/minigames/CandyTreeBehaviour.h"
+#include "game/core/config/GameConfig.h"
 #include "game/core/flow/GameController.h"
+#include "game/core/player/PlayerData.h"
 #include "game/core/plots/GridBehaviour.h"
 #include "game/core/plots/GridController.h"
 #include "game/screens/guidance/EndlessNavigation.h"
@@ -130,6 +132,18 @@ TEST_F(MapEditTest, APlotAddedToARegionJoinsTheSceneTheRegionAndTheGuide) {
     const std::string svg = app::SceneSnapshot().Svg();
     EXPECT_NE(svg.find("id=\"plot-4848\""), std::string::npos);
     EXPECT_NE(Attribute(svg, "id=\"region-2\"", "d").find("M475,-475 L475,-485"), std::string::npos);
+}
+
+// A price is the data's: the plot costs it, and it is the default price list that the saved prices take
+// and a journey's reset restores.
+TEST_F(MapEditTest, APriceChangedInTheDataIsWhatThePlotCosts) {
+    BootOver([](json& map) { Plot(map, 4950)["Price"] = 7; });
+    EXPECT_EQ(grids_->Grids.Find(4950)->RequiredMoney, 7.0f);
+    for (const std::string& list : {game::GameConfig::Instance().LandPrices.Value(),
+                                    game::PlayerData::Instance().GridsRemainingPrices()}) {
+        EXPECT_NE(list.find("/4950:7/"), std::string::npos) << list;
+        EXPECT_EQ(list.find("5449:"), std::string::npos) << "a plot bought with adverts has no energy price";
+    }
 }
 
 }  // namespace

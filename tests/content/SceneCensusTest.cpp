@@ -61,6 +61,7 @@
 #include "game/screens/guidance/UINavigationTutorialController.h"
 #include "game/screens/hud/CalorieResourceContainerElement.h"
 #include "game/screens/hud/EnergyResourceContainerElement.h"
+#include "game/screens/hud/MiniGameBar.h"
 #include "game/screens/screens/CrossfadeBehaviour.h"
 #include "game/world/avatar/AnimationBehaviour.h"
 #include "game/world/avatar/MovementBehaviour.h"
@@ -185,6 +186,7 @@ const std::vector<ClassRow>& ClassRows() {
         Once<game::EnergyResourceContainerElement>("EnergyResourceContainerElement"),
         Once<game::CalorieResourceContainerElement>("CalorieResourceContainerElement"),
         Per<game::MovingIconAnimator>("MovingIconAnimator", [] { return std::size_t{2}; }),
+        Once<game::MiniGameBar>("MiniGameBar"),
         Once<game::CrossfadeBehaviour>("CrossfadeBehaviour"),
         Once<ZantraNavigation::PanelManager>("PanelManager"),
         Once<ZantraNavigation::PopupManager>("PopupManager"),

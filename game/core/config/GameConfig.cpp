@@ -2,6 +2,8 @@
 
 #include "engine/core/ProcessState.h"
 
+#include <utility>
+
 namespace game {
 
 struct GameConfigHolder {
@@ -64,7 +66,22 @@ ZantraGM::RemoteInt& GameConfig::NewInterstitialSystemMaxAdCount() {
     return *GameConfigHolder::Get().newInterstitialSystemMaxAdCount;
 }
 
+namespace {
+
+// The build's list; empty while the build brings none.
+std::string& BuildLandPrices() {
+    static engine::ProcessLocal<std::string> prices;
+    return *prices;
+}
+
+}  // namespace
+
+void GameConfig::SetDefaultLandPrices(std::string prices) {
+    BuildLandPrices() = std::move(prices);
+}
+
 const std::string& GameConfig::DefaultLandPrices() {
+    if (!BuildLandPrices().empty()) return BuildLandPrices();
     static const std::string prices =
         "4640:150000/4645:15000/4646:25000/4654:7000/4655:4000/4656:5000/4658:15000/4659:25000/"
         "4660:35000/4738:250000/4739:250000/4740:100000/4744:20000/4745:15000/4746:18000/4749:01/"

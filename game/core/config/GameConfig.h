@@ -28,8 +28,13 @@ class GameConfig {
     GameConfig& operator=(const GameConfig&) = delete;
 
     // The default of "landPrices" and of the saved plot price lists: plot id ":" price in energy,
-    // entries joined by "/", ids ascending. The plots open at the start carry the price text "01".
+    // entries joined by "/", ids ascending. The plots open at the start carry the price text "01". A
+    // build's map brings its own list (SetDefaultLandPrices, before the game starts); without one it is
+    // the list the game was first tuned with.
     static const std::string& DefaultLandPrices();
+    // The build's own list, for the settings and player data made after the call; a process-state reset
+    // brings the first list back.
+    static void SetDefaultLandPrices(std::string prices);
 
     // Plot geometry: a plot's id is row x 100 + column and its world position is 10 units per step.
     static constexpr int GridDistance = 10;
