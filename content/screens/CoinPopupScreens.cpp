@@ -29,10 +29,19 @@ engine::RectTransform& AddMarker(const std::string& name, engine::Transform& par
     return marker;
 }
 
-engine::Button& AddUiButton(const std::string& name, engine::Transform& parent) {
+// Below the gauge, one under the other, so that each takes its own touches.
+engine::Button& AddUiButton(const std::string& name, engine::Transform& parent, float y) {
     engine::SceneObject& object = AddUiObject(name, parent);
+    auto& rect = static_cast<engine::RectTransform&>(object.GetTransform());
+    rect.SetAnchoredPosition({0.0f, y});
+    rect.SetSizeDelta({360.0f, 140.0f});
     object.AddComponent<engine::Image>();
     return object.AddComponent<engine::Button>();
+}
+
+// Art over the buttons' place that must not swallow the touches meant for them.
+void AddArt(engine::SceneObject& object) {
+    object.AddComponent<engine::Image>().SetRaycastTarget(false);
 }
 
 }  // namespace
@@ -42,27 +51,28 @@ game::MultiplyElement& AddMultiplyElement(engine::Transform& parent) {
     auto& element = object.AddComponent<game::MultiplyElement>();
     engine::Transform& body = object.GetTransform();
 
-    engine::Button& multiply = AddUiButton("MultiplyButton", body);
+    engine::Button& multiply = AddUiButton("MultiplyButton", body, -260.0f);
     auto& rewarded = multiply.Object().AddComponent<ZantraAds::RewardedButtonBehaviour>();
     rewarded.SetRewardedButton(&multiply);
     element._multiplyButton = &multiply;
     element._rewardedButton = &rewarded;
-    element._noThanksButton = &AddUiButton("NoThanksButton", body);
+    element._noThanksButton = &AddUiButton("NoThanksButton", body, -440.0f);
     engine::SceneObject& blocker = AddUiObject("InputBlocker", body);
     blocker.AddComponent<engine::Image>();
     element._inputBlocker = &blocker;
 
     engine::SceneObject& background = AddUiObject("Background", body);
-    background.AddComponent<engine::Image>();
+    AddArt(background);
     element._background = &background;
     engine::SceneObject& arrow = AddUiObject("Gauge", body);
-    arrow.AddComponent<engine::Image>();
+    AddArt(arrow);
     element._gauge = &static_cast<engine::RectTransform&>(arrow.GetTransform());
     element._arrowTargetStart = &AddMarker("ArrowTargetStart", body, -kArrowPathEnd);
     element._arrowTargetEnd = &AddMarker("ArrowTargetEnd", body, kArrowPathEnd);
 
     engine::SceneObject& amount = AddUiObject("CoinAmount", body);
     element._coinText = &AddUiObject("CoinText", amount.GetTransform()).AddComponent<engine::Text>();
+    element._coinText->SetRaycastTarget(false);
     return element;
 }
 
