@@ -23,9 +23,9 @@ constexpr engine::Vector3 kBadgePlace{0.0f, 2.5f, 0.0f};
 constexpr float kSecondBurstDelay = 0.2f;
 constexpr float kAfterConfetti = 1.0f;
 
+// Active as made: a badge finds its text as it wakes, and the indicator writes the text before showing it.
 engine::Template Badge(const char* name) {
     return engine::Template(name, [](engine::SceneObject& root) {
-        root.SetActive(false);
         engine::SceneObject::Create("Text", &root.GetTransform()).AddComponent<engine::Text>();
         root.AddComponent<game::ResourceIndicator>();
     });

@@ -23,6 +23,7 @@
 #include "game/world/avatar/Player.h"
 #include "game/world/buildings/BuildingsTriggerBehaviour.h"
 #include "game/world/feedback/MovingIconAnimator.h"
+#include "game/world/feedback/ResourceIndicator.h"
 #include "platform/network/Reachability.h"
 #include "tests/support/EngineFixture.h"
 
@@ -71,16 +72,26 @@ class HudCountersTest : public testsupport::EngineTest {
     game::CalorieResourceContainerElement* calories = nullptr;
 };
 
-TEST_F(HudCountersTest, TheWalkingPadsPaymentMovesBothBars) {
+TEST_F(HudCountersTest, TheWalkingPadsPaymentMovesBothBarsAndRaisesGainBadges) {
     PlayerData& data = PlayerData::Instance();
     EXPECT_EQ(Shown(energy), BarText(10.0f, data.EnergyCapacity()));
     EXPECT_EQ(Shown(calories), BarText(150.0f, data.CalorieCapacity()));
 
-    // The pad burns calories and pays energy for them.
+    // The pad burns calories and pays energy and coins for them; the gains rise as badges over the avatar.
     const auto pads = engine::SceneObject::FindGameObjectsWithTag("WalkingPad");
     ASSERT_FALSE(pads.empty());
+    engine::Transform* badges = Avatar().GetTransform().Find("ResourceIndicators");
+    ASSERT_NE(badges, nullptr);
+    bool badgeShown = false;
     PlaceAvatarAt(pads.front()->GetTransform().Position());
-    ASSERT_TRUE(FramesUntil([&] { return data.Energy() > 10.0f && data.Calorie() < 150.0f; }, 5.0));
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            for (int i = 0; i < badges->ChildCount(); ++i)
+                if (auto* badge = badges->GetChild(i)->Object().GetComponent<game::ResourceIndicator>())
+                    badgeShown |= badge->GetText() && badge->GetText()->GetText().starts_with("+");
+            return data.Energy() > 10.0f && data.Calorie() < 150.0f && badgeShown;
+        },
+        5.0));
     PlaceAvatarAt(game::GridController::CalculateWorldPosition(4749));
     RunFor(1.5);
     EXPECT_EQ(Shown(energy), BarText(data.Energy(), data.EnergyCapacity()));
