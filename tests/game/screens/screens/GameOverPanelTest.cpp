@@ -14,6 +14,7 @@
 #include "foundation/navigation/PanelParams.h"
 #include "game/core/economy/CalorieController.h"
 #include "game/core/player/PlayerData.h"
+#include "game/screens/hud/MovingCoinAnimator.h"
 #include "game/screens/screens/GameOverPanel.h"
 #include "game/screens/screens/GameOverPanelParams.h"
 #include "tests/support/game/GameCoreFixture.h"
@@ -159,6 +160,19 @@ TEST_F(GameOverPanelTest, PressesOfBothButtonsPayAndCompleteOnce) {
     EXPECT_EQ(completed_, 1);
     EXPECT_EQ(retry_, 1);
     EXPECT_EQ(nextLevel_, 0);
+}
+
+TEST_F(GameOverPanelTest, AnAnimatorWithoutIconsStillPaysAndCompletesOnce) {
+    panel_->SetMovingCoin(
+        &engine::SceneObject::CreateWith<engine::RectTransform>("NoIcons", &panel_->GetTransform())
+             .AddComponent<game::MovingCoinAnimator>());
+    RunFrames(1, kFrame);
+    Open(true, 300);
+    parts_.Claim->Click();
+    RunFor(5.0, kFrame);
+    EXPECT_FLOAT_EQ(Energy(), 300.0f);
+    EXPECT_EQ(completed_, 1);
+    EXPECT_EQ(nextLevel_, 1);
 }
 
 TEST_F(GameOverPanelTest, OtherParametersLeaveThePanelClosedAndInert) {
