@@ -20,6 +20,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/Prefs.h"
 #include "foundation/navigation/Nav.h"
 #include "foundation/navigation/PanelManager.h"
 #include "foundation/scheduling/CoroutineController.h"
@@ -146,9 +147,12 @@ void GameController::BindPlayerStats() {
     if (PlayerStats::HasStat(game::StatKeys::PlayerLevel)) return;
     JsonSerializerSettings settings;
     settings.Converters.push_back(std::make_shared<BaseStatConverter>());
-    // Not forced local: with remote player data on (online runs), the store starts from the server's copy,
-    // so that a device without saved data continues where the player left off; offline it loads locally.
-    PlayerStats::Initialize(PlayerData::Stats(), settings, /*forceLocal=*/false);
+    // A device with saved player data loads it, as the game always has: what it wrote after its last report
+    // (quit time, position, plot prices) is newer than the server's copy, which an import would put over it.
+    // One with nothing saved takes the remote start when remote player data is on (online runs), so that it
+    // continues from the server's copy where the player left off; offline that start loads locally too.
+    const bool savedOnDevice = engine::Prefs::HasKey(game::StatKeys::PlayerLevel);
+    PlayerStats::Initialize(PlayerData::Stats(), settings, /*forceLocal=*/savedOnDevice);
 }
 
 void GameController::PlaceWater() {
