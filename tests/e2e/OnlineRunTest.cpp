@@ -57,12 +57,12 @@ TEST_F(OnlineRunTest, ThirtyMinutesOnlineThenAFreshDeviceAndTheSameOneContinue) 
     ASSERT_EQ(Run("fresh", later), 0) << Log("fresh");
     EXPECT_EQ(Progress(json::parse(SavedState("fresh"))["playerData"]), Progress(reported)) << Log("fresh");
 
-    // What the device wrote after its last report (its position on quitting) is newer than the server's
-    // copy and is kept; the avatar stands still through the short run.
+    // What the device wrote after its last report (what is left to pay on each plot, stored on quitting)
+    // is newer than the server's copy and is kept.
     ASSERT_EQ(Run("again", later, "played"), 0) << Log("again");
     const json again = json::parse(SavedState("again"))["playerData"];
     EXPECT_EQ(Progress(again), Progress(state["playerData"])) << Log("again");
-    EXPECT_EQ(again["LastPosition"], state["playerData"]["LastPosition"]) << Log("again");
+    EXPECT_EQ(again["GridsRemainingPrices"], state["playerData"]["GridsRemainingPrices"]) << Log("again");
 }
 
 }  // namespace
