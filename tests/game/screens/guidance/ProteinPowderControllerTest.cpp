@@ -6,11 +6,15 @@
 #include <vector>
 
 #include "ads/controller/ZanAdController.h"
+#include "ads/engine/ZanAd.h"
+#include "ads/settings/ZantraAdSettings.h"
 #include "backend/client/ZanGm.h"
 #include "backend/identity/ZanGmConfig.h"
 #include "content/screens/PopupScreens.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -33,6 +37,7 @@
 #include "game/screens/screens/NewInterstitialDaySystemPopup.h"
 #include "game/screens/screens/NewInterstitialPopup.h"
 #include "game/world/avatar/Player.h"
+#include "platform/ads/AdMediation.h"
 #include "tests/support/game/plots/RecordingAdController.h"
 #include "tests/support/game/world/AvatarWorld.h"
 
@@ -195,6 +200,36 @@ TEST_F(PacingTest, AnAttemptWhileThePlayerCameraIsOffWaitsForItAndASecondMore) {
     ExpectOneAttemptAfterTheHold([this](bool on) { world.Game->ToggleSpaceCam(on); }, 1.0);
     EXPECT_GE(engine::Log::Count(engine::LogType::Info, "PlayerCam is not enabled. Waiting for enabling"),
               2u);
+}
+
+TEST_F(PacingTest, WithForcedAdvertsAnAttemptWaitsForALoadedInterstitialAndStartsItOnceReady) {
+    // The advert engine beside the facade, with an interstitial unit whose load the SDK holds.
+    constexpr const char* kInter = "inter";
+    engine::Application::SetIdentifier("com.example.pacing");
+    engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+    auto settings = std::make_shared<ZantraAds::ZantraAdSettings>();
+    ZantraAds::ZantraAdApplicationSettings app("com.example.pacing");
+    ZantraAds::ZantraAdPlatformSettings android("banner", kInter, "rewarded");
+    android.Platform = ZantraAds::ZantraAdPlatform::Android;
+    app.Platforms.push_back(android);
+    settings->Applications().push_back(app);
+    engine::Resources::Register<ZantraAds::ZantraAdSettings>("ZantraAdSettings",
+                                                             [settings] { return settings; });
+    auto& sdk = platform::DefaultAdMediation::Instance();
+    ExpectOneAttemptAfterTheHold(
+        [this, &sdk](bool on) {
+            if (on) {
+                ads_->Object().AddComponent<ZantraAds::ZanAd>();
+                ads_->SetIsForcedAdsActive(true);
+                sdk.ScriptLoad(kInter, platform::DefaultAdMediation::LoadOutcome::Hold());
+                sdk.LoadInterstitial(kInter);
+            } else {
+                ASSERT_TRUE(sdk.CompleteLoad(kInter, platform::DefaultAdMediation::LoadOutcome::Fill()));
+            }
+        },
+        0.0);
+    EXPECT_GE(
+        engine::Log::Count(engine::LogType::Info, "Interstitial is not ready. Waiting for interstitial"), 2u);
 }
 
 TEST_F(PacingTest, TheBreakHidesTheSceneryNearTheCloseUpAndPaysWhenItCloses) {
