@@ -12,7 +12,8 @@ std::string Autoplay(const std::string& seed) {
 }
 
 // Thirty minutes of autoplay are one state for one seed and start time, in any data directory and process;
-// another seed plays otherwise; the touches a run recorded, played as a script, leave the state it left.
+// another seed plays to another state; the touches a run recorded, played as a script, leave the state it
+// left.
 TEST_F(OfflineRunTest, ThirtyMinutesOfAutoplayGiveOneStatePerSeedAndReplay) {
     const auto touches = [this](const std::string& name) { return root / (name + ".touches"); };
     int first = -1, second = -1, other = -1, replay = -1;
@@ -36,9 +37,7 @@ TEST_F(OfflineRunTest, ThirtyMinutesOfAutoplayGiveOneStatePerSeedAndReplay) {
     ASSERT_EQ(other, 0) << Log("other");
     ASSERT_EQ(replay, 0) << Log("replay");
     EXPECT_EQ(SavedState("replay"), SavedState("first"));
-    // While the road ends at the first plots the guide leads every seed to one state; the touches differ.
-    EXPECT_FALSE(apptest::ReadText(touches("first")).empty());
-    EXPECT_NE(apptest::ReadText(touches("other")), apptest::ReadText(touches("first")));
+    EXPECT_NE(SavedState("other"), SavedState("first"));
 }
 
 }  // namespace
