@@ -9,6 +9,7 @@
 #include "engine/ui/Selectable.h"
 #include "game/screens/cards/CapacityContainer.h"
 #include "game/screens/hud/CalorieResourceContainerElement.h"
+#include "game/screens/hud/CoinResourceContainerElement.h"
 #include "game/screens/hud/CurrencyElement.h"
 #include "game/screens/hud/EnergyResourceContainerElement.h"
 #include "game/screens/hud/InGamePanel.h"
@@ -50,17 +51,23 @@ engine::Text& AddText(const std::string& name, engine::Transform& parent, engine
     return text;
 }
 
-game::CurrencyElement& AddCoinRow(engine::Transform& panel) {
+// The coin row: the counter pulses the icon and counts the text; the coin display on the same row shakes
+// and slides the row and leaves the text to the counter, so that one count alone writes it.
+game::CurrencyElement& AddCoinRow(engine::Transform& panel, HudScreens& hud) {
     engine::SceneObject& root = AddObject("Coins", panel, kCoinRow, {360.0f, 100.0f});
     auto& coins = root.AddComponent<game::CurrencyElement>();
+    auto& counter = root.AddComponent<game::CoinResourceContainerElement>();
     engine::SceneObject& row = AddObject("CoinContainer", root.GetTransform(), {}, {360.0f, 100.0f});
-    AddImage("CoinIcon", row.GetTransform(), {-130.0f, 0.0f}, {80.0f, 80.0f}).SetRaycastTarget(false);
-    coins._currencyText = &AddText("CoinText", row.GetTransform(), {40.0f, 0.0f});
+    engine::Image& icon = AddImage("CoinIcon", row.GetTransform(), {-130.0f, 0.0f}, {80.0f, 80.0f});
+    icon.SetRaycastTarget(false);
+    counter._resourceIcon = &icon;
+    counter._currentResourceText = &AddText("CoinText", row.GetTransform(), {40.0f, 0.0f});
     coins._coinContainer = &row.GetTransform();
     coins._tweenLeftParent =
         &AddObject("CoinBarLeft", panel, {kCoinRow.x - 300.0f, kCoinRow.y}).GetTransform();
     coins._tweenRightParent =
         &AddObject("CoinBarRight", panel, {kCoinRow.x + 300.0f, kCoinRow.y}).GetTransform();
+    hud.CoinCounter = &counter;
     return coins;
 }
 
@@ -153,7 +160,7 @@ void AddStartPanel(engine::Transform& panel, HudScreens& hud) {
 HudScreens BuildHud(game::InGamePanel& panel) {
     HudScreens hud;
     engine::Transform& root = panel.GetTransform();
-    hud.Coins = &AddCoinRow(root);
+    hud.Coins = &AddCoinRow(root, hud);
     hud.Energy = &AddBar<game::EnergyResourceContainerElement>("EnergyBar", root, kEnergyBar);
     hud.Calories = &AddBar<game::CalorieResourceContainerElement>("CalorieBar", root, kCalorieBar);
     panel.CalorieIcon = hud.Calories->_resourceIcon;

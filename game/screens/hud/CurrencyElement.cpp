@@ -1,6 +1,5 @@
 #include "game/screens/hud/CurrencyElement.h"
 
-#include <cmath>
 #include <utility>
 
 #include "engine/core/SceneObject.h"
@@ -11,6 +10,7 @@
 #include "game/core/flow/GameController.h"
 #include "game/core/player/PlayerData.h"
 #include "game/core/player/StatKeys.h"
+#include "game/screens/hud/detail/CountedCoin.h"
 #include "stats/BaseStat.h"
 #include "stats/store/StatDictionary.h"
 
@@ -26,13 +26,6 @@ constexpr float kShakeAngle = 5.0f;
 constexpr float kShakeDuration = 0.1f;
 constexpr int kShakeLoops = 3;
 constexpr float kPlaceDelay = 0.1f;
-
-// The counter as shown: its mantissa rounded to two places, halves to even.
-CurrencyElement::ScientificFloatPtr Shown(const CurrencyElement::ScientificFloatPtr& amount) {
-    const float prefix =
-        static_cast<float>(std::nearbyint(static_cast<double>(amount->Prefix()) * 100.0) / 100.0);
-    return std::make_shared<ScientificFloat>(prefix, amount->Power());
-}
 
 }  // namespace
 
@@ -70,7 +63,7 @@ engine::Routine CurrencyElement::Count(ScientificFloatPtr target) {
     while (timer > 0.0f) {
         const float step = engine::Time::FixedDeltaTime();
         counter = counter + difference * step;
-        ShowText(Shown(counter));
+        ShowText(detail::CountedCoin(counter));
         timer -= step;
         co_await engine::NextFrame();
     }
