@@ -28,8 +28,6 @@
 #include "engine/prefs/Prefs.h"
 #include "foundation/navigation/Nav.h"
 #include "foundation/navigation/PanelManager.h"
-#include "game/activities/map/MapController.h"
-#include "game/activities/map/MapRegion.h"
 #include "game/core/flow/GameController.h"
 #include "game/core/player/PlayerData.h"
 #include "game/core/plots/GridController.h"
@@ -91,14 +89,6 @@ std::string KindNames(int kinds) {
     return names;
 }
 
-int UnlockedRegions() {
-    if (!game::MapController::IsInstantiated()) return 0;
-    int unlocked = 0;
-    for (const auto& region : game::MapController::Instance()->MapRegions)
-        if (region && region->IsUnlocked()) ++unlocked;
-    return unlocked;
-}
-
 void ReadGame(RunSummary& summary, const RunCounters& counters) {
     summary.Scene = engine::SceneManager::GetActiveScene().Name();
     summary.Panel = ActivePanel();
@@ -107,6 +97,10 @@ void ReadGame(RunSummary& summary, const RunCounters& counters) {
     summary.AdvertsShown = counters.AdvertsShown();
     summary.ReportsSent = counters.ReportsSent();
     summary.ReportsAcknowledged = counters.ReportsAcknowledged();
+    summary.JourneysEnded = counters.JourneysEnded();
+    summary.PaidKinds = counters.PaidKinds();
+    summary.MostPlots = counters.MostPlots();
+    summary.MostRegions = counters.MostRegions();
     game::GameController* controller =
         game::GameController::IsInstantiated() ? game::GameController::Instance() : nullptr;
     if (!controller || !controller->IsInitialized()) return;
@@ -115,7 +109,7 @@ void ReadGame(RunSummary& summary, const RunCounters& counters) {
     summary.PlayerLevel = data.PlayerLevel();
     if (game::GridController* grids = controller->GridController.Get())
         summary.Plots = grids->GetOpenedGridCount();
-    summary.RegionsUnlocked = UnlockedRegions();
+    summary.RegionsUnlocked = RunCounters::UnlockedRegions();
     summary.Coins = data.CoinAmount()->ToString();
     summary.Energy = data.Energy();
     summary.Calories = data.Calorie();
@@ -191,6 +185,7 @@ std::variant<RunSummary, std::string> RunGame(const RunOptions& options) {
         if (options.BackendUrl) platform::DefaultHttpClient::Instance().AwaitTransfers(kTransferWait);
         engine::Engine::RunFrame(dt);
         feeder.AfterFrame();
+        counters.AfterFrame();
         if (options.SnapshotPath) snapshot.SampleAvatar();
         ++summary.Frames;
     }
@@ -248,6 +243,12 @@ std::string SummaryText(const RunSummary& summary, double wallSeconds) {
     text += ", adverts shown " + std::to_string(summary.AdvertsShown) + ", reports sent " +
             std::to_string(summary.ReportsSent) + ", acknowledged " +
             std::to_string(summary.ReportsAcknowledged) + "\n";
+    if (summary.GameStarted) {
+        text += "tondera: journeys ended " + std::to_string(summary.JourneysEnded) + ", most plots open " +
+                std::to_string(summary.MostPlots) + ", most regions unlocked " +
+                std::to_string(summary.MostRegions) + ", paid by " +
+                (summary.PaidKinds != 0 ? KindNames(summary.PaidKinds) : std::string("none")) + "\n";
+    }
     return text;
 }
 

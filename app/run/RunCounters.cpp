@@ -7,7 +7,14 @@
 #include "ads/controller/ZanAdController.h"
 #include "backend/net/ZanGmRequests.h"
 #include "engine/core/Engine.h"
+#include "game/activities/map/MapController.h"
+#include "game/activities/map/MapRegion.h"
 #include "game/activities/minigames/MiniGameController.h"
+#include "game/core/finish/FinishController.h"
+#include "game/core/flow/GameController.h"
+#include "game/core/player/PlayerData.h"
+#include "game/core/plots/GridController.h"
+#include "game/world/avatar/Player.h"
 #include "platform/http/HttpClient.h"
 #include "stats/store/PlayerStats.h"
 
@@ -48,6 +55,7 @@ void RunCounters::Start(Network network) {
     game::MiniGameController::MiniGameEnded().Subscribe(this, &RunCounters::OnActivityEnded);
     ZantraAds::ZanAdController::AdStarted().Subscribe(engine::Delegate<ZantraUtils::Models::AdFormat>::Wrap(
         [this](ZantraUtils::Models::AdFormat) { ++adverts_; }));
+    game::FinishController::Reset().Subscribe(engine::Delegate<>::Wrap([this] { ++journeys_; }));
     platform::HttpClient::Install(std::make_shared<WatchedHttpClient>(
         [this](const std::shared_ptr<platform::HttpRequest>& request) { OnRequestSent(request); },
         network == Network::Open));
@@ -64,6 +72,42 @@ int RunCounters::RequestsInFlight() const {
         const auto request = weak.lock();
         return request && !request->IsDone();
     }));
+}
+
+int RunCounters::UnlockedRegions() {
+    if (!game::MapController::IsInstantiated()) return 0;
+    int unlocked = 0;
+    for (const auto& region : game::MapController::Instance()->MapRegions)
+        if (region && region->IsUnlocked()) ++unlocked;
+    return unlocked;
+}
+
+void RunCounters::AfterFrame() {
+    game::GameController* controller =
+        game::GameController::IsInstantiated() ? game::GameController::Instance() : nullptr;
+    if (!controller || !controller->IsInitialized()) return;
+    const game::PlayerData& data = game::PlayerData::Instance();
+    const float calories = data.Calorie();
+    const float energy = data.Energy();
+    const double coins = static_cast<double>(*data.CoinAmount());
+    game::MiniGames kind = game::MiniGames::None;
+    if (game::Player* player = controller->Player())
+        if (game::MiniGameController* activities = player->MiniGames.Get())
+            kind = activities->CurrentMinigame();
+    // A rise is pay; a fall is spending (a plot's price, a burn's calories). What a run's end lets fall
+    // into the meters a moment after the activity stopped (a pick-up) still counts for it.
+    if (metersRead_ && (calories > calories_ + 0.01f || energy > energy_ + 0.01f || coins > coins_))
+        paidKinds_ |= static_cast<int>(kind) | static_cast<int>(lastKind_);
+    metersRead_ = true;
+    calories_ = calories;
+    energy_ = energy;
+    coins_ = coins;
+    lastKind_ = kind;
+    // Plots and regions change seldom; a look twice a second is enough.
+    if (frames_++ % 30 != 0) return;
+    if (game::GridController* grids = controller->GridController.Get())
+        mostPlots_ = std::max(mostPlots_, grids->GetOpenedGridCount());
+    mostRegions_ = std::max(mostRegions_, UnlockedRegions());
 }
 
 void RunCounters::OnActivityEnded(game::MiniGames kind) {

@@ -10,8 +10,9 @@
 
 namespace app {
 
-// What the run counts while it plays, for its summary: activities ended (and their kinds), adverts started,
-// and the backend session reports posted and accepted. It follows the game's own events and the HTTP
+// What the run counts while it plays, for its summary: activities ended (and their kinds, and those that
+// paid), adverts started, the backend session reports posted and accepted, journeys ended, and the most
+// plots and regions open at once. It follows the game's own events and the HTTP
 // client's requests, so it sees what the game did, not what a caller hoped it would do. Started after
 // the process state is fresh; a process-state reset ends it.
 class RunCounters {
@@ -34,6 +35,18 @@ class RunCounters {
     // was made from it); none before a report.
     const std::optional<std::string>& ReportedPlayerData() const { return reported_; }
 
+    // Journeys that reached their end (the world's reset after the ship's ride).
+    int JourneysEnded() const { return journeys_; }
+    // The kinds of activity that paid while they ran (calories, energy or coins rose), or-ed together.
+    int PaidKinds() const { return paidKinds_; }
+    // The most plots open and regions unlocked at once during the run: a journey's end closes them again.
+    int MostPlots() const { return mostPlots_; }
+    int MostRegions() const { return mostRegions_; }
+    // Looks at the game after a frame, for what the figures above follow.
+    void AfterFrame();
+    // The map regions unlocked now; 0 before the main scene.
+    static int UnlockedRegions();
+
   private:
     void OnActivityEnded(game::MiniGames kind);
     void OnRequestSent(const std::shared_ptr<platform::HttpRequest>& request);
@@ -44,6 +57,18 @@ class RunCounters {
     std::vector<std::shared_ptr<platform::HttpRequest>> reports_;
     std::vector<std::weak_ptr<platform::HttpRequest>> inFlight_;
     std::optional<std::string> reported_;
+
+    int journeys_ = 0;
+    int paidKinds_ = 0;
+    int mostPlots_ = 0;
+    int mostRegions_ = 0;
+    long long frames_ = 0;
+    // The meters after the last frame, and the activity running then.
+    bool metersRead_ = false;
+    float calories_ = 0.0f;
+    float energy_ = 0.0f;
+    double coins_ = 0.0;
+    game::MiniGames lastKind_ = game::MiniGames::None;
 };
 
 }  // namespace app

@@ -62,6 +62,12 @@ struct RunSummary {
     // Backend session reports posted, and those the server accepted.
     int ReportsSent = 0;
     int ReportsAcknowledged = 0;
+    // Journeys ended, the kinds of activity that paid, and the most plots open and regions unlocked at
+    // once (a journey's end closes them again).
+    int JourneysEnded = 0;
+    int PaidKinds = 0;
+    int MostPlots = 0;
+    int MostRegions = 0;
 };
 
 }  // namespace app

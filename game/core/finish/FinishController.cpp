@@ -75,6 +75,9 @@ void FinishController::Start() {
 void FinishController::MovePlayerToShip() {
     game::Player* player = Player.Get();
     if (!player) return;
+    // The popup's button can be pressed again while the popup closes; a journey end already under way
+    // is not started a second time (each would end in a reset of its own).
+    if (GameController* game = GameController::Instance(); game && game->IsPlayerOnFinish) return;
     player->DeinitializeMovement();
     if (NavigationController* guide = NavigationController::Instance()) guide->Toggle(false);
     if (GameController* game = GameController::Instance()) game->IsPlayerOnFinish = true;

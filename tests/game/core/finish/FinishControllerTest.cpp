@@ -251,6 +251,22 @@ TEST_F(FinishControllerTest, ASecondJourneyBehavesLikeTheFirst) {
     EXPECT_EQ(ship->GetTransform().Position(), kShipStart);
 }
 
+// The popup's button pressed again during the ride (the popup still closing) starts no second ride: one
+// journey end, one reset.
+TEST_F(FinishControllerTest, AJourneyEndUnderWayIsNotStartedAgain) {
+    finish->MovePlayerToShip();
+    RunFor(0.5, kStep);
+    finish->MovePlayerToShip();
+    RunFor(2.0, kStep);
+    finish->MovePlayerToShip();
+    RunFor(6.0, kStep);
+    EXPECT_EQ(
+        std::count_if(log.begin(), log.end(), [](const std::string& s) { return s.starts_with("Reset"); }),
+        1);
+    EXPECT_FALSE(world.Game->IsPlayerOnFinish);
+    EXPECT_TRUE(Movement().MovementEnabled());
+}
+
 TEST_F(FinishControllerTest, TheScooterPlotJoinsTheOpenedListWhenItsCheckIsOn) {
     ReceiveServerSettings({{"scooterLandCheckEnabled", "True"}});
     RunFor(0.1, kStep);
