@@ -11,6 +11,10 @@ Vector3 SafeInverse(Vector3 s) {
     return {inv(s.x), inv(s.y), inv(s.z)};
 }
 
+// Versions come from one counter, so a value is never reused by another placement of any object.
+std::uint64_t nextVersion = 0;
+std::uint64_t parentingVersion = 0;
+
 }  // namespace
 
 Transform* Transform::Parent() const {
@@ -18,29 +22,43 @@ Transform* Transform::Parent() const {
     return p ? &p->GetTransform() : nullptr;
 }
 
-Vector3 Transform::Position() const {
-    const Transform* p = Parent();
-    return p ? p->TransformPoint(localPosition_) : localPosition_;
+std::uint64_t Transform::ParentingVersion() {
+    return parentingVersion;
+}
+
+void Transform::MarkStale() {
+    stale_ = true;
+    version_ = ++nextVersion;
+    for (const auto& child : Object().Children()) child->GetTransform().Moved();
+}
+
+void Transform::Recompute() const {
+    // The same arithmetic, in the same order, as working each level out afresh, so cached and fresh
+    // placements are equal to the last bit.
+    if (const Transform* p = Parent()) {
+        p->Refresh();
+        worldRotation_ = (p->worldRotation_ * localRotation_).Normalized();
+        worldScale_ = Vector3::Scale(p->worldScale_, localScale_);
+        worldPosition_ =
+            p->worldRotation_ * Vector3::Scale(p->worldScale_, localPosition_) + p->worldPosition_;
+    } else {
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+        worldPosition_ = localPosition_;
+    }
+    stale_ = false;
 }
 
 void Transform::SetPosition(Vector3 pos) {
     const Transform* p = Parent();
     localPosition_ = p ? p->InverseTransformPoint(pos) : pos;
-}
-
-Quaternion Transform::Rotation() const {
-    const Transform* p = Parent();
-    return p ? (p->Rotation() * localRotation_).Normalized() : localRotation_;
+    Moved();
 }
 
 void Transform::SetRotation(Quaternion q) {
     const Transform* p = Parent();
     localRotation_ = p ? (Quaternion::Inverse(p->Rotation()) * q).Normalized() : q.Normalized();
-}
-
-Vector3 Transform::LossyScale() const {
-    const Transform* p = Parent();
-    return p ? Vector3::Scale(p->LossyScale(), localScale_) : localScale_;
+    Moved();
 }
 
 Vector3 Transform::TransformPoint(Vector3 pt) const {
@@ -165,6 +183,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (!self) return;
     Scene* scene = newParent ? newParent->GetScene() : o.GetScene();
     o.parent_ = newParent;
+    ++parentingVersion;
+    Moved();
     if (newParent)
         newParent->children_.PushBack(std::move(self));
     else
@@ -176,6 +196,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetRotation(wr);
         Vector3 ps = parent ? parent->LossyScale() : Vector3::One();
         localScale_ = Vector3::Scale(ws, SafeInverse(ps));
+        Moved();
     }
 
     EngineCore::RefreshActive(o);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -12,22 +14,43 @@ enum class Space { World, Self };
 class Transform : public Component {
   public:
     Vector3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        Moved();
+    }
     Quaternion LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q.Normalized(); }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q.Normalized();
+        Moved();
+    }
     Vector3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        Moved();
+    }
     Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) {
+        localRotation_ = Quaternion::Euler(e);
+        Moved();
+    }
 
-    Vector3 Position() const;
+    Vector3 Position() const {
+        Refresh();
+        return worldPosition_;
+    }
     void SetPosition(Vector3 p);
-    Quaternion Rotation() const;
+    Quaternion Rotation() const {
+        Refresh();
+        return worldRotation_;
+    }
     void SetRotation(Quaternion q);
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
     // World scale, ignoring the skew that a rotated parent with non-uniform scale would add.
-    Vector3 LossyScale() const;
+    Vector3 LossyScale() const {
+        Refresh();
+        return worldScale_;
+    }
     void SetPositionAndRotation(Vector3 p, Quaternion q) {
         SetPosition(p);
         SetRotation(q);
@@ -68,10 +91,34 @@ class Transform : public Component {
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
 
+    // Changes whenever the world placement may have changed (this object's or a parent's local values, or
+    // its parent): a reader that keeps the value it read with the placement knows, by comparing, whether to
+    // read again. Read the placement first, then the version.
+    std::uint64_t Version() const { return version_; }
+    // Changes whenever any object anywhere changes parent.
+    static std::uint64_t ParentingVersion();
+
   private:
+    // The world placement is kept once worked out; a change here marks this object and everything below it
+    // as needing it worked out again. An object whose placement is stale has only stale ones below it, so
+    // the marking stops at one already marked.
+    void Moved() {
+        if (!stale_) MarkStale();
+    }
+    void MarkStale();
+    void Refresh() const {
+        if (stale_) Recompute();
+    }
+    void Recompute() const;
+
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::One();
+    mutable Vector3 worldPosition_;
+    mutable Quaternion worldRotation_;
+    mutable Vector3 worldScale_ = Vector3::One();
+    mutable bool stale_ = true;
+    std::uint64_t version_ = 0;
 };
 
 }  // namespace engine

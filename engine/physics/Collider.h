@@ -11,6 +11,9 @@
 namespace engine {
 
 class Rigidbody;
+namespace detail {
+struct PhysicsEntry;
+}
 
 // A collider of an object. A plain Collider has no shape and never touches anything (it only carries the
 // object, tag and layer that callbacks hand to behaviours); the box, sphere and capsule colliders below
@@ -57,6 +60,11 @@ class Collider : public Component {
     bool droppedSinceStep_ = false;  // switched off since the last step: its pairs start over
     bool inWorld_ = false;           // part of the world at the last sync
     std::uint64_t serial_ = 0;       // made order: callbacks of one step go out in this order
+    // The body the last sync found for it, good while the sync's table of bodies and every object's
+    // parent stay as they were then (bodiesSeen_ is the sync's count of that state).
+    Rigidbody* bodySeen_ = nullptr;
+    std::uint64_t bodiesSeen_ = 0;
+    detail::PhysicsEntry* single_ = nullptr;  // its object in the world when it has one of its own
 };
 
 class BoxCollider : public Collider {

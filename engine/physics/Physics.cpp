@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -71,7 +72,27 @@ struct Build {
     bool operator==(const Build&) const = default;
 };
 
-struct Entry {
+// What a single collider's part depends on: its settings, and its transform's version for the scale.
+struct Source {
+    Collider::ShapeKind Kind = Collider::ShapeKind::None;
+    Vector3 Dims, Center;
+    bool Trigger = false;
+    int Layer = 0;
+    std::uint64_t Placement = 0;
+    bool operator==(const Source&) const = default;
+};
+
+// Read after the collider's placement, so that the version goes with it.
+Source SourceOf(const Collider& c, const Collider::Shape& shape) {
+    return {shape.Kind, shape.Dims, c.Center, c.IsTrigger, c.Object().Layer(), c.GetTransform().Version()};
+}
+
+}  // namespace
+
+namespace detail {
+
+// One object in the library's world; a single collider's is reached from the collider itself.
+struct PhysicsEntry {
     Build Built;
     std::vector<std::unique_ptr<btCollisionShape>> Shapes;  // index = child index = part index
     std::unique_ptr<btCompoundShape> Compound;
@@ -82,6 +103,10 @@ struct Entry {
     bool Posed = false;
     Vector3 PosedAt;
     Quaternion PosedTurn;
+    std::uint64_t PosedVersion = 0;  // its transform's version then
+    // What a single collider's part was made from, so that an unchanged one is not made again.
+    bool Sourced = false;
+    Source From;
 
     Rigidbody* Attached() const { return Built.Body ? Built.Body : Built.Owner; }
     bool AllTriggers() const {
@@ -93,6 +118,12 @@ struct Entry {
         return Built.Parts[static_cast<std::size_t>(index)].C;
     }
 };
+
+}  // namespace detail
+
+namespace {
+
+using Entry = detail::PhysicsEntry;
 
 // A pair of colliders, in the order they were made, so that a step's callbacks go out in an order that
 // does not depend on addresses.
@@ -121,11 +152,25 @@ struct State {
     std::vector<std::pair<Rigidbody*, Collider*>> owned;
     std::vector<Part> parts;
     std::unordered_map<const SceneObject*, Rigidbody*> bodyOf;  // this sync's usable bodies by object
+    std::vector<std::pair<const SceneObject*, Rigidbody*>> bodyList, lastBodyList;
+    // The state of the table of bodies and of the objects' parents, from a process-wide count, so that a
+    // collider's remembered body is good only while both are as they were when it was looked up.
+    std::uint64_t bodiesState = 0;
+    std::uint64_t parentingSeen = 0;
+    std::vector<std::pair<Collider*, Entry*>> posing;  // this sync's single colliders
+    std::size_t singlesWanted = 0;
 
-    State() { world.setGravity(ToBt(gravity)); }
+    State() {
+        world.setGravity(ToBt(gravity));
+        // Bullet refreshes the bounds of active objects only; the sync refreshes a static one when it moves.
+        world.setForceUpdateAllAabbs(false);
+    }
     ~State() {
         for (auto& [b, e] : bodies) world.removeCollisionObject(e.Object.get());
-        for (auto& [c, e] : singles) world.removeCollisionObject(e.Object.get());
+        for (auto& [c, e] : singles) {
+            world.removeCollisionObject(e.Object.get());
+            PhysicsWorld::SetSingle(*c, nullptr);
+        }
     }
 };
 
@@ -167,8 +212,8 @@ Rigidbody* BodyOf(const Collider& c) {
     return nullptr;
 }
 
-bool Wanted(const Collider& c) {
-    return c.Enabled() && Usable(c) && c.Describe().Kind != Collider::ShapeKind::None;
+bool Wanted(const Collider& c, const Collider::Shape& shape) {
+    return c.Enabled() && Usable(c) && shape.Kind != Collider::ShapeKind::None;
 }
 
 // As BodyOf, through the sync's table of bodies (a sync asks for every collider, queries sync often).
@@ -177,6 +222,36 @@ Rigidbody* SyncBodyOf(const State& s, const Collider& c) {
     for (const SceneObject* o = &c.Object(); o; o = o->Parent())
         if (auto it = s.bodyOf.find(o); it != s.bodyOf.end()) return it->second;
     return nullptr;
+}
+
+std::uint64_t& BodiesStates() {
+    static std::uint64_t count = 0;  // never restarts, so no collider keeps a body from another state
+    return count;
+}
+
+// The sync's table of usable bodies (the first of each object, as GetComponent would find it); a new state
+// when it, or any object's parent, changed since the last sync.
+void RefreshBodies(State& s) {
+    s.bodyList.clear();
+    for (Rigidbody* b : Bodies())
+        if (Usable(*b)) s.bodyList.emplace_back(&b->Object(), b);
+    if (s.bodiesState != 0 && s.bodyList == s.lastBodyList &&
+        s.parentingSeen == Transform::ParentingVersion())
+        return;
+    std::swap(s.bodyList, s.lastBodyList);
+    s.parentingSeen = Transform::ParentingVersion();
+    s.bodiesState = ++BodiesStates();
+    s.bodyOf.clear();
+    for (const auto& [o, b] : s.lastBodyList) s.bodyOf.emplace(o, b);
+}
+
+Rigidbody* RememberedBodyOf(const State& s, Collider& c) {
+    bool found = false;
+    Rigidbody* b = PhysicsWorld::BodySeen(c, s.bodiesState, found);
+    if (found) return b;
+    b = SyncBodyOf(s, c);
+    PhysicsWorld::SetBodySeen(c, s.bodiesState, b);
+    return b;
 }
 
 bool LayersCollide(const State& s, int a, int b) {
@@ -261,9 +336,15 @@ void AddToWorld(State& s, Entry& e, Build b) {
     } else {
         auto obj = std::make_unique<btCollisionObject>();
         obj->setCollisionShape(e.Compound.get());
-        // Moved from the transform each step: kinematic, so dynamic bodies meet it as a moving wall.
+        // Moved from the transform each step: kinematic, so dynamic bodies meet it as a moving wall. Scenery
+        // sleeps, so the step leaves its bounds alone (the sync refreshes them when it moves); bodies and the
+        // triggers riding on them never sleep, and a pair with one side awake is still tested and solved (two
+        // sleeping sides never meet, as scenery never meets scenery).
         obj->setCollisionFlags(obj->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-        obj->setActivationState(DISABLE_DEACTIVATION);
+        if (e.Built.Owner)
+            obj->setActivationState(DISABLE_DEACTIVATION);
+        else
+            obj->forceActivationState(ISLAND_SLEEPING);
         e.Object = std::move(obj);
     }
     if (allTriggers)
@@ -370,6 +451,8 @@ void RemoveEntries(State& s, Map& map, Pick pick) {
     for (auto it = map.begin(); it != map.end();) {
         if (pick(it->second)) {
             RemoveObject(s, it->second);
+            if constexpr (std::is_same_v<typename Map::key_type, Collider*>)
+                PhysicsWorld::SetSingle(*it->first, nullptr);
             it = map.erase(it);
         } else {
             ++it;
@@ -383,40 +466,45 @@ void SyncImpl(State& s, bool stepping) {
     gCompoundChildShapePairCallback = &PartsMeet;
     gCompoundCompoundChildShapePairCallback = &PartsMeet;
     ++s.stamp;
-    s.bodyOf.clear();
-    // The first usable body of each object, as GetComponent would find it.
-    for (Rigidbody* b : Bodies())
-        if (Usable(*b)) s.bodyOf.emplace(&b->Object(), b);
+    RefreshBodies(s);
+    s.posing.clear();
+    s.singlesWanted = 0;
 
-    auto single = [&](Collider* c, Rigidbody* owner) {
-        Part part = MakePart(*c, c->Object());
-        // Most colliders are as they were: no rebuild, and no scratch list.
-        if (auto it = s.singles.find(c); it != s.singles.end()) {
-            const Build& b = it->second.Built;
-            if (b.Owner == owner && b.Parts.size() == 1 && b.Parts[0] == part) {
-                it->second.Stamp = s.stamp;
-                PhysicsWorld::SetInWorld(*c, true);
-                return;
+    auto single = [&](Collider* c, const Collider::Shape& shape, Rigidbody* owner) {
+        Entry* e = PhysicsWorld::Single(*c);
+        // Most colliders are as they were: nothing made again, no rebuild, no scratch list.
+        if (!e || e->Built.Owner != owner || !e->Sourced || !(e->From == SourceOf(*c, shape))) {
+            Part part = MakePart(*c, c->Object());
+            if (!e || e->Built.Owner != owner || e->Built.Parts.size() != 1 || !(e->Built.Parts[0] == part)) {
+                s.parts.clear();
+                s.parts.push_back(part);
+                Place(s, s.singles, c, s.parts, nullptr, owner);
+                e = &s.singles.find(c)->second;
+                PhysicsWorld::SetSingle(*c, e);
             }
+            e->From = SourceOf(*c, shape);
+            e->Sourced = true;
         }
-        s.parts.clear();
-        s.parts.push_back(part);
-        Place(s, s.singles, c, s.parts, nullptr, owner);
+        e->Stamp = s.stamp;
+        PhysicsWorld::SetInWorld(*c, true);
+        ++s.singlesWanted;
+        s.posing.emplace_back(c, e);
     };
     s.owned.clear();
     for (Collider* c : Colliders()) {
         if (stepping && PhysicsWorld::TakeDropped(*c)) DropPairs(s, c);
-        if (!Wanted(*c)) {
+        const Collider::Shape shape = c->Describe();
+        if (!Wanted(*c, shape)) {
             if (PhysicsWorld::InWorld(*c)) {
                 DropPairs(s, c);
                 PhysicsWorld::SetInWorld(*c, false);
             }
             continue;
         }
-        if (Rigidbody* body = SyncBodyOf(s, *c))
+        if (Rigidbody* body = RememberedBodyOf(s, *c))
             s.owned.emplace_back(body, c);
         else
-            single(c, nullptr);
+            single(c, shape, nullptr);
     }
     // Each body's colliders together, in the order they were made.
     std::stable_sort(s.owned.begin(), s.owned.end(),
@@ -435,12 +523,12 @@ void SyncImpl(State& s, bool stepping) {
         Place(s, s.bodies, body, s.parts, body, nullptr);
         if (anySolid)
             for (std::size_t k = i; k < end; ++k)
-                if (s.owned[k].second->IsTrigger) single(s.owned[k].second, body);
+                if (Collider* c = s.owned[k].second; c->IsTrigger) single(c, c->Describe(), body);
         i = end;
     }
     auto unwanted = [&](const Entry& e) { return e.Stamp != s.stamp; };
     RemoveEntries(s, s.bodies, unwanted);
-    RemoveEntries(s, s.singles, unwanted);
+    if (s.singlesWanted != s.singles.size()) RemoveEntries(s, s.singles, unwanted);
 
     for (auto& [body, e] : s.bodies) {
         Transform& t = body->GetTransform();
@@ -462,16 +550,18 @@ void SyncImpl(State& s, bool stepping) {
         }
         s.world.updateSingleAabb(rb);
     }
-    for (auto& [c, e] : s.singles) {
+    for (auto [c, e] : s.posing) {
         const Transform& t = c->GetTransform();
+        if (e->Posed && e->PosedVersion == t.Version()) continue;
         const Vector3 at = t.Position();
         const Quaternion turn = t.Rotation();
-        if (e.Posed && at == e.PosedAt && turn == e.PosedTurn) continue;
-        e.Object->setWorldTransform(btTransform(ToBt(turn), ToBt(at)));
-        s.world.updateSingleAabb(e.Object.get());
-        e.Posed = true;
-        e.PosedAt = at;
-        e.PosedTurn = turn;
+        e->PosedVersion = t.Version();
+        if (e->Posed && at == e->PosedAt && turn == e->PosedTurn) continue;
+        e->Object->setWorldTransform(btTransform(ToBt(turn), ToBt(at)));
+        s.world.updateSingleAabb(e->Object.get());
+        e->Posed = true;
+        e->PosedAt = at;
+        e->PosedTurn = turn;
     }
 }
 
@@ -887,7 +977,10 @@ void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
     }
     // Every pair is found again under the new matrix at the next sync; touching pairs keep their state.
     for (auto& [body, e] : s.bodies) RemoveObject(s, e);
-    for (auto& [c, e] : s.singles) RemoveObject(s, e);
+    for (auto& [c, e] : s.singles) {
+        RemoveObject(s, e);
+        PhysicsWorld::SetSingle(*c, nullptr);
+    }
     s.bodies.clear();
     s.singles.clear();
 }

@@ -22,6 +22,19 @@ class PhysicsWorld {
     // Whether the collider was part of the world at the last sync.
     static bool InWorld(const Collider& c) { return c.inWorld_; }
     static void SetInWorld(Collider& c, bool in) { c.inWorld_ = in; }
+    // The collider's body as a sync with the table of bodies in state `bodies` found it, or null with
+    // found false when it was looked up in another state.
+    static Rigidbody* BodySeen(const Collider& c, std::uint64_t bodies, bool& found) {
+        found = c.bodiesSeen_ == bodies;
+        return c.bodySeen_;
+    }
+    static void SetBodySeen(Collider& c, std::uint64_t bodies, Rigidbody* b) {
+        c.bodiesSeen_ = bodies;
+        c.bodySeen_ = b;
+    }
+    // The collider's own object in the world (static scenery, or a trigger riding on a body), if any.
+    static detail::PhysicsEntry* Single(const Collider& c) { return c.single_; }
+    static void SetSingle(Collider& c, detail::PhysicsEntry* e) { c.single_ = e; }
     // True once after the collider was switched off.
     static bool TakeDropped(Collider& c) {
         bool d = c.droppedSinceStep_;

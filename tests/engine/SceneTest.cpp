@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -167,6 +169,86 @@ TEST_F(SceneTest, SiblingOrder) {
     b.GetTransform().SetSiblingIndex(0);
     EXPECT_EQ(b.GetTransform().GetSiblingIndex(), 0);
     EXPECT_EQ(p.GetTransform().Find("a"), &a.GetTransform());
+}
+
+// World placements are kept once worked out; every change above an object must reach it, and a copy of the
+// chain made afresh must agree to the last bit.
+TEST_F(SceneTest, KeptWorldPlacementsFollowEveryChangeAbove) {
+    auto& a = SceneObject::Create("a");
+    auto& b = SceneObject::Create("b", &a.GetTransform());
+    auto& c = SceneObject::Create("c", &b.GetTransform());
+    auto& other = SceneObject::Create("other");
+    other.GetTransform().SetLocalPosition({0, 7, 0});
+    c.GetTransform().SetLocalPosition({1, 2, 3});
+    b.GetTransform().SetLocalPosition({0, 0, 4});
+
+    // The world placement of a chain of fresh objects with c's local values and its parents'.
+    auto fresh = [](const engine::Transform& leaf) {
+        std::vector<const engine::Transform*> chain;
+        for (const engine::Transform* t = &leaf; t; t = t->Parent()) chain.insert(chain.begin(), t);
+        engine::Transform* parent = nullptr;
+        for (const engine::Transform* t : chain) {
+            auto& copy = SceneObject::Create("copy", parent);
+            copy.GetTransform().SetLocalPosition(t->LocalPosition());
+            copy.GetTransform().SetLocalRotation(t->LocalRotation());
+            copy.GetTransform().SetLocalScale(t->LocalScale());
+            parent = &copy.GetTransform();
+        }
+        return parent;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool reachesLeaf = true;
+    };
+    const std::vector<Case> cases = {
+        {"the root moved",
+         [&] {
+             a.GetTransform().SetPosition({5, 0, 0});
+         }},
+        {"the root turned",
+         [&] {
+             a.GetTransform().Rotate({0, 30, 0});
+         }},
+        {"the middle scaled",
+         [&] {
+             b.GetTransform().SetLocalScale({2, 1, 3});
+         }},
+        {"the middle turned by angles",
+         [&] {
+             b.GetTransform().SetLocalEulerAngles({10, 0, 45});
+         }},
+        {"the middle moved under another root",
+         [&] { b.GetTransform().SetParent(&other.GetTransform(), false); }},
+        {"the leaf moved in world space",
+         [&] {
+             c.GetTransform().Translate({1, 1, 1}, engine::Space::World);
+         }},
+        {"the old root moved while no longer above",
+         [&] {
+             a.GetTransform().SetPosition({-9, 0, 0});
+         },
+         false},
+        {"the middle back under the old root, world placement kept",
+         [&] { b.GetTransform().SetParent(&a.GetTransform(), true); }},
+    };
+    (void)c.GetTransform().Position();  // a reader reads the placement before the version
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const std::uint64_t version = c.GetTransform().Version();
+        k.change();
+        const engine::Transform& now = c.GetTransform();
+        const engine::Transform& copy = *fresh(now);
+        EXPECT_EQ(now.Position(), copy.Position());
+        EXPECT_EQ(now.Rotation(), copy.Rotation());
+        EXPECT_EQ(now.LossyScale(), copy.LossyScale());
+        // The version tells a reader whether to read again.
+        EXPECT_EQ(now.Version() != version, k.reachesLeaf);
+    }
+    // Nothing changed: the version stays.
+    const std::uint64_t settled = c.GetTransform().Version();
+    (void)c.GetTransform().Position();
+    EXPECT_EQ(c.GetTransform().Version(), settled);
 }
 
 TEST_F(SceneTest, ReparentingKeepsWorldOrLocalPlacement) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -356,6 +357,117 @@ TEST_F(PhysicsTest, CollidersBelowABodyMoveWithItAsOneCompound) {
     EXPECT_EQ(hit.Object().Name(), "Ground");
     auto near = engine::Physics::OverlapSphere({-1, 0.5f, 0}, 0.2f);
     EXPECT_EQ(near, (std::vector<engine::Collider*>{&left}));
+}
+
+// The sync passes over what has not changed since the last one; each change, however it is made (above the
+// collider, to its settings, to its hierarchy), must still reach the world before the next query.
+TEST_F(PhysicsTest, QueriesSeeEveryKindOfChangeToAnUnmovedCollider) {
+    engine::SceneObject& top = Make("Top", {0, 0, 0});
+    engine::SceneObject& middle = engine::SceneObject::Create("Middle", &top.GetTransform());
+    engine::SceneObject& wall = engine::SceneObject::Create("Wall", &middle.GetTransform());
+    wall.GetTransform().SetLocalPosition({0, 0, 5});
+    auto& box = wall.AddComponent<engine::BoxCollider>();
+    engine::SceneObject& elsewhere = Make("Elsewhere", {100, 0, 0});
+    engine::SceneObject& carrier = Make("Carrier", {0, 0, 0});
+    carrier.AddComponent<engine::Rigidbody>().SetKinematic(true);
+
+    // Where a ray along +z from the origin meets the wall, or -1 when it misses.
+    auto distance = [](int mask = engine::Physics::AllLayers) {
+        engine::RaycastHit hit;
+        return engine::Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.0f, mask) ? hit.Distance : -1.0f;
+    };
+    ASSERT_NEAR(distance(), 4.5f, 0.05f);
+    ASSERT_NEAR(distance(), 4.5f, 0.05f);  // a second query with nothing changed sees the same
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        float expected;
+        int mask = engine::Physics::AllLayers;
+    };
+    const std::vector<Case> cases = {
+        {"the top object moved",
+         [&] {
+             top.GetTransform().SetPosition({0, 0, 2});
+         },
+         6.5f},
+        {"the middle object scaled",
+         [&] {
+             middle.GetTransform().SetLocalScale({1, 1, 2});
+         },
+         11.0f},
+        {"the middle object turned away",
+         [&] {
+             middle.GetTransform().SetLocalEulerAngles({0, 90, 0});
+         },
+         -1},
+        {"turned back", [&] { middle.GetTransform().SetLocalRotation(engine::Quaternion::Identity()); },
+         11.0f},
+        {"the size changed",
+         [&] {
+             box.Size = {1, 1, 3};
+         },
+         9.0f},
+        {"the centre changed",
+         [&] {
+             box.Center = {0, 0, -1};
+         },
+         7.0f},
+        {"the layer changed", [&] { wall.SetLayer(6); }, -1, 1 << 3},
+        {"moved under a far object keeping its local placement",
+         [&] { wall.GetTransform().SetParent(&elsewhere.GetTransform(), false); }, -1},
+        {"moved back under the middle object",
+         [&] { wall.GetTransform().SetParent(&middle.GetTransform(), false); }, 7.0f},
+        {"moved under a body, which carries it away",
+         [&] {
+             wall.GetTransform().SetParent(&carrier.GetTransform(), false);
+             carrier.GetTransform().SetPosition({0, 0, 1});
+         },
+         3.5f},
+        {"switched off", [&] { box.SetEnabled(false); }, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        EXPECT_NEAR(distance(c.mask), c.expected, 0.05f);
+    }
+    // Part of the body now: it meets static scenery, which a static collider never does.
+    box.SetEnabled(true);
+    engine::SceneObject& zone = Make("Zone", {0, 0, 5});
+    zone.AddComponent<engine::SphereCollider>().IsTrigger = true;
+    Record(zone);
+    Step();
+    EXPECT_EQ(log, std::vector<std::string>{"enter:Wall"});
+}
+
+// Scenery the step does not refresh by itself still meets what moves: scenery moved onto a body standing
+// still, and a trigger riding on a body (an object of its own) carried onto scenery standing still.
+TEST_F(PhysicsTest, StandingSceneryMeetsBodiesAndTheTriggersTheyCarry) {
+    engine::SceneObject& holder = Make("Holder", {5, 0, 0});
+    engine::SceneObject& zone = engine::SceneObject::Create("Zone", &holder.GetTransform());
+    zone.AddComponent<engine::SphereCollider>().IsTrigger = true;
+    Record(zone);
+    Probe({0, 0, 0});
+    RunFrames(5);
+    EXPECT_TRUE(log.empty());
+    holder.GetTransform().SetPosition({0, 0, 0});
+    Step();
+    holder.GetTransform().SetPosition({5, 0, 0});
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"enter:Probe", "exit:Probe"}));
+
+    log.clear();
+    Make("Post", {0, 0, 20}).AddComponent<engine::BoxCollider>();
+    engine::SphereCollider& carrier = Probe({0, 0, 15});
+    engine::SceneObject& tool = engine::SceneObject::Create("Tool", &carrier.GetTransform());
+    tool.AddComponent<engine::SphereCollider>().IsTrigger = true;
+    tool.GetTransform().SetLocalPosition({0, 0, 2});
+    Record(tool);
+    RunFrames(5);
+    EXPECT_TRUE(log.empty());
+    carrier.GetTransform().SetPosition({0, 0, 18});
+    Step();
+    EXPECT_EQ(log, std::vector<std::string>{"enter:Post"});
 }
 
 TEST_F(PhysicsTest, BoundsOfCollidersInWorldSpace) {
