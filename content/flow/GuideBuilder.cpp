@@ -5,6 +5,7 @@
 #include <numbers>
 #include <string>
 
+#include "content/screens/UiRect.h"
 #include "content/world/WorldBuilder.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -41,25 +42,16 @@ constexpr int kLoopPoints = 16;
 constexpr float kLoopWidth = 260.0f;
 constexpr float kLoopHeight = 120.0f;
 
-engine::SceneObject& AddRect(const std::string& name, engine::Transform& parent, engine::Vector2 at = {},
-                             engine::Vector2 size = {100.0f, 100.0f}) {
-    engine::SceneObject& object = engine::SceneObject::CreateWith<engine::RectTransform>(name, &parent);
-    auto& rect = static_cast<engine::RectTransform&>(object.GetTransform());
-    rect.SetAnchoredPosition(at);
-    rect.SetSizeDelta(size);
-    return object;
-}
-
 // A view: hidden until it plays, with its hand (which takes no touch) and its text.
 template <class View>
 View& AddView(const std::string& name, engine::Transform& canvas) {
-    engine::SceneObject& object = AddRect(name, canvas, {}, {1080.0f, 1920.0f});
+    engine::SceneObject& object = AddUiRect(name, canvas, {}, {1080.0f, 1920.0f});
     View& view = object.AddComponent<View>();
-    engine::SceneObject& hand = AddRect("Hand", object.GetTransform(), kHandRest, kHandSize);
+    engine::SceneObject& hand = AddUiRect("Hand", object.GetTransform(), kHandRest, kHandSize);
     hand.AddComponent<engine::Image>().SetRaycastTarget(false);
     view.HandImage = &static_cast<engine::RectTransform&>(hand.GetTransform());
     engine::Text& text =
-        AddRect("Text", object.GetTransform(), {0.0f, kHandRest.y - 180.0f}, {800.0f, 100.0f})
+        AddUiRect("Text", object.GetTransform(), {0.0f, kHandRest.y - 180.0f}, {800.0f, 100.0f})
             .AddComponent<engine::Text>();
     text.SetRaycastTarget(false);
     view.Text = &text;
@@ -70,11 +62,11 @@ View& AddView(const std::string& name, engine::Transform& canvas) {
 // The loop's points around the hand's resting place, in child order.
 template <class View>
 void AddLoop(View& view) {
-    engine::SceneObject& path = AddRect("Path", view.GetTransform(), kHandRest);
+    engine::SceneObject& path = AddUiRect("Path", view.GetTransform(), kHandRest);
     for (int i = 0; i < kLoopPoints; ++i) {
         const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kLoopPoints;
-        AddRect("Point" + std::to_string(i), path.GetTransform(),
-                {kLoopWidth * std::sin(angle), kLoopHeight * std::sin(2.0f * angle)});
+        AddUiRect("Point" + std::to_string(i), path.GetTransform(),
+                  {kLoopWidth * std::sin(angle), kLoopHeight * std::sin(2.0f * angle)});
     }
     view.PathParent = &path.GetTransform();
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/ui/RewardedButtonBehaviour.h"
+#include "content/screens/UiRect.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -30,22 +31,13 @@ constexpr engine::Vector2 kRageCountdown{0.0f, 640.0f};
 constexpr engine::Vector2 kStartPanel{0.0f, -520.0f};
 constexpr engine::Vector2 kButtonSize{300.0f, 160.0f};
 
-engine::SceneObject& AddObject(const std::string& name, engine::Transform& parent, engine::Vector2 at = {},
-                               engine::Vector2 size = {100.0f, 100.0f}) {
-    engine::SceneObject& object = engine::SceneObject::CreateWith<engine::RectTransform>(name, &parent);
-    auto& rect = static_cast<engine::RectTransform&>(object.GetTransform());
-    rect.SetAnchoredPosition(at);
-    rect.SetSizeDelta(size);
-    return object;
-}
-
 engine::Image& AddImage(const std::string& name, engine::Transform& parent, engine::Vector2 at = {},
                         engine::Vector2 size = {100.0f, 100.0f}) {
-    return AddObject(name, parent, at, size).AddComponent<engine::Image>();
+    return AddUiRect(name, parent, at, size).AddComponent<engine::Image>();
 }
 
 engine::Text& AddText(const std::string& name, engine::Transform& parent, engine::Vector2 at = {}) {
-    engine::Text& text = AddObject(name, parent, at, {240.0f, 80.0f}).AddComponent<engine::Text>();
+    engine::Text& text = AddUiRect(name, parent, at, {240.0f, 80.0f}).AddComponent<engine::Text>();
     // Labels never take a touch meant for the button below them.
     text.SetRaycastTarget(false);
     return text;
@@ -54,19 +46,19 @@ engine::Text& AddText(const std::string& name, engine::Transform& parent, engine
 // The coin row: the counter pulses the icon and counts the text; the coin display on the same row shakes
 // and slides the row and leaves the text to the counter, so that one count alone writes it.
 game::CurrencyElement& AddCoinRow(engine::Transform& panel, HudScreens& hud) {
-    engine::SceneObject& root = AddObject("Coins", panel, kCoinRow, {360.0f, 100.0f});
+    engine::SceneObject& root = AddUiRect("Coins", panel, kCoinRow, {360.0f, 100.0f});
     auto& coins = root.AddComponent<game::CurrencyElement>();
     auto& counter = root.AddComponent<game::CoinResourceContainerElement>();
-    engine::SceneObject& row = AddObject("CoinContainer", root.GetTransform(), {}, {360.0f, 100.0f});
+    engine::SceneObject& row = AddUiRect("CoinContainer", root.GetTransform(), {}, {360.0f, 100.0f});
     engine::Image& icon = AddImage("CoinIcon", row.GetTransform(), {-130.0f, 0.0f}, {80.0f, 80.0f});
     icon.SetRaycastTarget(false);
     counter._resourceIcon = &icon;
     counter._currentResourceText = &AddText("CoinText", row.GetTransform(), {40.0f, 0.0f});
     coins._coinContainer = &row.GetTransform();
     coins._tweenLeftParent =
-        &AddObject("CoinBarLeft", panel, {kCoinRow.x - 300.0f, kCoinRow.y}).GetTransform();
+        &AddUiRect("CoinBarLeft", panel, {kCoinRow.x - 300.0f, kCoinRow.y}).GetTransform();
     coins._tweenRightParent =
-        &AddObject("CoinBarRight", panel, {kCoinRow.x + 300.0f, kCoinRow.y}).GetTransform();
+        &AddUiRect("CoinBarRight", panel, {kCoinRow.x + 300.0f, kCoinRow.y}).GetTransform();
     hud.CoinCounter = &counter;
     return coins;
 }
@@ -75,7 +67,7 @@ game::CurrencyElement& AddCoinRow(engine::Transform& panel, HudScreens& hud) {
 // value's place, hidden until the bar is full.
 template <class Counter>
 Counter& AddBar(const std::string& name, engine::Transform& panel, engine::Vector2 at) {
-    engine::SceneObject& root = AddObject(name, panel, at, kBarSize);
+    engine::SceneObject& root = AddUiRect(name, panel, at, kBarSize);
     auto& counter = root.AddComponent<Counter>();
     AddImage("Frame", root.GetTransform(), {}, kBarSize).SetRaycastTarget(false);
     engine::Image& fill = AddImage("Fill", root.GetTransform(), {20.0f, 0.0f}, {360.0f, 60.0f});
@@ -94,7 +86,7 @@ Counter& AddBar(const std::string& name, engine::Transform& panel, engine::Vecto
 }
 
 game::RageModeUIElement& AddRageCountdown(engine::Transform& panel) {
-    engine::SceneObject& root = AddObject("RageModeTimer", panel, kRageCountdown, {320.0f, 90.0f});
+    engine::SceneObject& root = AddUiRect("RageModeTimer", panel, kRageCountdown, {320.0f, 90.0f});
     auto& countdown = root.AddComponent<game::RageModeUIElement>();
     AddImage("Frame", root.GetTransform(), {}, {320.0f, 90.0f}).SetRaycastTarget(false);
     engine::Image& fill = AddImage("Fill", root.GetTransform(), {}, {300.0f, 70.0f});
@@ -107,9 +99,9 @@ game::RageModeUIElement& AddRageCountdown(engine::Transform& panel) {
 }
 
 void AddStartPanel(engine::Transform& panel, HudScreens& hud) {
-    engine::SceneObject& root = AddObject("MiniGameStartPanel", panel, kStartPanel, {700.0f, 300.0f});
+    engine::SceneObject& root = AddUiRect("MiniGameStartPanel", panel, kStartPanel, {700.0f, 300.0f});
     auto& start = root.AddComponent<game::MiniGameStartUIElement>();
-    engine::SceneObject& container = AddObject("Container", root.GetTransform(), {}, {700.0f, 300.0f});
+    engine::SceneObject& container = AddUiRect("Container", root.GetTransform(), {}, {700.0f, 300.0f});
     start._container = &container;
     // Under the buttons, over the rest of the screen: while a free start is offered the player takes it.
     engine::Image& blocker =
