@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <string_view>
 #include <unordered_map>
@@ -227,6 +228,7 @@ struct RoutineEntry : std::enable_shared_from_this<RoutineEntry> {
     Wait::Kind kind = Wait::Kind::NextFrame;
     std::int64_t frame = 0;  // the frame in which the current wait began
     double until = 0.0;
+    double tolerance = 0.0;  // how far short of `until` a clock may stand and still count as there
     std::function<bool()> predicate;
 
     bool executing = false;
@@ -248,7 +250,18 @@ using detail::RoutineEntry;
 
 namespace {
 
-constexpr double kTimeTolerance = 1e-9;
+// A wait is a float: 0.1f lies above 0.1, so six frames of 1/60 s fall short of it by less than its own
+// rounding. A clock within a few units of the wait's last place counts as there; that is far below a frame
+// for any wait a game uses (under 2 ms for an hour), so a wait a little shorter than k frames still ends on
+// frame k and not before. The clocks add frame times in double, whose drift the fixed part covers.
+constexpr double kClockTolerance = 1e-9;
+constexpr double kWaitUlps = 4.0 * std::numeric_limits<float>::epsilon();
+
+double ToleranceOf(float seconds) {
+    const double magnitude = std::fabs(static_cast<double>(seconds));
+    // An endless wait stays endless.
+    return std::isfinite(magnitude) ? kClockTolerance + magnitude * kWaitUlps : 0.0;
+}
 
 struct RunnerState {
     std::vector<std::shared_ptr<RoutineEntry>> entries;  // in start order; finished ones until compacted
@@ -354,9 +367,11 @@ void RoutineEntry::Begin(Wait w) {
     switch (kind) {
         case Wait::Kind::Seconds:
             until = Time::GameTime() + w.seconds_;
+            tolerance = ToleranceOf(w.seconds_);
             break;
         case Wait::Kind::SecondsRealtime:
             until = Time::RealtimeSinceStartup() + w.seconds_;
+            tolerance = ToleranceOf(w.seconds_);
             break;
         case Wait::Kind::Until:
             predicate = std::move(w.predicate_);
@@ -420,10 +435,10 @@ void RunRoutinePhase() {
             case Wait::Kind::NextFrame:
                 break;
             case Wait::Kind::Seconds:
-                if (game + kTimeTolerance < e->until) continue;
+                if (game + e->tolerance < e->until) continue;
                 break;
             case Wait::Kind::SecondsRealtime:
-                if (real + kTimeTolerance < e->until) continue;
+                if (real + e->tolerance < e->until) continue;
                 break;
             case Wait::Kind::Until:
                 break;

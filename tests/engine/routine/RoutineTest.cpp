@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -56,6 +58,10 @@ class Host : public engine::Behaviour {
     Routine Real(float s) {
         co_await engine::WaitForSecondsRealtime(s);
         Mark("real");
+    }
+    Routine Timed(float s, bool real, std::int64_t& ended) {
+        co_await (real ? engine::WaitForSecondsRealtime(s) : engine::WaitForSeconds(s));
+        ended = engine::Time::FrameCount();
     }
     Routine Until(const bool& flag, int& tests) {
         co_await engine::WaitUntil([&] {
@@ -168,6 +174,49 @@ TEST_F(RoutineTest, TimedWaitsEndAtTheFirstFrameBoundaryAtOrPastTheirTime) {
             if (!Trace().empty()) ended = f;
         }
         EXPECT_EQ(ended, c.framesToEnd);
+    }
+}
+
+// A wait of k frames' worth of seconds, written as a float, ends on frame k at 60 and at 30 frames a second,
+// also a minute into the game; a quarter of a frame shorter still ends on frame k, a quarter longer on k + 1.
+TEST_F(RoutineTest, AWaitOfWholeFramesEndsOnItsFrameDespiteFloatRounding) {
+    struct Case {
+        const char* name;
+        double fps;
+        int startFrame;
+        bool real;
+    };
+    const Case cases[] = {
+        {"60 fps", 60.0, 0, false},
+        {"30 fps", 30.0, 0, false},
+        {"60 fps a minute in", 60.0, 3600, false},
+        {"30 fps a minute in, real time", 30.0, 1800, true},
+    };
+    for (const Case& c : cases) {
+        const double frame = 1.0 / c.fps;
+        struct Wait {
+            float seconds;
+            int frames;
+        };
+        std::vector<Wait> waits = {{0.1f, static_cast<int>(std::lround(0.1 * c.fps))},
+                                   {0.2f, static_cast<int>(std::lround(0.2 * c.fps))}};
+        for (int k = 1; k <= 90; ++k) {
+            waits.push_back({static_cast<float>(k / c.fps), k});
+            waits.push_back({static_cast<float>((k - 0.25) / c.fps), k});
+            waits.push_back({static_cast<float>((k + 0.25) / c.fps), k + 1});
+        }
+        SCOPED_TRACE(c.name);
+        engine::Engine::ResetProcessState();
+        engine::Log::SetCapture(true);
+        auto& h = engine::SceneObject::Create("Host").AddComponent<Host>();
+        RunFrames(c.startFrame, frame);
+        const std::int64_t start = engine::Time::FrameCount();
+        std::vector<std::int64_t> ended(waits.size(), -1);
+        for (std::size_t i = 0; i < waits.size(); ++i)
+            Routines::Start(h, h.Timed(waits[i].seconds, c.real, ended[i]));
+        RunFrames(95, frame);
+        for (std::size_t i = 0; i < waits.size(); ++i)
+            EXPECT_EQ(ended[i] - start, waits[i].frames) << waits[i].seconds << " s";
     }
 }
 

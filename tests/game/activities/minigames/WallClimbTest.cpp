@@ -42,9 +42,9 @@ class WallClimbTest : public gymtest::GymSpotTest {
     }
 };
 
-// Taps add half the top speed and the speed falls by a tenth every 0.1 s; the stored speed stays within
-// [0, 1] while the animation plays the tap's value up to 1.5 until the next decay. (The waits allow a
-// frame's lateness per decay.)
+// Taps add half the top speed and the speed falls by a tenth every 0.1 s, counted from the start; the stored
+// speed stays within [0, 1] while the animation plays the tap's value up to 1.5 until the next decay. Each
+// wait ends on the frame of its last decay, so a decay a frame late shows as a tenth too much.
 TEST_F(WallClimbTest, SpeedTable) {
     StartClimb();
     struct Row {
@@ -55,8 +55,9 @@ TEST_F(WallClimbTest, SpeedTable) {
         float animation;
     } rows[] = {
         {"at the start", 0, 0.0, 0.0f, 0.0f},       {"a tap", 1, 0.0, 0.5f, 0.5f},
-        {"five decays later", 0, 0.62, 0.0f, 0.0f}, {"three quick taps", 3, 0.0, 1.0f, 1.5f},
-        {"one decay later", 0, 0.12, 0.9f, 0.9f},   {"nine decays later", 0, 1.1, 0.0f, 0.0f},
+        {"four decays later", 0, 0.4, 0.1f, 0.1f},  {"a fifth", 0, 0.1, 0.0f, 0.0f},
+        {"three quick taps", 3, 0.0, 1.0f, 1.5f},   {"one decay later", 0, 0.1, 0.9f, 0.9f},
+        {"eight decays later", 0, 0.8, 0.1f, 0.1f}, {"a ninth", 0, 0.1, 0.0f, 0.0f},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
