@@ -8,6 +8,7 @@
 #include "content/world/FarmObjects.h"
 #include "content/world/FeedbackObjects.h"
 #include "content/world/FinishObjects.h"
+#include "content/world/LandColours.h"
 #include "content/world/MapObjects.h"
 #include "content/world/MapPrices.h"
 #include "content/world/PenObjects.h"
@@ -39,6 +40,7 @@ World BuildWorld(std::span<const PlotRow> plots, int startGridId) {
     world.Screens = BuildGameScreens();
     world.Grids = &BuildPlots(plots);
     world.Avatar = &BuildAvatar(startGridId);
+    PaintLand(*world.Grids, *world.Avatar->MiniGames.Get());
     // After the avatar, which it finds as it wakes.
     engine::SceneObject::Create("SpecialEffectsController").AddComponent<game::SpecialEffectsController>();
     BuildAvatarFarmer(*world.Avatar);

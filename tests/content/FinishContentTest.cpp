@@ -2,14 +2,18 @@
 
 #include "content/Content.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/rendering/Renderer.h"
 #include "foundation/navigation/Nav.h"
 #include "foundation/navigation/PopupManager.h"
+#include "game/activities/minigames/MiniGameController.h"
 #include "game/core/config/GameConfig.h"
 #include "game/core/finish/FinishController.h"
 #include "game/core/finish/FinishPlaceBehaviour.h"
 #include "game/core/flow/GameController.h"
+#include "game/core/player/PlayerData.h"
 #include "game/core/player/StatKeys.h"
 #include "game/core/plots/GridBehaviour.h"
 #include "game/core/plots/GridController.h"
@@ -50,9 +54,15 @@ class FinishContentTest : public testsupport::EngineTest {
 };
 
 // Walking onto the pier offers the finish popup; its continue button sails the avatar off, and behind the
-// cover the world goes back to its first plots with the avatar on its start plot.
+// cover the world goes back to its first plots with the avatar on its start plot, on land of the next
+// colour scheme.
 TEST_F(FinishContentTest, ThePierOffersTheJourneysEndAndTheWorldStartsAgain) {
     EXPECT_FALSE(place->FinishCollider->ActiveSelf()) << "the finish map is on: the pier is open";
+    game::GridBehaviour& start = *game::GameController::Instance()->GridController->Grids.Find(4749);
+    auto* land = start.GridGround->GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(land, nullptr);
+    const engine::Color firstLand = land->SharedMaterial()->GetColor();
+    engine::Log::ClearEntries();
     int resets = 0;
     game::FinishController::Reset().Subscribe(engine::Delegate<>::Wrap(place, [&resets] { ++resets; }));
 
@@ -69,6 +79,10 @@ TEST_F(FinishContentTest, ThePierOffersTheJourneysEndAndTheWorldStartsAgain) {
     EXPECT_EQ(
         avatar->GetTransform().Position(),
         game::GridController::CalculateWorldPosition(avatar->StartGridId()) + game::GameConfig::PlayerOffset);
+    EXPECT_EQ(game::PlayerData::Instance().GridColorIndex(), 1);
+    EXPECT_NE(land->SharedMaterial()->GetColor(), firstLand);
+    EXPECT_EQ(land->SharedMaterial(), avatar->MiniGames->_gridGrass) << "every plot shares the grass";
+    EXPECT_EQ(engine::Log::Count(engine::LogType::Error), 0u);
 }
 
 }  // namespace
