@@ -188,6 +188,7 @@ TEST_F(GuidePenCoinSceneTest, TheGuideLeadsToTheCheapestPlotWhosePenIsFedAndHarv
         *engine::SceneObject::FindObjectOfType<game::RandomCoinPopup>(/*includeInactive=*/true);
     ASSERT_TRUE(StepUntil([&] { return popup.Object().ActiveSelf(); }, 3.0));
     EXPECT_FALSE(Movement().MovementEnabled()) << "held while the popup is open";
+    EXPECT_EQ(Dispatcher().CurrentMinigame(), MiniGames::RandomCoin) << "though the avatar left the bag";
     game::MultiplyElement& gauge = *popup._multiplyElement.Get();
     ASSERT_TRUE(StepUntil([&] { return gauge.IsElementOpen(); }, 1.0));
     const double reward = static_cast<double>(*gauge.Coins());

@@ -254,6 +254,13 @@ void MiniGameController::ExitSpot(engine::Collider& spot) {
     }
 }
 
+// The pad and the bag run in place, so a coin can be touched while one runs and the avatar can leave it
+// while the coin's popup is open (the belt carries a held avatar off). The pickup is then the current
+// activity and its controller ends it; a stop in between must not announce the pickup's end.
+void MiniGameController::EndOwnActivity(MiniGames kind) {
+    if (_currentMinigame == kind) SetCurrentMinigame(MiniGames::None);
+}
+
 // ---- walking pad
 
 void MiniGameController::StartWalkingPad(engine::Collider& pad) {
@@ -293,7 +300,7 @@ void MiniGameController::StopWalkingPad(engine::Collider& pad) {
     if (BurnCalorie) BurnCalorie.Stop();
     if (AnimationBehaviour* animations = _player ? _player->Animations() : nullptr)
         animations->ToggleSprintAnimation(false);
-    SetCurrentMinigame(MiniGames::None);
+    EndOwnActivity(MiniGames::WalkingPad);
 }
 
 engine::Routine MiniGameController::BurnPerSec(float rate) {
@@ -344,7 +351,7 @@ void MiniGameController::StopBoxing() {
     SetIsPlayerBoxing(false);
     if (GetTransform().ChildCount() > 0)
         GetTransform().GetChild(0)->SetLocalRotation(engine::Quaternion::Identity());
-    SetCurrentMinigame(MiniGames::None);
+    EndOwnActivity(MiniGames::Boxing);
     if (_hitSubscribed) {
         _hitSubscribed = false;
         AnimationEvents::Hit().Unsubscribe(this, &MiniGameController::Push);

@@ -117,6 +117,8 @@ class MiniGameController : public engine::Behaviour {
     void Push();
 
     void StartCoinPickup(engine::Collider& coin);
+    // Clears the current activity when it is still `kind`.
+    void EndOwnActivity(MiniGames kind);
     void EnterSpot(engine::Collider& spot);
     void ExitSpot(engine::Collider& spot);
     bool IsRidingScooter() const;

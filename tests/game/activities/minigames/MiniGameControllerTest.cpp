@@ -463,6 +463,31 @@ TEST_F(MiniGameControllerTest, ACoinIsCollectedOnceAtATimeAndNotDuringARunningAc
     EXPECT_EQ(log, (std::vector<std::string>{"Hide", "CoinStarted"}));
 }
 
+// The pad and the bag run in place, so the avatar can touch a coin on them and leave them while its popup is
+// open: they stop, but the pickup stays the current activity until its controller ends it.
+TEST_F(MiniGameControllerTest, LeavingThePadOrTheBagDuringACoinPickupLeavesThePickupCurrent) {
+    for (auto [tag, kind] : {std::pair{"WalkingPad", MiniGames::WalkingPad}, {"Boxing", MiniGames::Boxing}}) {
+        SCOPED_TRACE(tag);
+        engine::Collider& spot = TaggedSpot(tag);
+        Dispatcher().OnTriggerEnter(spot);
+        ASSERT_EQ(Dispatcher().CurrentMinigame(), kind);
+        Dispatcher().OnTriggerEnter(TaggedSpot<game::RandomCoinBehaviour>("Coin"));
+        ASSERT_EQ(Dispatcher().CurrentMinigame(), MiniGames::RandomCoin);
+
+        log.clear();
+        Dispatcher().OnTriggerExit(spot);
+        EXPECT_EQ(Dispatcher().CurrentMinigame(), MiniGames::RandomCoin);
+        EXPECT_FALSE(Dispatcher().IsPlayerBoxing());
+        EXPECT_FALSE(AvatarAnimator().GetBool("Sprint"));
+        EXPECT_TRUE(log.empty()) << log.front();
+
+        Dispatcher().OnMultiplyCompleted(true);
+        Dispatcher().SetCurrentMinigame(MiniGames::None);
+        EXPECT_EQ(log, (std::vector<std::string>{"CoinEnded", "Ended 512"}));
+        RunFor(2.1);
+    }
+}
+
 }  // namespace
 
 namespace {
