@@ -65,6 +65,18 @@ class Collider : public Component {
     Rigidbody* bodySeen_ = nullptr;
     std::uint64_t bodiesSeen_ = 0;
     detail::PhysicsEntry* single_ = nullptr;  // its object in the world when it has one of its own
+    // What the last sync made and placed that object from, so that the sync passes over a collider of
+    // which nothing changed (its transform's versions stand for its placement and scale).
+    struct Synced {
+        ShapeKind Kind = ShapeKind::None;
+        Vector3 Dims, Center;
+        bool Trigger = false;
+        int Layer = 0;
+        Rigidbody* Owner = nullptr;
+        std::uint64_t MadeAt = 0;
+        bool Posed = false;
+        std::uint64_t PosedAt = 0;
+    } synced_;
 };
 
 class BoxCollider : public Collider {

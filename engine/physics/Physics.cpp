@@ -72,21 +72,6 @@ struct Build {
     bool operator==(const Build&) const = default;
 };
 
-// What a single collider's part depends on: its settings, and its transform's version for the scale.
-struct Source {
-    Collider::ShapeKind Kind = Collider::ShapeKind::None;
-    Vector3 Dims, Center;
-    bool Trigger = false;
-    int Layer = 0;
-    std::uint64_t Placement = 0;
-    bool operator==(const Source&) const = default;
-};
-
-// Read after the collider's placement, so that the version goes with it.
-Source SourceOf(const Collider& c, const Collider::Shape& shape) {
-    return {shape.Kind, shape.Dims, c.Center, c.IsTrigger, c.Object().Layer(), c.GetTransform().Version()};
-}
-
 }  // namespace
 
 namespace detail {
@@ -95,18 +80,16 @@ namespace detail {
 struct PhysicsEntry {
     Build Built;
     std::vector<std::unique_ptr<btCollisionShape>> Shapes;  // index = child index = part index
+    // A single collider's shape too sits in a compound of its own, placed there by its offset: the library
+    // meets a plain shape placed by that offset differently (a body inside a solid sphere is held where the
+    // compound lets it go), and the shipped scene plays differently with it.
     std::unique_ptr<btCompoundShape> Compound;
     std::unique_ptr<btCollisionObject> Object;  // a btRigidBody when Built.Body is set
     std::uint32_t LayerBits = 0;                // every part's layer
     std::uint64_t Stamp = 0;                    // the last sync that wanted it
-    // Where a single collider's object was placed last, so that one standing still is not placed again.
-    bool Posed = false;
+    // Where a single collider's object was placed last, so that one that moved back is not placed again.
     Vector3 PosedAt;
     Quaternion PosedTurn;
-    std::uint64_t PosedVersion = 0;  // its transform's version then
-    // What a single collider's part was made from, so that an unchanged one is not made again.
-    bool Sourced = false;
-    Source From;
 
     Rigidbody* Attached() const { return Built.Body ? Built.Body : Built.Owner; }
     bool AllTriggers() const {
@@ -157,8 +140,7 @@ struct State {
     // collider's remembered body is good only while both are as they were when it was looked up.
     std::uint64_t bodiesState = 0;
     std::uint64_t parentingSeen = 0;
-    std::vector<std::pair<Collider*, Entry*>> posing;  // this sync's single colliders
-    std::size_t singlesWanted = 0;
+    std::vector<std::pair<Collider*, Entry*>> riding;  // this sync's triggers riding on bodies
 
     State() {
         world.setGravity(ToBt(gravity));
@@ -351,7 +333,6 @@ void AddToWorld(State& s, Entry& e, Build b) {
         e.Object->setCollisionFlags(e.Object->getCollisionFlags() |
                                     btCollisionObject::CF_NO_CONTACT_RESPONSE);
     e.Object->setUserPointer(&e);
-    e.Posed = false;
     if (e.Built.Body)
         s.world.addRigidBody(static_cast<btRigidBody*>(e.Object.get()), -1, -1);
     else
@@ -467,29 +448,47 @@ void SyncImpl(State& s, bool stepping) {
     gCompoundCompoundChildShapePairCallback = &PartsMeet;
     ++s.stamp;
     RefreshBodies(s);
-    s.posing.clear();
-    s.singlesWanted = 0;
+    s.riding.clear();
 
-    auto single = [&](Collider* c, const Collider::Shape& shape, Rigidbody* owner) {
+    // A collider with an object of its own: made again only when something it was made from changed.
+    auto single = [&](Collider* c, const Collider::Shape& shape, Rigidbody* owner) -> Entry& {
         Entry* e = PhysicsWorld::Single(*c);
-        // Most colliders are as they were: nothing made again, no rebuild, no scratch list.
-        if (!e || e->Built.Owner != owner || !e->Sourced || !(e->From == SourceOf(*c, shape))) {
-            Part part = MakePart(*c, c->Object());
-            if (!e || e->Built.Owner != owner || e->Built.Parts.size() != 1 || !(e->Built.Parts[0] == part)) {
-                s.parts.clear();
-                s.parts.push_back(part);
-                Place(s, s.singles, c, s.parts, nullptr, owner);
-                e = &s.singles.find(c)->second;
-                PhysicsWorld::SetSingle(*c, e);
-            }
-            e->From = SourceOf(*c, shape);
-            e->Sourced = true;
+        if (e && PhysicsWorld::MadeFrom(*c, shape, owner)) return *e;
+        Part part = MakePart(*c, c->Object());
+        const bool fresh =
+            !e || e->Built.Owner != owner || e->Built.Parts.size() != 1 || !(e->Built.Parts[0] == part);
+        if (fresh) {
+            s.parts.clear();
+            s.parts.push_back(part);
+            Place(s, s.singles, c, s.parts, nullptr, owner);
+            e = &s.singles.find(c)->second;
+            PhysicsWorld::SetSingle(*c, e);
         }
-        e->Stamp = s.stamp;
-        PhysicsWorld::SetInWorld(*c, true);
-        ++s.singlesWanted;
-        s.posing.emplace_back(c, e);
+        PhysicsWorld::SetMadeFrom(*c, shape, owner, fresh);
+        return *e;
     };
+    auto pose = [&](Collider* c, Entry& e) {
+        if (PhysicsWorld::PosedWhereItIs(*c)) return;
+        const bool posed = PhysicsWorld::Posed(*c);
+        const Transform& t = c->GetTransform();
+        const Vector3 at = t.Position();
+        const Quaternion turn = t.Rotation();
+        PhysicsWorld::SetPosed(*c);
+        if (posed && at == e.PosedAt && turn == e.PosedTurn) return;
+        e.Object->setWorldTransform(btTransform(ToBt(turn), ToBt(at)));
+        s.world.updateSingleAabb(e.Object.get());
+        e.PosedAt = at;
+        e.PosedTurn = turn;
+    };
+    // A collider that no longer stands on its own loses its object now.
+    auto dropSingle = [&](Collider* c) {
+        if (!PhysicsWorld::Single(*c)) return;
+        auto it = s.singles.find(c);
+        RemoveObject(s, it->second);
+        s.singles.erase(it);
+        PhysicsWorld::SetSingle(*c, nullptr);
+    };
+
     s.owned.clear();
     for (Collider* c : Colliders()) {
         if (stepping && PhysicsWorld::TakeDropped(*c)) DropPairs(s, c);
@@ -499,12 +498,16 @@ void SyncImpl(State& s, bool stepping) {
                 DropPairs(s, c);
                 PhysicsWorld::SetInWorld(*c, false);
             }
+            dropSingle(c);
             continue;
         }
-        if (Rigidbody* body = RememberedBodyOf(s, *c))
+        if (Rigidbody* body = RememberedBodyOf(s, *c)) {
             s.owned.emplace_back(body, c);
-        else
-            single(c, shape, nullptr);
+        } else {
+            // Standing scenery: nothing above it moves with a body, so it is placed at once.
+            pose(c, single(c, shape, nullptr));
+            PhysicsWorld::SetInWorld(*c, true);
+        }
     }
     // Each body's colliders together, in the order they were made.
     std::stable_sort(s.owned.begin(), s.owned.end(),
@@ -518,17 +521,21 @@ void SyncImpl(State& s, bool stepping) {
         s.parts.clear();
         for (std::size_t k = i; k < end; ++k) {
             Collider* c = s.owned[k].second;
-            if (!anySolid || !c->IsTrigger) s.parts.push_back(MakePart(*c, body->Object()));
+            if (!anySolid || !c->IsTrigger) {
+                s.parts.push_back(MakePart(*c, body->Object()));
+                dropSingle(c);
+            }
         }
         Place(s, s.bodies, body, s.parts, body, nullptr);
         if (anySolid)
             for (std::size_t k = i; k < end; ++k)
-                if (Collider* c = s.owned[k].second; c->IsTrigger) single(c, c->Describe(), body);
+                if (Collider* c = s.owned[k].second; c->IsTrigger) {
+                    s.riding.emplace_back(c, &single(c, c->Describe(), body));
+                    PhysicsWorld::SetInWorld(*c, true);
+                }
         i = end;
     }
-    auto unwanted = [&](const Entry& e) { return e.Stamp != s.stamp; };
-    RemoveEntries(s, s.bodies, unwanted);
-    if (s.singlesWanted != s.singles.size()) RemoveEntries(s, s.singles, unwanted);
+    RemoveEntries(s, s.bodies, [&](const Entry& e) { return e.Stamp != s.stamp; });
 
     for (auto& [body, e] : s.bodies) {
         Transform& t = body->GetTransform();
@@ -550,19 +557,8 @@ void SyncImpl(State& s, bool stepping) {
         }
         s.world.updateSingleAabb(rb);
     }
-    for (auto [c, e] : s.posing) {
-        const Transform& t = c->GetTransform();
-        if (e->Posed && e->PosedVersion == t.Version()) continue;
-        const Vector3 at = t.Position();
-        const Quaternion turn = t.Rotation();
-        e->PosedVersion = t.Version();
-        if (e->Posed && at == e->PosedAt && turn == e->PosedTurn) continue;
-        e->Object->setWorldTransform(btTransform(ToBt(turn), ToBt(at)));
-        s.world.updateSingleAabb(e->Object.get());
-        e->Posed = true;
-        e->PosedAt = at;
-        e->PosedTurn = turn;
-    }
+    // Triggers riding on bodies follow the moves just applied.
+    for (auto [c, e] : s.riding) pose(c, *e);
 }
 
 struct Contact {

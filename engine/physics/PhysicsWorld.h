@@ -35,6 +35,35 @@ class PhysicsWorld {
     // The collider's own object in the world (static scenery, or a trigger riding on a body), if any.
     static detail::PhysicsEntry* Single(const Collider& c) { return c.single_; }
     static void SetSingle(Collider& c, detail::PhysicsEntry* e) { c.single_ = e; }
+    // Whether the collider's own object was made from these settings, its owner and its scale as they are.
+    static bool MadeFrom(const Collider& c, const Collider::Shape& shape, const Rigidbody* owner) {
+        const Collider::Synced& m = c.synced_;
+        return m.Kind == shape.Kind && m.Dims == shape.Dims && m.Center == c.Center &&
+               m.Trigger == c.IsTrigger && m.Layer == c.Object().Layer() && m.Owner == owner &&
+               m.MadeAt == c.GetTransform().Version();
+    }
+    // After making (or finding unchanged) its object, with the placement read: `fresh` when the object is
+    // new.
+    static void SetMadeFrom(Collider& c, const Collider::Shape& shape, Rigidbody* owner, bool fresh) {
+        Collider::Synced& m = c.synced_;
+        m.Kind = shape.Kind;
+        m.Dims = shape.Dims;
+        m.Center = c.Center;
+        m.Trigger = c.IsTrigger;
+        m.Layer = c.Object().Layer();
+        m.Owner = owner;
+        m.MadeAt = c.GetTransform().Version();
+        if (fresh) m.Posed = false;
+    }
+    // Whether its object was placed since it was made, and whether where its transform still is.
+    static bool Posed(const Collider& c) { return c.synced_.Posed; }
+    static bool PosedWhereItIs(const Collider& c) {
+        return c.synced_.Posed && c.synced_.PosedAt == c.GetTransform().Version();
+    }
+    static void SetPosed(Collider& c) {
+        c.synced_.Posed = true;
+        c.synced_.PosedAt = c.GetTransform().Version();
+    }
     // True once after the collider was switched off.
     static bool TakeDropped(Collider& c) {
         bool d = c.droppedSinceStep_;

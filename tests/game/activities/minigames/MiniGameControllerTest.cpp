@@ -359,6 +359,7 @@ class BoxingTest : public MiniGameControllerTest {
         engine::SceneObject& zone = engine::SceneObject::Create("Zone", &root.GetTransform());
         zone.SetTag("Boxing");
         trigger = &zone.AddComponent<engine::SphereCollider>();
+        trigger->IsTrigger = true;  // as the shipped bag's zone: the bag swings inside it
         engine::SceneObject& bagObject = engine::SceneObject::Create("Body", &root.GetTransform());
         bag = &bagObject.AddComponent<engine::Rigidbody>();
         bag->UseGravity = false;
