@@ -10,6 +10,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/run/AdViewer.h"
 #include "app/run/RunCounters.h"
 #include "app/run/SceneSnapshot.h"
 #include "app/run/StateDocument.h"
@@ -31,6 +32,7 @@
 #include "game/core/flow/GameController.h"
 #include "game/core/player/PlayerData.h"
 #include "game/core/plots/GridController.h"
+#include "platform/ads/AdMediation.h"
 #include "platform/http/HttpClient.h"
 #include "platform/network/Reachability.h"
 
@@ -173,12 +175,15 @@ std::variant<RunSummary, std::string> RunGame(const RunOptions& options) {
     TouchSink touches(feeder, options.RecordPath.has_value());
     std::size_t scripted = 0;
     SceneSnapshot snapshot;
+    AdViewer viewer(platform::DefaultAdMediation::Instance());
     while (summary.Frames < frames && !engine::Application::IsQuitRequested()) {
         // The frame's start, counted rather than summed, so that a recorded time replays in the same frame.
         touches.SetNow(static_cast<double>(summary.Frames) * dt);
         while (scripted < options.Script.size() && options.Script[scripted].Time <= touches.Now())
             touches.Play(options.Script[scripted++]);
-        if (options.Player) options.Player(touches);
+        // A player does not touch the game through a full-screen advert: on a phone it lies on top. A script
+        // plays as written.
+        if (options.Player && !viewer.CoversTheScreen()) options.Player(touches);
         if (options.BeforeFrame) options.BeforeFrame(summary.Frames);
         // Online, simulated time stands still while a transfer is under way: an answer arrives at the start
         // of the frame after the one that asked, however busy the machine, so a run plays the same frames.
@@ -186,6 +191,7 @@ std::variant<RunSummary, std::string> RunGame(const RunOptions& options) {
         engine::Engine::RunFrame(dt);
         feeder.AfterFrame();
         counters.AfterFrame();
+        viewer.AfterFrame(static_cast<double>(summary.Frames + 1) * dt);
         if (options.SnapshotPath) snapshot.SampleAvatar();
         ++summary.Frames;
     }

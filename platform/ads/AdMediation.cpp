@@ -327,4 +327,11 @@ bool DefaultAdMediation::IsShowing(const std::string& adUnitId) const {
     return it != units_.end() && it->second.showing;
 }
 
+std::vector<std::string> DefaultAdMediation::ShowingAdUnits() const {
+    std::vector<std::string> showing;
+    for (const auto& [id, unit] : units_)
+        if (unit.showing) showing.push_back(id);
+    return showing;
+}
+
 }  // namespace platform

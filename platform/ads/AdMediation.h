@@ -241,6 +241,8 @@ class DefaultAdMediation : public AdMediation {
     bool IsBannerShown(const std::string& adUnitId) const;
     // A full-screen advert of the unit is on screen (displayed and not yet closed).
     bool IsShowing(const std::string& adUnitId) const;
+    // The units whose full-screen advert is on screen, in the order of their ids.
+    std::vector<std::string> ShowingAdUnits() const;
 
     // The process-wide default instance (the one Get hands out when nothing is installed).
     static DefaultAdMediation& Instance();

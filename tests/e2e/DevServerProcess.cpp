@@ -27,7 +27,7 @@ constexpr std::string_view kRecordExtension = ".device.json";
 
 }  // namespace
 
-DevServerProcess::DevServerProcess(const fs::path& dataDirectory)
+DevServerProcess::DevServerProcess(const fs::path& dataDirectory, const std::optional<fs::path>& settingsFile)
     : data_(dataDirectory), output_(dataDirectory.string() + ".out") {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -35,7 +35,9 @@ DevServerProcess::DevServerProcess(const fs::path& dataDirectory)
     // on a pipe nobody reads.
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     std::vector<std::string> words{TONDERA_DEVSERVER, "--port", "0", "--data", data_.string()};
+    if (settingsFile) words.insert(words.end(), {"--settings", settingsFile->string()});
     std::vector<char*> argv;
     for (auto& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -58,7 +60,9 @@ DevServerProcess::DevServerProcess(const fs::path& dataDirectory)
         int status = 0;
         if (::waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
-            throw std::runtime_error("tondera_devserver stopped at start: " + text);
+            const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            throw std::runtime_error("tondera_devserver stopped at start (exit code " + std::to_string(code) +
+                                     "): " + Output());
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

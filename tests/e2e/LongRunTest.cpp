@@ -82,6 +82,41 @@ int LongRunTest::Figure(const std::string& name, const std::string& label) const
     return std::isdigit(static_cast<unsigned char>(*digits)) ? std::atoi(digits) : -1;
 }
 
+const std::vector<std::string>& LongRunTest::ActivityKinds() {
+    static const std::vector<std::string> kinds{"WalkingPad", "Boxing",     "GymCenter",   "Barbell",
+                                                "CandyTree",  "WallClimb",  "RopeJump",    "Farm",
+                                                "Animal",     "RandomCoin", "GatoradeFarm"};
+    return kinds;
+}
+
+std::vector<std::string> LongRunTest::KindsMissing(const std::string& name, const std::string& label) const {
+    // The list runs to the line's end, or to its ")" after a count ("activities played 9 (A, B), ...").
+    const std::string log = Log(name);
+    const auto at = log.rfind(label);
+    std::string list;
+    if (at != std::string::npos) {
+        list = log.substr(at + label.size(), log.find('\n', at) - at - label.size());
+        if (const auto open = list.find(" ("); open != std::string::npos && std::isdigit(list[0]))
+            list = list.substr(open + 2, list.find(')') - open - 2);
+    }
+    std::vector<std::string> named;
+    for (std::size_t start = 0; start < list.size();) {
+        const auto comma = std::min(list.find(", ", start), list.size());
+        named.push_back(list.substr(start, comma - start));
+        start = comma + 2;
+    }
+    std::vector<std::string> missing;
+    for (const std::string& kind : ActivityKinds())
+        if (std::find(named.begin(), named.end(), kind) == named.end()) missing.push_back(kind);
+    return missing;
+}
+
+void LongRunTest::ExpectTheWholeRoad(const std::string& name, const std::vector<std::string>& unpaid) const {
+    EXPECT_EQ(KindsMissing(name, "paid by "), unpaid) << Log(name);
+    EXPECT_GE(Figure(name, "most regions unlocked "), 2) << Log(name);
+    EXPECT_GE(Figure(name, "journeys ended "), 1) << Log(name);
+}
+
 std::string LongRunTest::SavedState(const std::string& name) const {
     const std::string state = apptest::ReadText(root / (name + ".json"));
     return state.empty() ? "(no state written)" : state;

@@ -37,6 +37,15 @@ class LongRunTest : public ::testing::Test {
     // The saved-state document of the run, "(no state written)" when there is none.
     std::string SavedState(const std::string& name) const;
 
+    // Every kind of activity, by the names the summary gives them.
+    static const std::vector<std::string>& ActivityKinds();
+    // The kinds of activity missing from the summary's list after the label ("activities played ", "paid
+    // by "), in the order of ActivityKinds(); every kind when the summary has no such list.
+    std::vector<std::string> KindsMissing(const std::string& name, const std::string& label) const;
+    // The whole road of a journey, from the run's summary: every kind of activity paid at least once but the
+    // ones `unpaid` names, the second region unlocked and the journey's end reached (the world's reset).
+    void ExpectTheWholeRoad(const std::string& name, const std::vector<std::string>& unpaid = {}) const;
+
     std::filesystem::path root;
 
   private:

@@ -67,9 +67,25 @@ const std::string* Field(const ReceivedRequest& request, std::string_view name) 
     return request.Field(name);
 }
 
+// Why the value cannot be the remote settings, none when it can: the game reads each setting through its
+// text form, which objects and lists of lists do not have.
+std::optional<std::string> SettingsFault(const Json& settings) {
+    if (!settings.is_object()) return "the remote settings are not a JSON object of setting names to values";
+    for (const auto& [name, value] : settings.items()) {
+        if (name.empty()) return "a remote setting has no name";
+        bool usable = !value.is_object();
+        if (value.is_array())
+            for (const Json& element : value) usable = usable && !element.is_object() && !element.is_array();
+        if (!usable)
+            return "the remote setting \"" + name + "\" is not a text, a number, a boolean or a list of them";
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 DevBackend::DevBackend(Settings settings) : settings_(std::move(settings)) {
+    if (auto fault = SettingsFault(settings_.RemoteSettings)) throw std::invalid_argument(*fault);
     std::error_code ec;
     fs::create_directories(settings_.DataDirectory, ec);
     if (ec)
@@ -90,6 +106,24 @@ DevBackend::DevBackend(Settings settings) : settings_(std::move(settings)) {
     server_->Serve("/getServerTime", [](const ReceivedRequest&) {
         return LoopbackAnswer{200, Json{{"timestamp", std::to_string(NowMilliseconds())}}.dump()};
     });
+}
+
+Json DevBackend::ReadRemoteSettings(const fs::path& file) {
+    const std::string named = "the remote settings '" + file.string() + "'";
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) throw std::runtime_error(named + " are not a file one can read");
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) throw std::runtime_error("cannot read " + named);
+    Json settings;
+    try {
+        settings = Json::parse(text.str());
+    } catch (const Json::parse_error& e) {
+        throw std::runtime_error(named + " are not JSON: " + e.what());
+    }
+    if (auto fault = SettingsFault(settings)) throw std::runtime_error(named + ": " + *fault);
+    return settings;
 }
 
 DevBackend::~DevBackend() {
@@ -142,14 +176,15 @@ LoopbackAnswer DevBackend::Initialize(const ReceivedRequest& request) {
     const Json content{{"data", device.Data},
                        {"remotePlayerDataDiffCount", std::to_string(device.DiffCount)}};
     const Json gameSettings{{"remotePlayerDataEnabled", true}};
+    Json answer{{"playerId", device.PlayerId},
+                {"token", device.Token},
+                {"gameSettings", gameSettings.dump()},
+                {"serverTime", NowMilliseconds()},
+                {"settings", ZantraGM::ZanGmSecurity::Encrypt(settings_.RemoteSettings.dump(), *payloadKey)},
+                {"remotePlayerData", ZantraGM::ZanGmSecurity::Encrypt(content.dump(), *payloadKey)}};
+    if (!settings_.CountryCode.empty()) answer["countryCode"] = settings_.CountryCode;
     ++served_["/initialize"];
-    return {200, ServerAnswer(0, {{"playerId", device.PlayerId},
-                                  {"token", device.Token},
-                                  {"gameSettings", gameSettings.dump()},
-                                  {"serverTime", NowMilliseconds()},
-                                  {"settings", ZantraGM::ZanGmSecurity::Encrypt("{}", *payloadKey)},
-                                  {"remotePlayerData",
-                                   ZantraGM::ZanGmSecurity::Encrypt(content.dump(), *payloadKey)}})};
+    return {200, ServerAnswer(0, answer)};
 }
 
 DevBackend::Device* DevBackend::Sender(const ReceivedRequest& request) {
