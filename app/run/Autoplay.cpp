@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Camera.h"
+#include "game/activities/minigames/MiniGameController.h"
 #include "game/core/player/PlayerData.h"
 #include "game/core/plots/GridBehaviour.h"
 #include "game/screens/guidance/Navigation3DBehaviour.h"
@@ -47,6 +48,27 @@ constexpr int kCardTaps = 3;
 // A rewarded start is tried at most this often (it needs an advert, which may not come).
 constexpr double kRewardedStartEvery = 20.0;
 constexpr double kWanderSeconds = 12.0;
+// How long an errand of its own is kept up at most: a plot or the gym, food (farms take their time), a
+// kind of activity not yet paid, and when a try that paid nothing is made again.
+constexpr double kErrandSeconds = 60.0;
+constexpr double kEatSeconds = 90.0;
+constexpr double kTrySeconds = 90.0;
+constexpr double kRetrySeconds = 240.0;
+// An errand whose meters stood still this long at its end gave nothing.
+constexpr double kFruitless = 15.0;
+constexpr double kGiveUp = 30.0;
+// How much farther than a tree a bed or a pen may be and still come first.
+constexpr float kFarmDetour = 20.0f;
+constexpr float kPenDetour = 40.0f;
+// Fewer calories than this are not worth the walk to the gym.
+constexpr float kCaloriesToBurn = 20.0f;
+// Moving less than this while the finger drags, for this long, is standing against something.
+constexpr float kStuckDistance = 0.3f;
+constexpr double kStuckSeconds = 1.5;
+constexpr double kSidestepSeconds = 0.8;
+// Following the arrow this long without the meters moving, the stand-in goes its own way for a while.
+constexpr double kArrowPatience = 25.0;
+constexpr double kOwnWaySeconds = 60.0;
 
 float Flat(engine::Vector3 a, engine::Vector3 b) {
     return std::hypot(a.x - b.x, a.z - b.z);
@@ -90,9 +112,7 @@ void Autoplay::Think(double now) {
     if (thinksSinceFind_ == 0 || !player_) {
         player_ = engine::SceneObject::FindObjectOfType<game::Player>();
         arrow_ = engine::SceneObject::FindObjectOfType<game::Navigation3DBehaviour>(/*includeInactive=*/true);
-        plots_.clear();
-        for (game::GridBehaviour* plot : engine::SceneObject::FindObjectsOfType<game::GridBehaviour>(true))
-            plots_.emplace_back(plot);
+        world_.Find();
     }
     thinksSinceFind_ = (thinksSinceFind_ + 1) % kThinksPerFind;
 
@@ -161,13 +181,24 @@ void Autoplay::Think(double now) {
     Steer(now, *player, *camera);
 }
 
+game::MiniGames Autoplay::CurrentKind() const {
+    const game::Player* player = player_.Get();
+    const game::MiniGameController* activities = player ? player->MiniGames.Get() : nullptr;
+    return activities ? activities->CurrentMinigame() : game::MiniGames::None;
+}
+
 void Autoplay::WatchMeters(double now) {
     const game::PlayerData& data = game::PlayerData::Instance();
     const float calories = data.Calorie();
     const float energy = data.Energy();
-    if (std::fabs(calories - calories_) > 0.01f || std::fabs(energy - energy_) > 0.01f) metersMovedAt_ = now;
+    const double coins = static_cast<double>(*data.CoinAmount());
+    const bool moved = std::fabs(calories - calories_) > 0.01f || std::fabs(energy - energy_) > 0.01f;
+    if (moved) metersMovedAt_ = now;
+    // What moves the meters or the coins while an activity runs is that activity's pay.
+    if (moved || coins != coins_) paid_ |= static_cast<int>(CurrentKind());
     calories_ = calories;
     energy_ = energy;
+    coins_ = coins;
 }
 
 void Autoplay::HandleActivity(double now) {
@@ -282,55 +313,179 @@ std::optional<engine::Vector3> Autoplay::GuideAim(engine::Vector3 avatar, bool& 
     return avatar + side.Normalized() * 5.0f;
 }
 
-engine::Vector3 Autoplay::WanderAim(double now, engine::Vector3 avatar) {
-    const bool reached = wanderAim_ && Flat(*wanderAim_, avatar) < kArrived;
-    if (wanderAim_ && now < wanderUntil_ && !(reached && now + kWanderSeconds * 0.5 > wanderUntil_))
-        return *wanderAim_;
-    // A plot on offer that the energy held pays for, the nearest; else a random open plot.
-    const float energy = energy_;
-    const game::GridBehaviour* nearest = nullptr;
-    float nearestDistance = 0.0f;
+Autoplay::Errand Autoplay::WanderErrand(double now, engine::Vector3 avatar) {
+    Errand errand;
+    errand.Until = now + kWanderSeconds;
     std::vector<const game::GridBehaviour*> open;
-    for (const engine::Ref<game::GridBehaviour>& ref : plots_) {
-        const game::GridBehaviour* plot = ref.Get();
-        if (!plot) continue;
-        if (plot->IsOpen()) {
-            open.push_back(plot);
-            continue;
-        }
-        const engine::SceneObject* sign = plot->Canvas.Get();
-        if (!sign || !sign->ActiveInHierarchy() || plot->IsRewardedGrid || plot->RequiredMoney > energy)
-            continue;
-        const float distance = Flat(plot->GetTransform().Position(), avatar);
-        if (!nearest || distance < nearestDistance) {
-            nearest = plot;
-            nearestDistance = distance;
+    for (const engine::Ref<game::GridBehaviour>& ref : world_.Plots())
+        if (const game::GridBehaviour* plot = ref.Get(); plot && plot->IsOpen()) open.push_back(plot);
+    if (open.empty()) {
+        errand.To = avatar;
+        return errand;
+    }
+    const auto index = static_cast<std::size_t>(Uniform() * static_cast<double>(open.size()));
+    const engine::Vector3 centre = open[std::min(index, open.size() - 1)]->GetTransform().Position();
+    // Somewhere on the plot, not only its middle, so that the spots on it are met.
+    errand.To = centre + engine::Vector3{static_cast<float>(Uniform() * 8.0 - 4.0), 0.0f,
+                                         static_cast<float>(Uniform() * 8.0 - 4.0)};
+    return errand;
+}
+
+const AutoplayWorld::Spot* Autoplay::NearestSpot(engine::Vector3 avatar, bool burns, bool untriedOnly,
+                                                 double now) const {
+    const AutoplayWorld::Spot* nearest = nullptr;
+    float nearestCost = 0.0f;
+    for (const AutoplayWorld::Spot& spot : world_.Spots()) {
+        if (spot.Burns != burns || !AutoplayWorld::Usable(spot)) continue;
+        if (untriedOnly && Paid(spot.Kind)) continue;
+        const auto resting = std::find_if(restUntil_.begin(), restUntil_.end(),
+                                          [&](const auto& entry) { return entry.first == spot.Object; });
+        if (resting != restUntil_.end() && now < resting->second) continue;
+        // Food that is quick to have first: a tree with candies, then the drink station, the beds, a pen.
+        float detour = 0.0f;
+        if (spot.Kind == game::MiniGames::Farm) detour = kFarmDetour;
+        if (spot.Kind == game::MiniGames::Animal) detour = kPenDetour;
+        const float cost = Flat(spot.Object->GetTransform().Position(), avatar) + detour;
+        if (!nearest || cost < nearestCost) {
+            nearest = &spot;
+            nearestCost = cost;
         }
     }
-    if (nearest) {
-        wanderAim_ = nearest->GetTransform().Position();
-    } else if (!open.empty()) {
-        const auto index = static_cast<std::size_t>(Uniform() * static_cast<double>(open.size()));
-        const engine::Vector3 centre = open[std::min(index, open.size() - 1)]->GetTransform().Position();
-        // Somewhere on the plot, not only its middle, so that the spots on it are met.
-        wanderAim_ = centre + engine::Vector3{static_cast<float>(Uniform() * 8.0 - 4.0), 0.0f,
-                                              static_cast<float>(Uniform() * 8.0 - 4.0)};
-    } else {
-        wanderAim_ = avatar;
+    return nearest;
+}
+
+bool Autoplay::StillWorthIt(const Errand& errand, double now) const {
+    if (now >= errand.Until) return false;
+    // At a spot where nothing has moved for long, there is nothing to be had for now.
+    if (errand.Spot && now - std::max(errand.Since, metersMovedAt_) > kGiveUp) return false;
+    const game::PlayerData& data = game::PlayerData::Instance();
+    switch (errand.For) {
+        case Errand::Why::Try:
+            return !Paid(errand.Kind);
+        case Errand::Why::Buy:
+            return errand.Plot && !errand.Plot->IsOpen() && energy_ >= 1.0f;
+        case Errand::Why::Burn:
+            return calories_ >= 1.0f && energy_ < static_cast<float>(data.EnergyCapacity());
+        case Errand::Why::Eat:
+            return calories_ < static_cast<float>(data.CalorieCapacity()) * 0.95f;
+        case Errand::Why::Wander:
+            return true;
+        case Errand::Why::Coin:
+        case Errand::Why::Finish:
+            return false;
     }
-    wanderUntil_ = now + kWanderSeconds;
-    return *wanderAim_;
+    return false;
+}
+
+Autoplay::Errand Autoplay::Plan(double now, engine::Vector3 avatar) {
+    // A coin lying about and the open journey's end come before anything else.
+    if (auto coin = world_.Coin(avatar)) return {.For = Errand::Why::Coin, .To = *coin};
+    if (auto finish = world_.Finish()) return {.For = Errand::Why::Finish, .To = *finish, .Stay = true};
+    if (errand_ && errand_->For != Errand::Why::Coin && errand_->For != Errand::Why::Finish &&
+        StillWorthIt(*errand_, now)) {
+        // A spot keeps its place; a plot's sign may move as its neighbours open.
+        if (errand_->For == Errand::Why::Buy && errand_->Plot && errand_->Plot->Canvas)
+            errand_->To = errand_->Plot->Canvas->GetTransform().Position();
+        return *errand_;
+    }
+    if (errand_ && errand_->Spot &&
+        ((errand_->For == Errand::Why::Try && !Paid(errand_->Kind)) || now - metersMovedAt_ > kFruitless)) {
+        // The spot gave nothing this time; another visit later.
+        std::erase_if(restUntil_,
+                      [&](const auto& entry) { return !entry.first || entry.first == errand_->Spot; });
+        restUntil_.emplace_back(errand_->Spot, now + kRetrySeconds);
+    }
+    const game::PlayerData& data = game::PlayerData::Instance();
+    const float calorieCapacity = static_cast<float>(data.CalorieCapacity());
+    const float energyCapacity = static_cast<float>(data.EnergyCapacity());
+    auto at = [](const AutoplayWorld::Spot& spot) { return spot.Object->GetTransform().Position(); };
+
+    // A kind of activity not yet paid: the gym while there are calories to burn, food while there is
+    // room for it.
+    const AutoplayWorld::Spot* untried = nullptr;
+    if (calories_ >= kCaloriesToBurn) untried = NearestSpot(avatar, true, true, now);
+    if (!untried && calories_ < calorieCapacity * 0.9f) untried = NearestSpot(avatar, false, true, now);
+    if (untried)
+        return {.For = Errand::Why::Try,
+                .To = at(*untried),
+                .Stay = true,
+                .Kind = untried->Kind,
+                .Spot = untried->Object,
+                .Since = now,
+                .Until = now + kTrySeconds};
+
+    if (game::GridBehaviour* plot = world_.CheapestOnOffer();
+        plot && plot->Canvas && (energy_ >= plot->RequiredMoney || energy_ >= energyCapacity * 0.5f))
+        return {.For = Errand::Why::Buy,
+                .To = plot->Canvas->GetTransform().Position(),
+                .Plot = engine::Ref<game::GridBehaviour>(plot),
+                .Since = now,
+                .Until = now + kErrandSeconds};
+    if (calories_ >= kCaloriesToBurn)
+        if (const AutoplayWorld::Spot* gym = NearestSpot(avatar, true, false, now))
+            return {.For = Errand::Why::Burn,
+                    .To = at(*gym),
+                    .Stay = true,
+                    .Kind = gym->Kind,
+                    .Spot = gym->Object,
+                    .Since = now,
+                    .Until = now + kErrandSeconds};
+    if (const AutoplayWorld::Spot* food = NearestSpot(avatar, false, false, now))
+        return {.For = Errand::Why::Eat,
+                .To = at(*food),
+                .Stay = true,
+                .Kind = food->Kind,
+                .Spot = food->Object,
+                .Since = now,
+                .Until = now + kEatSeconds};
+    if (errand_ && errand_->For == Errand::Why::Wander && now < errand_->Until) return *errand_;
+    return WanderErrand(now, avatar);
+}
+
+engine::Vector3 Autoplay::Unstuck(double now, engine::Vector3 avatar, engine::Vector3 aim) {
+    if (Flat(avatar, lastPosition_) > kStuckDistance || !dragging_) {
+        lastPosition_ = avatar;
+        lastMovedAt_ = now;
+    }
+    if (now < sidestepUntil_) return avatar + sidestep_;
+    if (now - lastMovedAt_ < kStuckSeconds) return aim;
+    // Pressed against something: a step to one side (a random one) and then on again.
+    engine::Vector3 ahead{aim.x - avatar.x, 0.0f, aim.z - avatar.z};
+    if (ahead.SqrMagnitude() < 1e-8f) return aim;
+    ahead = ahead.Normalized();
+    const float side = Uniform() < 0.5 ? -1.0f : 1.0f;
+    sidestep_ = engine::Vector3{-ahead.z * side, 0.0f, ahead.x * side} * 4.0f - ahead * 1.0f;
+    sidestepUntil_ = now + kSidestepSeconds;
+    lastMovedAt_ = now;
+    return avatar + sidestep_;
 }
 
 void Autoplay::Steer(double now, const game::Player& player, const engine::Camera& camera) {
     const engine::Vector3 avatar = player.GetTransform().Position();
     bool overGoal = false;
     engine::Vector3 aim;
-    if (auto guided = GuideAim(avatar, overGoal)) {
+    const Errand errand = Plan(now, avatar);
+    // Coins, the journey's end and a kind not yet paid come before the arrow; the arrow before the rest.
+    const bool ownWay = errand.For == Errand::Why::Coin || errand.For == Errand::Why::Finish ||
+                        errand.For == Errand::Why::Try;
+    std::optional<engine::Vector3> guided;
+    if (!ownWay && now >= arrowIgnoredUntil_) {
+        guided = GuideAim(avatar, overGoal);
+        // The arrow may point at what cannot be had yet (a machine behind a plot there is no energy for):
+        // after a long while without anything moving the stand-in goes its own way for a time.
+        if (guided && now - metersMovedAt_ > kArrowPatience) {
+            arrowIgnoredUntil_ = now + kOwnWaySeconds;
+            guided.reset();
+            overGoal = false;
+        }
+    }
+    if (guided) {
         aim = *guided;
-        wanderAim_.reset();
+        errand_.reset();
     } else {
-        aim = WanderAim(now, avatar);
+        errand_ = errand;
+        overGoal = errand.Stay;
+        aim = errand.To;
     }
 
     if (overGoal) {
@@ -368,6 +523,8 @@ void Autoplay::Steer(double now, const game::Player& player, const engine::Camer
         }
     }
 
+    // Round the walls: over the open plots towards the aim.
+    aim = Unstuck(now, avatar, world_.Waypoint(avatar, aim));
     const engine::Vector2 from = Screen(camera, avatar);
     const engine::Vector2 to = Screen(camera, aim);
     engine::Vector2 direction{to.x - from.x, to.y - from.y};

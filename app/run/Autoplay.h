@@ -4,9 +4,11 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "app/run/AutoplayScreen.h"
+#include "app/run/AutoplayWorld.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -17,7 +19,6 @@ class Camera;
 }
 
 namespace game {
-class GridBehaviour;
 class Navigation3DBehaviour;
 class Player;
 }  // namespace game
@@ -31,8 +32,11 @@ class TouchSink;
 // releases of the engine's pointer: it taps through whatever covers the game (overlays, popups, panels),
 // starts the activity the start panel offers, taps along with a running activity and leaves it when it
 // stops paying, buys upgrades on a card, and otherwise drags the avatar the way the guide arrow points
-// (towards the spot under it once the arrow stands over its goal), sweeping around a goal where standing
-// still earns nothing. Without an arrow it heads for a plot it can pay for, else for a random open plot.
+// (towards the spot under it once the arrow stands over its goal, and round the walls of closed plots),
+// sweeping around a goal where standing still earns nothing. It picks up bonus coins it sees, tries each
+// kind of activity it has not yet been paid by, and without an arrow plays the game's loop itself: buys
+// the cheapest plot on offer when the energy held pays for it (or for half of it), else burns its
+// calories at the gym, else eats; and once the journey's end is open it walks there.
 // It reads the scene but changes nothing in it, and draws from its own generator, so the game's random
 // source goes as it would under a script of the same touches: the same seed gives the same touches.
 class Autoplay {
@@ -63,10 +67,33 @@ class Autoplay {
     bool Banned(const engine::Button* button, double now) const;
     const AutoplayScreen::Target* Pick(AutoplayScreen::Layer layer, double now) const;
     void HandleActivity(double now);
+    // What the stand-in sets out to do of its own accord.
+    struct Errand {
+        enum class Why { Coin, Finish, Try, Buy, Burn, Eat, Wander };
+        Why For = Why::Wander;
+        engine::Vector3 To = {};
+        // An activity or the journey's end: stand there, and sweep round it while nothing moves.
+        bool Stay = false;
+        game::MiniGames Kind = game::MiniGames::None;
+        engine::Ref<game::GridBehaviour> Plot = {};
+        engine::Ref<engine::SceneObject> Spot = {};
+        double Since = 0.0;
+        double Until = 0.0;
+    };
+
     void Steer(double now, const game::Player& player, const engine::Camera& camera);
     // Where the guide arrow leads, when it shows; sets whether it stands over its goal.
     std::optional<engine::Vector3> GuideAim(engine::Vector3 avatar, bool& overGoal);
-    engine::Vector3 WanderAim(double now, engine::Vector3 avatar);
+    // The errand for now: the one under way while it still makes sense, else a new one.
+    Errand Plan(double now, engine::Vector3 avatar);
+    bool StillWorthIt(const Errand& errand, double now) const;
+    const AutoplayWorld::Spot* NearestSpot(engine::Vector3 avatar, bool burns, bool untriedOnly,
+                                           double now) const;
+    Errand WanderErrand(double now, engine::Vector3 avatar);
+    // The aim, turned aside for a moment when the avatar has stood still against something.
+    engine::Vector3 Unstuck(double now, engine::Vector3 avatar, engine::Vector3 aim);
+    game::MiniGames CurrentKind() const;
+    bool Paid(game::MiniGames kind) const { return (paid_ & static_cast<int>(kind)) != 0; }
     void Drag(engine::Vector2 offset);
     void LiftFinger();
     void WatchMeters(double now);
@@ -80,7 +107,7 @@ class Autoplay {
 
     engine::Ref<game::Player> player_;
     engine::Ref<game::Navigation3DBehaviour> arrow_;
-    std::vector<engine::Ref<game::GridBehaviour>> plots_;
+    AutoplayWorld world_;
 
     // The finger.
     bool dragging_ = false;
@@ -95,7 +122,12 @@ class Autoplay {
     // What the meters showed, and when they last moved.
     float calories_ = 0.0f;
     float energy_ = 0.0f;
+    double coins_ = 0.0;
     double metersMovedAt_ = 0.0;
+    // The kinds of activity whose meters have moved while they ran, and the spots that gave nothing the
+    // last time, with when they are worth another visit.
+    int paid_ = 0;
+    std::vector<std::pair<engine::Ref<engine::SceneObject>, double>> restUntil_;
 
     // The goal the arrow stands over, and the sweep around it.
     std::optional<engine::Vector3> goal_;
@@ -103,8 +135,15 @@ class Autoplay {
     int sweepStep_ = 0;
     double sweepStepSince_ = 0.0;
 
-    std::optional<engine::Vector3> wanderAim_;
-    double wanderUntil_ = 0.0;
+    std::optional<Errand> errand_;
+    // The arrow is left aside for a while when following it has earned nothing for long.
+    double arrowIgnoredUntil_ = -1.0;
+
+    // Where the avatar stood when it last moved, to notice it pressing against something.
+    engine::Vector3 lastPosition_;
+    double lastMovedAt_ = 0.0;
+    double sidestepUntil_ = -1.0;
+    engine::Vector3 sidestep_;
 };
 
 }  // namespace app

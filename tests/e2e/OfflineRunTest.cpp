@@ -1,11 +1,33 @@
+#include <filesystem>
 #include <string>
 
+#include "engine/prefs/Prefs.h"
 #include "tests/app/AppProcess.h"
 #include "tests/e2e/LongRunTest.h"
 
 namespace {
 
 using OfflineRunTest = e2e::LongRunTest;
+
+// Every kind of activity, as the summary names them.
+constexpr const char* kKinds[] = {"WalkingPad", "Boxing",     "GymCenter",   "Barbell",
+                                  "CandyTree",  "WallClimb",  "RopeJump",    "Farm",
+                                  "Animal",     "RandomCoin", "GatoradeFarm"};
+
+// The device has met the server once, which switched the journey's end on; offline the game goes by the
+// copy of the settings it kept, as a phone without a connection does.
+void KeepServerSettings(const std::filesystem::path& dataDir) {
+    std::filesystem::create_directories(dataDir);
+    engine::PrefsStore store((dataDir / "prefs.sqlite").string());
+    store.SetString("settings", R"({"finishMapEnabled":"True"})");
+    store.Save();
+}
+
+// The summary's line that starts with the label, up to its end.
+std::string Line(const std::string& log, const std::string& label) {
+    const auto at = log.find(label);
+    return at == std::string::npos ? std::string() : log.substr(at, log.find('\n', at) - at);
+}
 
 std::string Autoplay(const std::string& seed) {
     return std::string("--autoplay ") + e2e::kThirtyMinutes + " --seed " + seed;
@@ -17,6 +39,7 @@ std::string Autoplay(const std::string& seed) {
 TEST_F(OfflineRunTest, ThirtyMinutesOfAutoplayGiveOneStatePerSeedAndReplay) {
     const auto touches = [this](const std::string& name) { return root / (name + ".touches"); };
     int first = -1, second = -1, other = -1, replay = -1;
+    for (const char* name : {"first", "second", "other", "replay"}) KeepServerSettings(root / name);
     Together(
         {[&] { first = Run("first", Autoplay("11") + " --record " + apptest::Quoted(touches("first"))); },
          [&] { second = Run("second", Autoplay("11")); }});
@@ -26,6 +49,19 @@ TEST_F(OfflineRunTest, ThirtyMinutesOfAutoplayGiveOneStatePerSeedAndReplay) {
     // The stand-in made progress by itself: it paid for plots and played activities.
     EXPECT_GE(Figure("first", "player level "), 2) << Log("first");
     EXPECT_GE(Figure("first", "activities played "), 1) << Log("first");
+    // The whole road: every kind of activity played, the second region unlocked, the journey's end
+    // reached (its reset closes the plots again, hence the most open at once).
+    const std::string played = Line(Log("first"), "activities played ");
+    for (const char* kind : kKinds) EXPECT_NE(played.find(kind), std::string::npos) << kind << ": " << played;
+    // What pays for each: all but the bonus coin, whose coins come only after an advert (none offline),
+    // and the pen, which the stand-in does not yet feed and harvest.
+    const std::string paid = Line(Log("first"), "paid by ");
+    for (const char* kind : kKinds)
+        if (std::string(kind) != "RandomCoin" && std::string(kind) != "Animal")
+            EXPECT_NE(paid.find(kind), std::string::npos) << kind << ": " << paid;
+    EXPECT_GE(Figure("first", "journeys ended "), 1) << Log("first");
+    EXPECT_GE(Figure("first", "most regions unlocked "), 2) << Log("first");
+    EXPECT_GE(Figure("first", "most plots open "), 25) << Log("first");
     EXPECT_EQ(SavedState("second"), SavedState("first"));
 
     Together(
