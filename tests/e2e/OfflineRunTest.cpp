@@ -56,9 +56,11 @@ TEST_F(OfflineRunTest, ThirtyMinutesOfAutoplayGiveOneStatePerSeedAndReplay) {
     // What pays for each: all but the bonus coin, whose coins come only after an advert (none offline),
     // and the pen, which the stand-in does not yet feed and harvest.
     const std::string paid = Line(Log("first"), "paid by ");
-    for (const char* kind : kKinds)
-        if (std::string(kind) != "RandomCoin" && std::string(kind) != "Animal")
+    for (const char* kind : kKinds) {
+        if (std::string(kind) != "RandomCoin" && std::string(kind) != "Animal") {
             EXPECT_NE(paid.find(kind), std::string::npos) << kind << ": " << paid;
+        }
+    }
     EXPECT_GE(Figure("first", "journeys ended "), 1) << Log("first");
     EXPECT_GE(Figure("first", "most regions unlocked "), 2) << Log("first");
     EXPECT_GE(Figure("first", "most plots open "), 25) << Log("first");
