@@ -31,6 +31,9 @@ constexpr float kFullDrag = 60.0f;
 constexpr float kCreepDrag = 5.0f;
 // Horizontal distances in world units.
 constexpr float kArrived = 0.6f;
+// Food thrown from here lands in the trough ahead (the burst flies some five units in a narrow cone).
+constexpr float kTroughReach = 2.5f;
+constexpr float kTroughThrow = 4.2f;
 constexpr float kCreepWithin = 1.5f;
 constexpr float kSweepRadius = 2.5f;
 constexpr int kSweepSteps = 8;
@@ -117,6 +120,20 @@ void Autoplay::Think(double now) {
     thinksSinceFind_ = (thinksSinceFind_ + 1) % kThinksPerFind;
 
     screen_.Survey();
+    // A button that went away did what it was for: when it comes back (the start panel of the next
+    // activity) its taps count afresh.
+    std::erase_if(taps_, [&](const TapMemory& memory) {
+        return std::none_of(
+            screen_.Targets().begin(), screen_.Targets().end(),
+            [&](const AutoplayScreen::Target& target) { return target.Button == memory.Button; });
+    });
+    // A button that went away did what it was for: when it comes back (the start panel of the next
+    // activity) its taps count afresh.
+    std::erase_if(taps_, [&](const TapMemory& memory) {
+        return std::none_of(
+            screen_.Targets().begin(), screen_.Targets().end(),
+            [&](const AutoplayScreen::Target& target) { return target.Button == memory.Button; });
+    });
     // Whatever covers the game comes first.
     for (Layer layer : {Layer::Overlay, Layer::Popup, Layer::Panel})
         if (const AutoplayScreen::Target* target = Pick(layer, now)) {
@@ -178,6 +195,14 @@ void Autoplay::Think(double now) {
         }
     }
 
+    // At work in a pen: to the next trough to fill or animal to harvest.
+    if (CurrentKind() == game::MiniGames::Animal) {
+        const engine::Vector3 avatar = player->GetTransform().Position();
+        if (auto work = world_.PenWork(avatar)) {
+            WorkThePen(now, player->GetTransform(), *work, *camera);
+            return;
+        }
+    }
     Steer(now, *player, *camera);
 }
 
@@ -194,8 +219,10 @@ void Autoplay::WatchMeters(double now) {
     const double coins = static_cast<double>(*data.CoinAmount());
     const bool moved = std::fabs(calories - calories_) > 0.01f || std::fabs(energy - energy_) > 0.01f;
     if (moved) metersMovedAt_ = now;
-    // What moves the meters or the coins while an activity runs is that activity's pay.
-    if (moved || coins != coins_) paid_ |= static_cast<int>(CurrentKind());
+    // What raises a meter or the coins while an activity runs is that activity's pay (a plot's price
+    // draining the energy is not).
+    if (calories > calories_ + 0.01f || energy > energy_ + 0.01f || coins > coins_)
+        paid_ |= static_cast<int>(CurrentKind());
     calories_ = calories;
     energy_ = energy;
     coins_ = coins;
@@ -246,9 +273,6 @@ bool Autoplay::TapButton(const AutoplayScreen::Target& target, double now) {
                                [&](const TapMemory& m) { return m.Button.Get() == button; });
     if (memory == taps_.end() || now - memory->Since > kRepeatWindow) {
         if (memory == taps_.end()) {
-            taps_.erase(
-                std::remove_if(taps_.begin(), taps_.end(), [](const TapMemory& m) { return !m.Button; }),
-                taps_.end());
             taps_.push_back({target.Button, 0, now, -1.0});
             memory = taps_.end() - 1;
         }
@@ -523,6 +547,46 @@ void Autoplay::Steer(double now, const game::Player& player, const engine::Camer
         }
     }
 
+    DragTowards(now, camera, avatar, aim);
+}
+
+void Autoplay::WorkThePen(double now, const engine::Transform& avatarAt, const AutoplayWorld::PenTask& work,
+                          const engine::Camera& camera) {
+    const engine::Vector3 avatar = avatarAt.Position();
+    const engine::Vector3 facing = avatarAt.Forward();
+    if (!work.Trough) {
+        // The stick has to touch the animal.
+        if (Flat(work.At, avatar) < kArrived) {
+            LiftFinger();
+            return;
+        }
+        DragTowards(now, camera, avatar, work.At);
+        return;
+    }
+    // Food is thrown ahead: in front of the trough, facing it. Lined up, creep towards it (which turns
+    // the avatar to it) and stand; otherwise first go to the place in front of it.
+    const engine::Vector3 offset{avatar.x - work.At.x, 0.0f, avatar.z - work.At.z};
+    const float ahead = offset.x * work.Front.x + offset.z * work.Front.z;
+    const float aside = std::fabs(offset.x * work.Front.z - offset.z * work.Front.x);
+    if (aside < 1.0f && ahead > 0.5f && ahead < kTroughThrow) {
+        // Facing it, stand and throw; else turn to it with a short drag (the animals may be in the way).
+        const float distance = std::hypot(offset.x, offset.z);
+        if (facing.x * -offset.x / distance + facing.z * -offset.z / distance > 0.95f) {
+            LiftFinger();
+            return;
+        }
+        const engine::Vector2 from = Screen(camera, avatar);
+        const engine::Vector2 to = Screen(camera, work.At);
+        const float length = std::hypot(to.x - from.x, to.y - from.y);
+        if (length < 1e-3f || !std::isfinite(length)) return;
+        Drag({(to.x - from.x) / length * kCreepDrag, (to.y - from.y) / length * kCreepDrag});
+        return;
+    }
+    DragTowards(now, camera, avatar, work.At + work.Front * kTroughReach);
+}
+
+void Autoplay::DragTowards(double now, const engine::Camera& camera, engine::Vector3 avatar,
+                           engine::Vector3 aim) {
     // Round the walls: over the open plots towards the aim.
     aim = Unstuck(now, avatar, world_.Waypoint(avatar, aim));
     const engine::Vector2 from = Screen(camera, avatar);

@@ -16,7 +16,8 @@
 
 namespace engine {
 class Camera;
-}
+class Transform;
+}  // namespace engine
 
 namespace game {
 class Navigation3DBehaviour;
@@ -82,6 +83,10 @@ class Autoplay {
     };
 
     void Steer(double now, const game::Player& player, const engine::Camera& camera);
+    void WorkThePen(double now, const engine::Transform& avatar, const AutoplayWorld::PenTask& work,
+                    const engine::Camera& camera);
+    // Drags the way the aim lies on the screen, over the open plots and round what stands in the way.
+    void DragTowards(double now, const engine::Camera& camera, engine::Vector3 avatar, engine::Vector3 aim);
     // Where the guide arrow leads, when it shows; sets whether it stands over its goal.
     std::optional<engine::Vector3> GuideAim(engine::Vector3 avatar, bool& overGoal);
     // The errand for now: the one under way while it still makes sense, else a new one.

@@ -19,6 +19,8 @@
 #include "game/core/config/GameConfig.h"
 #include "game/core/finish/FinishPlaceBehaviour.h"
 #include "game/core/plots/GridBehaviour.h"
+#include "game/world/animals/AnimalBehaviour.h"
+#include "game/world/animals/FeedingTrough.h"
 #include "game/world/feedback/RandomCoinBehaviour.h"
 
 namespace app {
@@ -102,6 +104,37 @@ game::GridBehaviour* AutoplayWorld::CheapestOnOffer() const {
         if (!cheapest || plot->RequiredMoney < cheapest->RequiredMoney) cheapest = plot;
     }
     return cheapest;
+}
+
+std::optional<AutoplayWorld::PenTask> AutoplayWorld::PenWork(engine::Vector3 from) const {
+    const game::AnimalFarmBehaviour* pen = nullptr;
+    for (const Spot& spot : spots_) {
+        if (spot.Kind != MiniGames::Animal || !Usable(spot)) continue;
+        // A pen's area is about as wide as its troughs and eight units deep.
+        const auto* candidate = spot.Object->GetComponent<game::AnimalFarmBehaviour>();
+        const float reach =
+            2.0f + 1.5f * static_cast<float>(candidate ? candidate->FeedingTroughs().size() : 0);
+        if (candidate && Flat(spot.Object->GetTransform().Position(), from) < std::max(reach, 5.0f)) {
+            pen = candidate;
+            break;
+        }
+    }
+    if (!pen) return std::nullopt;
+    std::optional<PenTask> nearest;
+    const bool feeding = pen->SuggestedWorkingType == game::AnimalFarmWorkingType::Feeding;
+    const engine::Vector3 forward = pen->GetTransform().Forward();
+    const engine::Vector3 front = engine::Vector3{-forward.x, 0.0f, -forward.z}.Normalized();
+    auto consider = [&](engine::Vector3 at) {
+        if (!nearest || Flat(at, from) < Flat(nearest->At, from)) nearest = PenTask{at, feeding, front};
+    };
+    if (feeding) {
+        for (const engine::Ref<game::FeedingTrough>& trough : pen->FeedingTroughs())
+            if (trough && !trough->ISFilled()) consider(trough->GetTransform().Position());
+    } else if (pen->SuggestedWorkingType == game::AnimalFarmWorkingType::Harvest) {
+        for (const game::AnimalBehaviour* animal : pen->Animals())
+            if (animal->IsHunger()) consider(animal->GetTransform().Position());
+    }
+    return nearest;
 }
 
 std::optional<engine::Vector3> AutoplayWorld::Finish() const {

@@ -41,6 +41,16 @@ class AutoplayWorld {
     std::optional<engine::Vector3> Coin(engine::Vector3 from) const;
     // The cheapest plot on offer (its sign shown, bought with energy), if any.
     game::GridBehaviour* CheapestOnOffer() const;
+    // What the pen the avatar stands in asks for next: the nearest trough still to fill while it asks for
+    // feeding, the nearest animal grown round enough for the stick while it asks for a harvest; none when
+    // the avatar is in no pen or the pen waits for its animals to eat.
+    struct PenTask {
+        engine::Vector3 At;
+        bool Trough = false;
+        // For a trough, the way from it to the side the food is thrown from (the pen's middle).
+        engine::Vector3 Front;
+    };
+    std::optional<PenTask> PenWork(engine::Vector3 from) const;
     // The journey's end, once the plot before it is open.
     std::optional<engine::Vector3> Finish() const;
 

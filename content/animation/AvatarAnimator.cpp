@@ -118,13 +118,16 @@ std::shared_ptr<const engine::AnimatorController> Build() {
     b.Transition("Climb", "JumpDown").WhenNot("Climb").Duration(kBlend);
     b.Transition("JumpDown", "Idle").ExitTime(1.0f);
 
+    // Throwing food or seed goes on while the bucket or the seed bag is out (each throw is a clip event);
+    // putting the tool away resets the animator.
+    b.State("Feeding", 1.0f).Loop().Event(0.5f, "OnFeedingAnimTrigger");
+    b.AnyState("Feeding").When("Feeding").Duration(kBlend);
     // One-shot moves from any pose.
-    b.State("Feeding", 1.0f).Event(0.5f, "OnFeedingAnimTrigger");
     b.State("Harvesting", 1.0f).Event(0.4f, "OnHarvestTrailTrigger");
     b.State("Poking", 0.8f);
     b.State("ShakingShaker", 1.5f);
     b.State("RageMode", 2.0f).Event(1.0f, "OnRageModeAnimationEnded");
-    for (const char* move : {"Feeding", "Harvesting", "Poking", "ShakingShaker", "RageMode"}) {
+    for (const char* move : {"Harvesting", "Poking", "ShakingShaker", "RageMode"}) {
         b.AnyState(move).When(move).Duration(kBlend);
         b.Transition(move, "Idle").ExitTime(1.0f).Duration(kBlend);
     }

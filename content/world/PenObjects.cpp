@@ -45,7 +45,6 @@ constexpr const char* kRewardedFoodBurst = "RewardedFoodBurst";
 // The workers' pivot stands at the avatar's height.
 constexpr float kWorkerHeight = 1.46f;
 constexpr float kTroughSpacing = 3.0f;
-constexpr int kTroughLayer = 0;
 // The pen's own area sits on a layer the food particles pass.
 constexpr int kAreaLayer = 2;
 
@@ -111,9 +110,9 @@ void RegisterBurst(const char* name, int count) {
         particles.Bursts = {{0.0f, count}};
         particles.ConeAngle = 40.0f;
         particles.CollisionEnabled = true;
-        // Only the troughs' layer: the particles fly through the avatar, the animals, the ground and the
-        // pen's area.
-        particles.CollidesWith = 1 << kTroughLayer;
+        // Only the troughs' layer: the particles fly through the avatar, the animals, the ground, the pen's
+        // area and the plots' triggers that reach over their edges.
+        particles.CollidesWith = 1 << WorldLayers::Trough;
         particles.StopAction = engine::ParticleSystemStopAction::Destroy;
     });
 }
@@ -186,6 +185,7 @@ game::AnimalFarmBehaviour& BuildAnimalPen(engine::Transform& parent, Vector3 loc
         const float x = first + kTroughSpacing * static_cast<float>(i);
         engine::SceneObject& object =
             Child("Trough_" + std::to_string(i), root.GetTransform(), {x, 0.0f, 3.0f});
+        object.SetLayer(WorldLayers::Trough);
         auto& box = object.AddComponent<engine::BoxCollider>();
         box.Size = {2.0f, 3.0f, 1.0f};
         box.Center = {0.0f, 1.5f, 0.0f};

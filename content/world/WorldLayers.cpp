@@ -9,6 +9,7 @@ void WorldLayers::Name() {
     engine::Layers::SetLayerName(Grid, "Grid");
     engine::Layers::SetLayerName(Animal, "Animal");
     engine::Layers::SetLayerName(MapRegion, "MapRegion");
+    engine::Layers::SetLayerName(Trough, "Trough");
 }
 
 }  // namespace content

@@ -53,11 +53,10 @@ TEST_F(OfflineRunTest, ThirtyMinutesOfAutoplayGiveOneStatePerSeedAndReplay) {
     // reached (its reset closes the plots again, hence the most open at once).
     const std::string played = Line(Log("first"), "activities played ");
     for (const char* kind : kKinds) EXPECT_NE(played.find(kind), std::string::npos) << kind << ": " << played;
-    // What pays for each: all but the bonus coin, whose coins come only after an advert (none offline),
-    // and the pen, which the stand-in does not yet feed and harvest.
+    // Each kind pays but the bonus coin, whose coins come only after an advert (none offline).
     const std::string paid = Line(Log("first"), "paid by ");
     for (const char* kind : kKinds) {
-        if (std::string(kind) != "RandomCoin" && std::string(kind) != "Animal") {
+        if (std::string(kind) != "RandomCoin") {
             EXPECT_NE(paid.find(kind), std::string::npos) << kind << ": " << paid;
         }
     }
