@@ -113,8 +113,12 @@ void Autoplay::Play(TouchSink& touches) {
 
 void Autoplay::Think(double now) {
     if (thinksSinceFind_ == 0 || !player_) {
-        player_ = engine::SceneObject::FindObjectOfType<game::Player>();
-        arrow_ = engine::SceneObject::FindObjectOfType<game::Navigation3DBehaviour>(/*includeInactive=*/true);
+        // The avatar and the guide arrow stay for the scene's life.
+        if (!player_ || !arrow_) {
+            player_ = engine::SceneObject::FindObjectOfType<game::Player>();
+            arrow_ =
+                engine::SceneObject::FindObjectOfType<game::Navigation3DBehaviour>(/*includeInactive=*/true);
+        }
         world_.Find();
     }
     thinksSinceFind_ = (thinksSinceFind_ + 1) % kThinksPerFind;

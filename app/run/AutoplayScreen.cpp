@@ -40,22 +40,21 @@ bool NameCloses(const std::string& name) {
            lower.find("no thanks") != std::string::npos;
 }
 
-struct Placement {
-    AutoplayScreen::Layer Where = AutoplayScreen::Layer::Hud;
-    bool Rewarded = false;
-    bool StartsActivity = false;
-    bool Exits = false;
-    bool WorldSpace = false;
-    engine::SceneObject* Owner = nullptr;
-};
+bool Shown(const engine::Ref<engine::SceneObject>& object) {
+    const engine::SceneObject* o = object.Get();
+    return o && o->ActiveInHierarchy();
+}
+
+}  // namespace
 
 // The innermost screen element above the button decides where it belongs.
-Placement Place(engine::Button& button) {
-    using Layer = AutoplayScreen::Layer;
-    Placement p;
+AutoplayScreen::Found AutoplayScreen::Place(engine::Button& button) {
+    Found p;
+    p.Button = engine::Ref<engine::Button>(&button);
     bool placed = false;
+    bool exits = false;
     for (engine::SceneObject* o = &button.Object(); o && !placed; o = o->Parent()) {
-        p.Owner = o;
+        p.Owner = engine::Ref<engine::SceneObject>(o);
         if (o->GetComponent<ZantraAds::RewardedButtonBehaviour>()) p.Rewarded = true;
         if (auto* start = o->GetComponent<game::MiniGameStartUIElement>()) {
             p.Where = Layer::StartPanel;
@@ -63,7 +62,7 @@ Placement Place(engine::Button& button) {
             placed = true;
         } else if (auto* bar = o->GetComponent<game::MiniGameBar>()) {
             p.Where = Layer::ActivityBar;
-            p.Exits = bar->Exit() == &button;
+            exits = bar->Exit() == &button;
             placed = true;
         } else if (o->GetComponent<game::CapacityContainer>() || o->GetComponent<game::UpgradeContainer>() ||
                    o->GetComponent<game::ScooterContainerElement>() ||
@@ -76,7 +75,7 @@ Placement Place(engine::Button& button) {
             placed = true;
         } else if (auto* popup = o->GetComponent<ZantraNavigation::PopupView>()) {
             p.Where = Layer::Popup;
-            p.Exits = popup->CloseButton() == &button;
+            exits = popup->CloseButton() == &button;
             placed = true;
         } else if (o->GetComponent<game::InGamePanel>()) {
             p.Where = Layer::Hud;
@@ -91,46 +90,44 @@ Placement Place(engine::Button& button) {
             placed = true;
         }
     }
+    p.Closes = exits || NameCloses(button.Object().Name());
     return p;
 }
-
-bool Shown(const engine::Ref<engine::SceneObject>& object) {
-    const engine::SceneObject* o = object.Get();
-    return o && o->ActiveInHierarchy();
-}
-
-}  // namespace
 
 void AutoplayScreen::Survey() {
     if (surveysSinceFind_ == 0) {
         buttons_.clear();
-        for (engine::Button* button : engine::SceneObject::FindObjectsOfType<engine::Button>())
-            buttons_.emplace_back(button);
-        startPanels_.clear();
-        for (game::MiniGameStartUIElement* start :
-             engine::SceneObject::FindObjectsOfType<game::MiniGameStartUIElement>(/*includeInactive=*/true))
-            startPanels_.emplace_back(start);
+        for (engine::Button* button : engine::SceneObject::FindObjectsOfType<engine::Button>()) {
+            Found found = Place(*button);
+            // A sign in the world would need the camera's projection and offers adverts only.
+            if (!found.WorldSpace) buttons_.push_back(std::move(found));
+        }
+        // The start panels belong to the in-game panel and stay: searched for again only when one went.
+        if (startPanels_.empty() ||
+            std::any_of(startPanels_.begin(), startPanels_.end(), [](const auto& start) { return !start; })) {
+            startPanels_.clear();
+            for (game::MiniGameStartUIElement* start :
+                 engine::SceneObject::FindObjectsOfType<game::MiniGameStartUIElement>(
+                     /*includeInactive=*/true))
+                startPanels_.emplace_back(start);
+        }
     }
     surveysSinceFind_ = (surveysSinceFind_ + 1) % kSurveysPerFind;
 
     targets_.clear();
     startPanelShown_ = false;
     activityBarShown_ = false;
-    for (const engine::Ref<engine::Button>& ref : buttons_) {
-        engine::Button* button = ref.Get();
+    for (const Found& p : buttons_) {
+        engine::Button* button = p.Button.Get();
         if (!button || !button->IsActiveAndEnabled() || !button->IsInteractable()) continue;
         auto* rect = dynamic_cast<engine::RectTransform*>(&button->GetTransform());
         if (!rect) continue;
-        const Placement p = Place(*button);
-        // A sign in the world would need the camera's projection and offers adverts only.
-        if (p.WorldSpace) continue;
         engine::Vector3 corners[4];
         rect->GetWorldCorners(corners);
         const engine::Vector2 centre{(corners[0].x + corners[2].x) * 0.5f,
                                      (corners[0].y + corners[2].y) * 0.5f};
         if (TouchFeeder::ClickTarget(centre) != &button->Object()) continue;
-        targets_.push_back({ref, engine::Ref<engine::SceneObject>(p.Owner), centre, p.Where, p.Rewarded,
-                            p.Exits || NameCloses(button->Object().Name()), p.StartsActivity});
+        targets_.push_back({p.Button, p.Owner, centre, p.Where, p.Rewarded, p.Closes, p.StartsActivity});
     }
     // Topmost first, then from the top of the screen down and left to right, so that the choice among
     // equals never depends on the order the scene keeps its objects in.

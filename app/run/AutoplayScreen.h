@@ -59,7 +59,20 @@ class AutoplayScreen {
 
   private:
     std::vector<Target> targets_;
-    std::vector<engine::Ref<engine::Button>> buttons_;
+    // A button found in the scene and where it belongs, worked out once when it is found (buttons do not
+    // move between screen elements).
+    struct Found {
+        engine::Ref<engine::Button> Button;
+        engine::Ref<engine::SceneObject> Owner;
+        Layer Where = Layer::Hud;
+        bool Rewarded = false;
+        bool StartsActivity = false;
+        bool Closes = false;
+        bool WorldSpace = false;
+    };
+    static Found Place(engine::Button& button);
+
+    std::vector<Found> buttons_;
     std::vector<engine::Ref<game::MiniGameStartUIElement>> startPanels_;
     int surveysSinceFind_ = 0;
     bool startPanelShown_ = false;

@@ -29,6 +29,9 @@ namespace {
 
 using game::MiniGames;
 
+// Searches for coins between two searches for everything.
+constexpr int kFindsPerFullFind = 15;
+
 float Flat(engine::Vector3 a, engine::Vector3 b) {
     return std::hypot(a.x - b.x, a.z - b.z);
 }
@@ -50,7 +53,25 @@ void AddTagged(std::vector<AutoplayWorld::Spot>& spots, std::string_view tag, Mi
 
 }  // namespace
 
+bool AutoplayWorld::SceneChanged() const {
+    const auto gone = [](const auto& ref) { return !ref; };
+    if (plots_.empty() || std::any_of(plots_.begin(), plots_.end(), gone) ||
+        std::any_of(spots_.begin(), spots_.end(), [](const Spot& spot) { return !spot.Object; }))
+        return true;
+    const auto open =
+        std::count_if(plots_.begin(), plots_.end(), [](const auto& ref) { return ref->IsOpen(); });
+    return open != openWhenFound_;
+}
+
 void AutoplayWorld::Find() {
+    coins_.clear();
+    for (game::RandomCoinBehaviour* coin :
+         engine::SceneObject::FindObjectsOfType<game::RandomCoinBehaviour>())
+        coins_.emplace_back(&coin->Object());
+    // The plots and what stands on them stay where they are: they are searched for again only when
+    // something of them went away or another plot opened, and now and then besides.
+    if (++findsSinceFull_ < kFindsPerFullFind && !SceneChanged()) return;
+    findsSinceFull_ = 0;
     plots_.clear();
     for (game::GridBehaviour* plot : engine::SceneObject::FindObjectsOfType<game::GridBehaviour>(true))
         plots_.emplace_back(plot);
@@ -65,11 +86,9 @@ void AutoplayWorld::Find() {
     AddSpots<game::FarmBehaviour>(spots_, MiniGames::Farm, false);
     AddSpots<game::EnergyFarmBehaviour>(spots_, MiniGames::GatoradeFarm, false);
     AddSpots<game::AnimalFarmBehaviour>(spots_, MiniGames::Animal, false);
-    coins_.clear();
-    for (game::RandomCoinBehaviour* coin :
-         engine::SceneObject::FindObjectsOfType<game::RandomCoinBehaviour>())
-        coins_.emplace_back(&coin->Object());
     finish_ = engine::SceneObject::FindObjectOfType<game::FinishPlaceBehaviour>(true);
+    openWhenFound_ =
+        std::count_if(plots_.begin(), plots_.end(), [](const auto& ref) { return ref && ref->IsOpen(); });
 }
 
 bool AutoplayWorld::Usable(const Spot& spot) {

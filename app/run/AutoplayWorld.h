@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -30,7 +31,7 @@ class AutoplayWorld {
         engine::Ref<game::GridBehaviour> Plot;
     };
 
-    // Searches the scene again for plots, spots and coins.
+    // Looks for the bonus coins again, and for the plots and spots when they may have changed.
     void Find();
 
     const std::vector<engine::Ref<game::GridBehaviour>>& Plots() const { return plots_; }
@@ -63,11 +64,15 @@ class AutoplayWorld {
 
   private:
     const game::GridBehaviour* Plot(int id) const;
+    // Whether a plot or spot went away or the number of open plots moved since the last full search.
+    bool SceneChanged() const;
 
     std::vector<engine::Ref<game::GridBehaviour>> plots_;
     std::vector<Spot> spots_;
     std::vector<engine::Ref<engine::SceneObject>> coins_;
     engine::Ref<game::FinishPlaceBehaviour> finish_;
+    int findsSinceFull_ = 0;
+    std::ptrdiff_t openWhenFound_ = 0;
 };
 
 }  // namespace app
