@@ -29,6 +29,9 @@ using ZantraAds::ZanAdController;
 constexpr float kScooterDistanceFactor = 3.0f;
 // Drags shorter than this (in pixels) neither turn nor move the avatar.
 constexpr float kMinimumDrag = 1.0f;
+// The probe at the obstacle ray's end: a point, all but.
+constexpr float kProbeRadius = 0.01f;
+constexpr float kProbeHeight = 0.5f;
 
 engine::Event<>& InitializedEvent() {
     static engine::ProcessLocal<engine::Event<>> event;
@@ -220,12 +223,27 @@ float MovementBehaviour::FitnessFactor() const {
 
 bool MovementBehaviour::IsObstacleAhead() const {
     const engine::Transform& t = GetTransform();
+    const engine::Vector3 forward = t.Forward();
+    const auto blocks = [&](const engine::Collider* other) {
+        return other && !other->IsTrigger && &other->Object() != &Object() &&
+               !engine::Physics::GetIgnoreLayerCollision(other->Object().Layer(), _playerLayer);
+    };
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(t.Position(), t.Forward(), hit, CollisionRayDistance)) return false;
-    const engine::Collider* other = hit.HitCollider;
-    if (!other || other->IsTrigger) return false;
-    if (&other->Object() == &Object()) return false;
-    return !engine::Physics::GetIgnoreLayerCollision(other->Object().Layer(), _playerLayer);
+    if (engine::Physics::Raycast(t.Position(), forward, hit, CollisionRayDistance)) {
+        const engine::Collider* other = hit.HitCollider;
+        if (!other || (!other->IsTrigger && !blocks(other))) return false;
+        if (!other->IsTrigger) return true;
+    }
+    // The ray sees no collider it starts in or grazes, nor one behind a trigger it meets first (a plot's
+    // buy area reaches over the walls at its edge), and the avatar is moved without a physical body: so
+    // the end of the ray must not lie inside a wall either, or a shallow slide along a wall ends in it
+    // and then through it.
+    // Knee-high, clear of the ground the avatar stands on.
+    const engine::Vector3 ahead =
+        t.Position() + forward * CollisionRayDistance + engine::Vector3{0.0f, kProbeHeight, 0.0f};
+    for (const engine::Collider* other : engine::Physics::OverlapSphere(ahead, kProbeRadius))
+        if (blocks(other) && !other->GetTransform().IsChildOf(t)) return true;
+    return false;
 }
 
 void MovementBehaviour::SetRunning(bool running) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -170,6 +171,43 @@ TEST_F(MovementTest, AWallAheadStopsTheAvatarWhileWalkingDistanceStillCounts) {
     Steps(20);
     EXPECT_EQ(AvatarPosition(), stopped);
     EXPECT_NEAR(Walked() - before, 20 * 0.02f, 1e-4f);
+}
+
+TEST_F(MovementTest, SlidingAlongAWallOrPastItsEndNeverTakesTheAvatarThroughIt) {
+    // The avatar has no physical body, so only the obstacle test keeps it out of walls: a drag that runs
+    // almost along the east wall of 4750 (x = 505, 4751 closed), towards it and past its corner, or with a
+    // trigger reaching over it, must leave the avatar on the plot. Turned a little at a time, the old ray
+    // alone let it creep into the wall's thickness, from where it saw nothing and walked on.
+    struct Row {
+        const char* name;
+        Vector2 drag;
+        bool triggerOverTheWall;
+    } rows[] = {{"almost along the wall", {1.0f, 10.0f}, false},
+                {"towards the corner", {3.0f, 10.0f}, false},
+                {"with a trigger over the wall", {2.0f, 10.0f}, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PlaceAvatarOn(4750, {4.6f, 0.0f, -4.0f});
+        Avatar().GetTransform().SetRotation(engine::Quaternion::Identity());
+        engine::SceneObject* trigger = nullptr;
+        if (row.triggerOverTheWall) {
+            trigger = &engine::SceneObject::Create("Reach");
+            trigger->GetTransform().SetPosition({505.0f, 1.5f, AvatarPosition().z});
+            auto& box = trigger->AddComponent<engine::BoxCollider>();
+            box.IsTrigger = true;
+            box.Size = {2.0f, 3.0f, 20.0f};
+        }
+        StartDrag(row.drag);
+        float furthest = 0.0f;
+        for (int i = 0; i < 200; ++i) {
+            Steps(1);
+            furthest = std::max(furthest, AvatarPosition().x);
+        }
+        EXPECT_LT(furthest, 504.9f);
+        Release();
+        if (trigger) engine::SceneObject::Destroy(*trigger);
+        Steps(1);
+    }
 }
 
 TEST_F(MovementTest, TriggersAndLayersThatDoNotMeetThePlayerDoNotBlock) {
