@@ -175,19 +175,21 @@ TEST_F(MovementTest, AWallAheadStopsTheAvatarWhileWalkingDistanceStillCounts) {
 
 TEST_F(MovementTest, SlidingAlongAWallOrPastItsEndNeverTakesTheAvatarThroughIt) {
     // The avatar has no physical body, so only the obstacle test keeps it out of walls: a drag that runs
-    // almost along the east wall of 4750 (x = 505, 4751 closed), towards it and past its corner, or with a
-    // trigger reaching over it, must leave the avatar on the plot. Turned a little at a time, the old ray
-    // alone let it creep into the wall's thickness, from where it saw nothing and walked on.
+    // almost along the east wall of 4750 (x = 505, its face at 504.9; 4751 closed), towards it and past
+    // its corner, or with a trigger reaching over it, must leave the avatar on the plot. A ray that starts
+    // on the wall's face does not see the wall: the ray alone let the avatar into it and through.
     struct Row {
         const char* name;
+        float fromWall;
         Vector2 drag;
         bool triggerOverTheWall;
-    } rows[] = {{"almost along the wall", {1.0f, 10.0f}, false},
-                {"towards the corner", {3.0f, 10.0f}, false},
-                {"with a trigger over the wall", {2.0f, 10.0f}, true}};
+    } rows[] = {{"almost along the wall", 0.3f, {1.0f, 10.0f}, false},
+                {"almost along the wall, starting against it", 0.001f, {1.0f, 10.0f}, false},
+                {"towards the corner, starting against the wall", 0.001f, {3.0f, 10.0f}, false},
+                {"with a trigger over the wall", 0.3f, {2.0f, 10.0f}, true}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        PlaceAvatarOn(4750, {4.6f, 0.0f, -4.0f});
+        PlaceAvatarOn(4750, {4.9f - row.fromWall, 0.0f, -4.0f});
         Avatar().GetTransform().SetRotation(engine::Quaternion::Identity());
         engine::SceneObject* trigger = nullptr;
         if (row.triggerOverTheWall) {
