@@ -31,6 +31,7 @@ constexpr float kFullDrag = 60.0f;
 constexpr float kCreepDrag = 5.0f;
 // Horizontal distances in world units.
 constexpr float kArrived = 0.6f;
+constexpr float kAtSpot = 1.6f;
 // Food thrown from here lands in the trough ahead (the burst flies some five units in a narrow cone).
 constexpr float kTroughReach = 2.5f;
 constexpr float kTroughThrow = 4.2f;
@@ -63,6 +64,10 @@ constexpr double kGiveUp = 30.0;
 // How much farther than a tree a bed or a pen may be and still come first.
 constexpr float kFarmDetour = 20.0f;
 constexpr float kPenDetour = 40.0f;
+// Food is worth the walk while the calorie meter is below this share of its capacity, and worth staying
+// for below the second.
+constexpr float kRoomToEat = 0.9f;
+constexpr float kRoomToKeepEating = 0.95f;
 // Fewer calories than this are not worth the walk to the gym.
 constexpr float kCaloriesToBurn = 20.0f;
 // Moving less than this while the finger drags, for this long, is standing against something.
@@ -208,6 +213,10 @@ void Autoplay::Think(double now) {
         }
     }
     Steer(now, *player, *camera);
+}
+
+bool Autoplay::HasRoomForFood(float share) const {
+    return calories_ < static_cast<float>(game::PlayerData::Instance().CalorieCapacity()) * share;
 }
 
 game::MiniGames Autoplay::CurrentKind() const {
@@ -365,6 +374,7 @@ const AutoplayWorld::Spot* Autoplay::NearestSpot(engine::Vector3 avatar, bool bu
     float nearestCost = 0.0f;
     for (const AutoplayWorld::Spot& spot : world_.Spots()) {
         if (spot.Burns != burns || !AutoplayWorld::Usable(spot)) continue;
+        if (!burns && !HasRoomForFood(kRoomToEat)) continue;
         if (untriedOnly && Paid(spot.Kind)) continue;
         const auto resting = std::find_if(restUntil_.begin(), restUntil_.end(),
                                           [&](const auto& entry) { return entry.first == spot.Object; });
@@ -389,13 +399,14 @@ bool Autoplay::StillWorthIt(const Errand& errand, double now) const {
     const game::PlayerData& data = game::PlayerData::Instance();
     switch (errand.For) {
         case Errand::Why::Try:
-            return !Paid(errand.Kind);
+            // Food with the calorie meter full pays nothing (a farm next door may have filled it).
+            return !Paid(errand.Kind) && (errand.Burns || HasRoomForFood(kRoomToKeepEating));
         case Errand::Why::Buy:
             return errand.Plot && !errand.Plot->IsOpen() && energy_ >= 1.0f;
         case Errand::Why::Burn:
             return calories_ >= 1.0f && energy_ < static_cast<float>(data.EnergyCapacity());
         case Errand::Why::Eat:
-            return calories_ < static_cast<float>(data.CalorieCapacity()) * 0.95f;
+            return HasRoomForFood(kRoomToKeepEating);
         case Errand::Why::Wander:
             return true;
         case Errand::Why::Coin:
@@ -424,7 +435,6 @@ Autoplay::Errand Autoplay::Plan(double now, engine::Vector3 avatar) {
         restUntil_.emplace_back(errand_->Spot, now + kRetrySeconds);
     }
     const game::PlayerData& data = game::PlayerData::Instance();
-    const float calorieCapacity = static_cast<float>(data.CalorieCapacity());
     const float energyCapacity = static_cast<float>(data.EnergyCapacity());
     auto at = [](const AutoplayWorld::Spot& spot) { return spot.Object->GetTransform().Position(); };
 
@@ -432,12 +442,13 @@ Autoplay::Errand Autoplay::Plan(double now, engine::Vector3 avatar) {
     // room for it.
     const AutoplayWorld::Spot* untried = nullptr;
     if (calories_ >= kCaloriesToBurn) untried = NearestSpot(avatar, true, true, now);
-    if (!untried && calories_ < calorieCapacity * 0.9f) untried = NearestSpot(avatar, false, true, now);
+    if (!untried) untried = NearestSpot(avatar, false, true, now);
     if (untried)
         return {.For = Errand::Why::Try,
                 .To = at(*untried),
                 .Stay = true,
                 .Kind = untried->Kind,
+                .Burns = untried->Burns,
                 .Spot = untried->Object,
                 .Since = now,
                 .Until = now + kTrySeconds};
@@ -522,10 +533,15 @@ void Autoplay::Steer(double now, const game::Player& player, const engine::Camer
             atGoalSince_ = -1.0;
             sweepStep_ = 0;
         }
-        const bool atGoal = Flat(aim, avatar) < kArrived;
+        // A spot of its own is reached as near as what stands on it lets one come (a station's counter,
+        // a field's beds): pressing on until the finger steps aside leads off the spot, into the buy area
+        // of a plot next to it. The drink station works while one stands at it; walking round it would
+        // leave its area and come back, and the beds next to it fill the calorie meter before the drinks.
+        const bool station = !guided && errand.Kind == game::MiniGames::GatoradeFarm;
+        const bool atGoal = Flat(aim, avatar) < (guided ? kArrived : kAtSpot);
         if (atGoal && atGoalSince_ < 0.0) atGoalSince_ = now;
-        const bool sweeping =
-            atGoalSince_ >= 0.0 && now - atGoalSince_ > kStandStill && now - metersMovedAt_ > kStandStill;
+        const bool sweeping = !station && atGoalSince_ >= 0.0 && now - atGoalSince_ > kStandStill &&
+                              now - metersMovedAt_ > kStandStill;
         if (sweeping) {
             // Round the goal, one point of the circle after the other, as a finger circles a field.
             const engine::Vector3 point =

@@ -76,6 +76,8 @@ class Autoplay {
         // An activity or the journey's end: stand there, and sweep round it while nothing moves.
         bool Stay = false;
         game::MiniGames Kind = game::MiniGames::None;
+        // The kind burns calories (the gym) rather than filling them.
+        bool Burns = false;
         engine::Ref<game::GridBehaviour> Plot = {};
         engine::Ref<engine::SceneObject> Spot = {};
         double Since = 0.0;
@@ -98,6 +100,8 @@ class Autoplay {
     // The aim, turned aside for a moment when the avatar has stood still against something.
     engine::Vector3 Unstuck(double now, engine::Vector3 avatar, engine::Vector3 aim);
     game::MiniGames CurrentKind() const;
+    // Whether the calorie meter, which every kind of food fills, stands below the share of its capacity.
+    bool HasRoomForFood(float share) const;
     bool Paid(game::MiniGames kind) const { return (paid_ & static_cast<int>(kind)) != 0; }
     void Drag(engine::Vector2 offset);
     void LiftFinger();

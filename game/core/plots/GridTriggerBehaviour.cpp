@@ -57,6 +57,11 @@ void GridTriggerBehaviour::OnTriggerExit(engine::Collider& other) {
     if (!IsPlayer(other)) return;
     GridBehaviour* grid = _grid.Get();
     if (!grid) return;
+    // As with entering: before the plots are set up an exit means nothing. Settling the drain on leaving
+    // would otherwise buy a plot whose price is at most 1 (the start plot, which the avatar leaves when a
+    // restart moves it before the saved open plots are marked) and list it twice.
+    auto* controller = engine::SceneObject::FindObjectOfType<GridController>(true);
+    if (!controller || !controller->IsInitialized()) return;
     if (!_isRewardedGrid && !grid->IsOpen()) grid->StopDecreasingMoney();
     if (!grid->Triggers) return;
     grid->Triggers->SetActive(false);

@@ -252,6 +252,12 @@ TEST_F(LateActivateTest, TriggerBeforeTheFirstSetUpDoesNothing) {
     Trigger(4750).OnTriggerEnter(PlayerCollider());
     EXPECT_FALSE(gameController->IsPlayerInGridTrigger());
     EXPECT_FALSE(Grid(4750).IsDecreasingActivated());
+    // Nor does leaving: a plot with at most 1 left to pay is not bought by it.
+    Grid(4750).RequiredMoney = 1.0f;
+    Trigger(4750).OnTriggerExit(PlayerCollider());
+    EXPECT_FALSE(Grid(4750).IsOpen());
+    EXPECT_FLOAT_EQ(500.0f, calories->Energy());
+    EXPECT_EQ("4749", game::PlayerData::Instance().OpenedGrids());
 }
 
 TEST_F(LateActivateTest, ChildrenShowOnlyPointThreeSecondsAfterThePlotOpens) {
