@@ -15,10 +15,6 @@ namespace {
 using nlohmann::json;
 using OnlineRunTest = e2e::LongRunTest;
 
-// The road checks of a whole journey (every kind of activity paid, the second region, the journey's end).
-// The stand-in on main does not make the whole road yet; switched on with the one that does.
-constexpr bool kWholeRoad = false;
-
 // What the server hands out in every handshake: the journey's end is a server setting, off by default.
 constexpr const char* kRemoteSettings = R"({"finishMapEnabled": "True"})";
 
@@ -67,12 +63,11 @@ TEST_F(OnlineRunTest, ThirtyMinutesOnlineThenAFreshDeviceAndTheSameOneContinue) 
     // The game took the server's settings and keeps them for a start without a connection.
     EXPECT_EQ(json::parse(state["preferences"].value("settings", std::string("null"))),
               json::parse(kRemoteSettings));
-    // The whole road; online the advert SDK starts (the handshake places the device in a country) and the
-    // adverts shown are watched to their end, so the bonus coin pays too.
-    if (kWholeRoad) {
-        EXPECT_GE(Figure("played", "adverts shown "), 1) << Log("played");
-        ExpectTheWholeRoad("played");
-    }
+    // The whole road: every kind of activity paid, the second region, the journey's end. Online the advert
+    // SDK starts (the handshake places the device in a country) and the adverts shown are watched to their
+    // end, so the bonus coin pays too.
+    EXPECT_GE(Figure("played", "adverts shown "), 1) << Log("played");
+    ExpectTheWholeRoad("played");
 
     // The server restarts on what it kept.
     server.reset();
