@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/prefs/Prefs.h"
 #include "tests/app/AppProcess.h"
@@ -9,11 +10,6 @@ namespace {
 
 using OfflineRunTest = e2e::LongRunTest;
 
-// Every kind of activity, as the summary names them.
-constexpr const char* kKinds[] = {"WalkingPad", "Boxing",     "GymCenter",   "Barbell",
-                                  "CandyTree",  "WallClimb",  "RopeJump",    "Farm",
-                                  "Animal",     "RandomCoin", "GatoradeFarm"};
-
 // The device has met the server once, which switched the journey's end on; offline the game goes by the
 // copy of the settings it kept, as a phone without a connection does.
 void KeepServerSettings(const std::filesystem::path& dataDir) {
@@ -21,12 +17,6 @@ void KeepServerSettings(const std::filesystem::path& dataDir) {
     engine::PrefsStore store((dataDir / "prefs.sqlite").string());
     store.SetString("settings", R"({"finishMapEnabled":"True"})");
     store.Save();
-}
-
-// The summary's line that starts with the label, up to its end.
-std::string Line(const std::string& log, const std::string& label) {
-    const auto at = log.find(label);
-    return at == std::string::npos ? std::string() : log.substr(at, log.find('\n', at) - at);
 }
 
 std::string Autoplay(const std::string& seed) {
@@ -49,19 +39,11 @@ TEST_F(OfflineRunTest, ThirtyMinutesOfAutoplayGiveOneStatePerSeedAndReplay) {
     // The stand-in made progress by itself: it paid for plots and played activities.
     EXPECT_GE(Figure("first", "player level "), 2) << Log("first");
     EXPECT_GE(Figure("first", "activities played "), 1) << Log("first");
-    // The whole road: every kind of activity played, the second region unlocked, the journey's end
-    // reached (its reset closes the plots again, hence the most open at once).
-    const std::string played = Line(Log("first"), "activities played ");
-    for (const char* kind : kKinds) EXPECT_NE(played.find(kind), std::string::npos) << kind << ": " << played;
-    // Each kind pays but the bonus coin, whose coins come only after an advert (none offline).
-    const std::string paid = Line(Log("first"), "paid by ");
-    for (const char* kind : kKinds) {
-        if (std::string(kind) != "RandomCoin") {
-            EXPECT_NE(paid.find(kind), std::string::npos) << kind << ": " << paid;
-        }
-    }
-    EXPECT_GE(Figure("first", "journeys ended "), 1) << Log("first");
-    EXPECT_GE(Figure("first", "most regions unlocked "), 2) << Log("first");
+    // The whole road: every kind of activity played and paid but the bonus coin, whose coins come only
+    // after an advert (none offline), the second region unlocked, the journey's end reached (its reset
+    // closes the plots again, hence the most open at once).
+    EXPECT_EQ(KindsMissing("first", "activities played "), std::vector<std::string>()) << Log("first");
+    ExpectTheWholeRoad("first", {"RandomCoin"});
     EXPECT_GE(Figure("first", "most plots open "), 25) << Log("first");
     EXPECT_EQ(SavedState("second"), SavedState("first"));
 
