@@ -49,11 +49,9 @@ constexpr double kBreakFrom = 400.0;
 constexpr double kBreakUntil = 490.0;
 
 constexpr engine::Vector2 kTap{540.0f, 960.0f};
-// The pacing counts game time and the avatar stands idle on its plot, so physics at 25 steps a second plays
-// the same timeline as the game's 50 at half the cost, which is most of this test's. One fixed step a frame:
-// a coarser frame delays each advert's close and each press by up to a frame, and those delays add up along
-// the timeline.
-constexpr float kFixed = 0.04f;
+constexpr float kFixed = 0.02f;
+// Two fixed steps a frame: a coarser frame delays each advert's close and each press by up to a frame, and
+// those delays add up along the timeline.
 constexpr double kFrameLength = 0.04;
 constexpr std::chrono::seconds kTransferWait{15};
 
