@@ -66,7 +66,9 @@ void SceneObject::SetLayer(int layer) {
         Log::Error("A game object can only be in one layer. The layer needs to be in the range [0...31]");
         return;
     }
+    if (layer_ == layer) return;
     layer_ = layer;
+    transform_->StateChanged();
 }
 
 void SceneObject::SetActive(bool active) {

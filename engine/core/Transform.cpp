@@ -15,7 +15,29 @@ Vector3 SafeInverse(Vector3 s) {
 std::uint64_t nextVersion = 0;
 std::uint64_t parentingVersion = 0;
 
+std::vector<Transform*>& Changed() {
+    static std::vector<Transform*> changed;  // follows the transforms' lifetime, not process resets
+    return changed;
+}
+
 }  // namespace
+
+Transform::~Transform() {
+    if (changeListed_) std::erase(Changed(), this);
+}
+
+void Transform::ListChange() {
+    changeListed_ = true;
+    Changed().push_back(this);
+}
+
+void Transform::TakeChanged(std::vector<Transform*>& into) {
+    for (Transform* t : Changed()) {
+        t->changeListed_ = false;
+        into.push_back(t);
+    }
+    Changed().clear();
+}
 
 Transform* Transform::Parent() const {
     SceneObject* p = Object().Parent();
@@ -29,6 +51,7 @@ std::uint64_t Transform::ParentingVersion() {
 void Transform::MarkStale() {
     stale_ = true;
     version_ = ++nextVersion;
+    if (watch_ == kWatchAll && !changeListed_) ListChange();
     for (const auto& child : Object().Children()) child->GetTransform().Moved();
 }
 

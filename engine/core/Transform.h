@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/math/Quaternion.h"
@@ -98,7 +99,25 @@ class Transform : public Component {
     // Changes whenever any object anywhere changes parent.
     static std::uint64_t ParentingVersion();
 
+    // For a service that keeps what it read of this object: from now on each change of the object's
+    // activity in the hierarchy, its layer or a destroy requested for it or one of its components, and
+    // with `placement` each change of its world placement too, puts the transform in the list that
+    // TakeChanged hands out (once until taken), so that the service looks again at these objects only.
+    void WatchChanges(bool placement) { watch_ = placement ? kWatchAll : kWatchState; }
+    // Appends the watched transforms changed since the last call, in the order they first changed.
+    static void TakeChanged(std::vector<Transform*>& into);
+
+    ~Transform() override;
+
   private:
+    friend class SceneObject;
+    friend class EngineCore;
+    static constexpr std::uint8_t kWatchState = 1, kWatchAll = 2;
+    void StateChanged() {
+        if (watch_ != 0 && !changeListed_) ListChange();
+    }
+    void ListChange();
+
     // The world placement is kept once worked out; a change here marks this object and everything below it
     // as needing it worked out again. An object whose placement is stale has only stale ones below it, so
     // the marking stops at one already marked.
@@ -118,6 +137,8 @@ class Transform : public Component {
     mutable Quaternion worldRotation_;
     mutable Vector3 worldScale_ = Vector3::One();
     mutable bool stale_ = true;
+    std::uint8_t watch_ = 0;
+    bool changeListed_ = false;
     std::uint64_t version_ = 0;
 };
 

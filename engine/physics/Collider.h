@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/ColliderSetting.h"
 
 namespace engine {
 
@@ -18,7 +19,8 @@ struct PhysicsEntry;
 // A collider of an object. A plain Collider has no shape and never touches anything (it only carries the
 // object, tag and layer that callbacks hand to behaviours); the box, sphere and capsule colliders below
 // take part in the physics step. Shape fields, the trigger flag and the enabled flag may change at any
-// time: the change takes effect at the next physics step.
+// time: the change takes effect at the next physics step (the fields are ColliderSettings, which read and
+// are written as plain values).
 //
 // A collider belongs to the nearest rigid body on its object or above it: the solid colliders of a body,
 // on its object and on the objects below it, make one compound shape that moves as one.
@@ -27,9 +29,9 @@ class Collider : public Component {
     Collider();
     ~Collider() override;
 
-    bool IsTrigger = false;
+    ColliderSetting<bool> IsTrigger = false;
     // Local offset of the shape from the object's origin.
-    Vector3 Center;
+    ColliderSetting<Vector3> Center;
 
     bool CompareTag(std::string_view tag) const { return Object().CompareTag(tag); }
 
@@ -59,6 +61,8 @@ class Collider : public Component {
     bool enabled_ = true;
     bool droppedSinceStep_ = false;  // switched off since the last step: its pairs start over
     bool inWorld_ = false;           // part of the world at the last sync
+    bool listed_ = false;            // in the sync's list of colliders to look at again
+    bool owned_ = false;             // in the sync's list of colliders that belong to a body
     std::uint64_t serial_ = 0;       // made order: callbacks of one step go out in this order
     // The body the last sync found for it, good while the sync's table of bodies and every object's
     // parent stay as they were then (bodiesSeen_ is the sync's count of that state).
@@ -81,23 +85,23 @@ class Collider : public Component {
 
 class BoxCollider : public Collider {
   public:
-    Vector3 Size{1.0f, 1.0f, 1.0f};
+    ColliderSetting<Vector3> Size{Vector3{1.0f, 1.0f, 1.0f}};
     Shape Describe() const override { return {ShapeKind::Box, Size}; }
 };
 
 class SphereCollider : public Collider {
   public:
-    float Radius = 0.5f;
+    ColliderSetting<float> Radius = 0.5f;
     Shape Describe() const override { return {ShapeKind::Sphere, {Radius, 0.0f, 0.0f}}; }
 };
 
 class CapsuleCollider : public Collider {
   public:
-    float Radius = 0.5f;
+    ColliderSetting<float> Radius = 0.5f;
     // End to end, caps included.
-    float Height = 2.0f;
+    ColliderSetting<float> Height = 2.0f;
     // The long axis: 0 = x, 1 = y, 2 = z.
-    int Direction = 1;
+    ColliderSetting<int> Direction = 1;
     Shape Describe() const override {
         return {ShapeKind::Capsule, {Radius, Height, static_cast<float>(Direction)}};
     }

@@ -27,6 +27,14 @@
 
 namespace engine {
 
+namespace detail {
+std::uint64_t& ColliderSettingChanges() {
+    static std::uint64_t changes =
+        0;  // never restarts, so no sync mistakes another state's count for its own
+    return changes;
+}
+}  // namespace detail
+
 namespace {
 
 btVector3 ToBt(Vector3 v) {
@@ -131,8 +139,16 @@ struct State {
     std::array<std::uint32_t, 32> ignore{};
     Vector3 gravity{0.0f, -9.81f, 0.0f};
     std::uint64_t stamp = 0;
+    // The wanted colliders that belong to a body, in the order they were made; kept between syncs, as a
+    // sync looks only at the colliders that may have changed.
+    std::vector<Collider*> owned;
+    // Set when every collider needs a look at the next sync: at first, and after the world was emptied.
+    bool lookAtAll = true;
+    std::uint64_t settingsSeen = 0;  // ColliderSettingChanges() at the last sync
     // Scratch of the sync, kept so that a step does not allocate.
-    std::vector<std::pair<Rigidbody*, Collider*>> owned;
+    std::vector<std::pair<Rigidbody*, Collider*>> groups;
+    std::vector<Transform*> changed;
+    std::vector<Collider*> looking;
     std::vector<Part> parts;
     std::unordered_map<const SceneObject*, Rigidbody*> bodyOf;  // this sync's usable bodies by object
     std::vector<std::pair<const SceneObject*, Rigidbody*>> bodyList, lastBodyList;
@@ -159,6 +175,14 @@ struct State {
 std::vector<Collider*>& Colliders() {
     static std::vector<Collider*> all;  // follows component lifetime, not process resets
     return all;
+}
+// The colliders to look at again at the next sync: new ones, ones switched on or off, and those on an object
+// whose activity, layer, pending destroy or (for standing ones) placement changed since (their transforms
+// tell, see Transform::WatchChanges). Any other collider is as the last sync left it, unless a collider
+// setting changed somewhere or the table of bodies or an object's parent did, when the sync looks at all.
+std::vector<Collider*>& ListedColliders() {
+    static std::vector<Collider*> listed;  // follows component lifetime, like Colliders()
+    return listed;
 }
 std::vector<Rigidbody*>& Bodies() {
     static std::vector<Rigidbody*> all;  // likewise
@@ -212,19 +236,20 @@ std::uint64_t& BodiesStates() {
 }
 
 // The sync's table of usable bodies (the first of each object, as GetComponent would find it); a new state
-// when it, or any object's parent, changed since the last sync.
-void RefreshBodies(State& s) {
+// when it, or any object's parent, changed since the last sync (then true).
+bool RefreshBodies(State& s) {
     s.bodyList.clear();
     for (Rigidbody* b : Bodies())
         if (Usable(*b)) s.bodyList.emplace_back(&b->Object(), b);
     if (s.bodiesState != 0 && s.bodyList == s.lastBodyList &&
         s.parentingSeen == Transform::ParentingVersion())
-        return;
+        return false;
     std::swap(s.bodyList, s.lastBodyList);
     s.parentingSeen = Transform::ParentingVersion();
     s.bodiesState = ++BodiesStates();
     s.bodyOf.clear();
     for (const auto& [o, b] : s.lastBodyList) s.bodyOf.emplace(o, b);
+    return true;
 }
 
 Rigidbody* RememberedBodyOf(const State& s, Collider& c) {
@@ -441,14 +466,60 @@ void RemoveEntries(State& s, Map& map, Pick pick) {
     }
 }
 
+// Joins or leaves the list of colliders that belong to a body, which stays in made order.
+void JoinOwned(State& s, Collider* c) {
+    if (PhysicsWorld::Owned(*c)) return;
+    PhysicsWorld::SetOwned(*c, true);
+    const auto at =
+        std::lower_bound(s.owned.begin(), s.owned.end(), c, [](const Collider* a, const Collider* b) {
+            return PhysicsWorld::Serial(*a) < PhysicsWorld::Serial(*b);
+        });
+    s.owned.insert(at, c);
+}
+void LeaveOwned(State& s, Collider* c) {
+    if (!PhysicsWorld::Owned(*c)) return;
+    PhysicsWorld::SetOwned(*c, false);
+    std::erase(s.owned, c);
+}
+
+// The colliders this sync looks at (into s.looking, in made order), with their listed marks cleared.
+void TakeLooks(State& s, bool bodiesChanged) {
+    // Objects whose activity, layer, destroy flag or placement changed list their colliders.
+    s.changed.clear();
+    Transform::TakeChanged(s.changed);
+    for (Transform* t : s.changed)
+        for (const auto& component : t->Object().Components())
+            if (auto* c = dynamic_cast<Collider*>(component.get())) PhysicsWorld::List(*c);
+    const std::uint64_t settings = detail::ColliderSettingChanges();
+    const bool all = s.lookAtAll || bodiesChanged || settings != s.settingsSeen;
+    s.lookAtAll = false;
+    s.settingsSeen = settings;
+    s.looking.clear();
+    for (Collider* c : ListedColliders()) PhysicsWorld::SetListed(*c, false);
+    if (all) {
+        ListedColliders().clear();
+        s.looking.assign(Colliders().begin(), Colliders().end());
+        // Every collider is looked at: the list of those that belong to a body is made again (from marks
+        // of this state only: colliders may have outlived an earlier one).
+        for (Collider* c : Colliders()) PhysicsWorld::SetOwned(*c, false);
+        s.owned.clear();
+        return;
+    }
+    std::swap(s.looking, ListedColliders());
+    std::sort(s.looking.begin(), s.looking.end(), [](const Collider* a, const Collider* b) {
+        return PhysicsWorld::Serial(*a) < PhysicsWorld::Serial(*b);
+    });
+}
+
 void SyncImpl(State& s, bool stepping) {
     static Filter filter;
     s.world.getPairCache()->setOverlapFilterCallback(&filter);
     gCompoundChildShapePairCallback = &PartsMeet;
     gCompoundCompoundChildShapePairCallback = &PartsMeet;
     ++s.stamp;
-    RefreshBodies(s);
+    const bool bodiesChanged = RefreshBodies(s);
     s.riding.clear();
+    TakeLooks(s, bodiesChanged);
 
     // A collider with an object of its own: made again only when something it was made from changed.
     auto single = [&](Collider* c, const Collider::Shape& shape, Rigidbody* owner) -> Entry& {
@@ -489,9 +560,10 @@ void SyncImpl(State& s, bool stepping) {
         PhysicsWorld::SetSingle(*c, nullptr);
     };
 
-    s.owned.clear();
-    for (Collider* c : Colliders()) {
+    for (Collider* c : s.looking) {
+        // A switch off is told to the step; a query leaves it listed until then.
         if (stepping && PhysicsWorld::TakeDropped(*c)) DropPairs(s, c);
+        if (!stepping && PhysicsWorld::Dropped(*c)) PhysicsWorld::List(*c);
         const Collider::Shape shape = c->Describe();
         if (!Wanted(*c, shape)) {
             if (PhysicsWorld::InWorld(*c)) {
@@ -499,28 +571,40 @@ void SyncImpl(State& s, bool stepping) {
                 PhysicsWorld::SetInWorld(*c, false);
             }
             dropSingle(c);
+            LeaveOwned(s, c);
+            c->GetTransform().WatchChanges(false);
             continue;
         }
-        if (Rigidbody* body = RememberedBodyOf(s, *c)) {
-            s.owned.emplace_back(body, c);
+        if (RememberedBodyOf(s, *c)) {
+            // Looked at again whenever its body's part may change: the body's parts are made every sync.
+            JoinOwned(s, c);
+            c->GetTransform().WatchChanges(false);
         } else {
-            // Standing scenery: nothing above it moves with a body, so it is placed at once.
+            // Standing scenery: nothing above it moves with a body, so it is placed at once, and again
+            // whenever its placement changes.
+            LeaveOwned(s, c);
+            c->GetTransform().WatchChanges(true);
             pose(c, single(c, shape, nullptr));
             PhysicsWorld::SetInWorld(*c, true);
         }
     }
     // Each body's colliders together, in the order they were made.
-    std::stable_sort(s.owned.begin(), s.owned.end(),
+    s.groups.clear();
+    for (Collider* c : s.owned) {
+        bool found = false;
+        s.groups.emplace_back(PhysicsWorld::BodySeen(*c, s.bodiesState, found), c);
+    }
+    std::stable_sort(s.groups.begin(), s.groups.end(),
                      [](const auto& a, const auto& b) { return std::less<Rigidbody*>{}(a.first, b.first); });
-    for (std::size_t i = 0; i < s.owned.size();) {
-        Rigidbody* body = s.owned[i].first;
+    for (std::size_t i = 0; i < s.groups.size();) {
+        Rigidbody* body = s.groups[i].first;
         std::size_t end = i;
         bool anySolid = false;
-        while (end < s.owned.size() && s.owned[end].first == body)
-            anySolid |= !s.owned[end++].second->IsTrigger;
+        while (end < s.groups.size() && s.groups[end].first == body)
+            anySolid |= !s.groups[end++].second->IsTrigger;
         s.parts.clear();
         for (std::size_t k = i; k < end; ++k) {
-            Collider* c = s.owned[k].second;
+            Collider* c = s.groups[k].second;
             if (!anySolid || !c->IsTrigger) {
                 s.parts.push_back(MakePart(*c, body->Object()));
                 dropSingle(c);
@@ -529,7 +613,7 @@ void SyncImpl(State& s, bool stepping) {
         Place(s, s.bodies, body, s.parts, body, nullptr);
         if (anySolid)
             for (std::size_t k = i; k < end; ++k)
-                if (Collider* c = s.owned[k].second; c->IsTrigger) {
+                if (Collider* c = s.groups[k].second; c->IsTrigger) {
                     s.riding.emplace_back(c, &single(c, c->Describe(), body));
                     PhysicsWorld::SetInWorld(*c, true);
                 }
@@ -627,21 +711,34 @@ void PhysicsWorld::Register(Collider& c) {
     EnsureHook();
     c.serial_ = ++next;
     Colliders().push_back(&c);
+    List(c);
+}
+
+void PhysicsWorld::List(Collider& c) {
+    if (c.listed_) return;
+    c.listed_ = true;
+    ListedColliders().push_back(&c);
 }
 
 void PhysicsWorld::Forget(Collider& c) {
     std::erase(Colliders(), &c);
+    if (c.listed_) std::erase(ListedColliders(), &c);
     auto& sp = StatePtr();
     if (!sp) return;
     State& s = *sp;
+    LeaveOwned(s, &c);
     DropPairs(s, &c);
-    // Objects built with it go now (their shapes point at it); the next sync builds the rest again.
-    auto holds = [&c](const Entry& e) {
+    // Objects built with it go now (their shapes point at it); the next sync builds the rest again. Only
+    // its own object holds it alone.
+    if (auto it = s.singles.find(&c); it != s.singles.end()) {
+        RemoveObject(s, it->second);
+        s.singles.erase(it);
+        c.single_ = nullptr;
+    }
+    RemoveEntries(s, s.bodies, [&c](const Entry& e) {
         return std::any_of(e.Built.Parts.begin(), e.Built.Parts.end(),
                            [&c](const Part& p) { return p.C == &c; });
-    };
-    RemoveEntries(s, s.bodies, holds);
-    RemoveEntries(s, s.singles, holds);
+    });
 }
 
 void PhysicsWorld::Register(Rigidbody& b) {
@@ -747,6 +844,7 @@ void Collider::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!enabled) droppedSinceStep_ = true;
+    PhysicsWorld::List(*this);
 }
 
 Vector3 Collider::BoundsCenter() const {
@@ -979,6 +1077,7 @@ void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
     }
     s.bodies.clear();
     s.singles.clear();
+    s.lookAtAll = true;
 }
 
 bool Physics::GetIgnoreLayerCollision(int a, int b) {

@@ -19,6 +19,15 @@ class PhysicsWorld {
 
     // The order colliders were made in.
     static std::uint64_t Serial(const Collider& c);
+    // The colliders the next sync looks at again (see Physics.cpp): listing is idempotent.
+    static void List(Collider& c);
+    static bool Listed(const Collider& c) { return c.listed_; }
+    static void SetListed(Collider& c, bool listed) { c.listed_ = listed; }
+    // Whether the collider is in the sync's list of colliders that belong to a body.
+    static bool Owned(const Collider& c) { return c.owned_; }
+    static void SetOwned(Collider& c, bool owned) { c.owned_ = owned; }
+    // Switched off since the last step, and not yet told to the step.
+    static bool Dropped(const Collider& c) { return c.droppedSinceStep_; }
     // Whether the collider was part of the world at the last sync.
     static bool InWorld(const Collider& c) { return c.inWorld_; }
     static void SetInWorld(Collider& c, bool in) { c.inWorld_ = in; }

@@ -78,7 +78,11 @@ void EngineCore::DestroyAllWithoutCallbacks() {
 
 void EngineCore::RefreshActive(SceneObject& o) {
     bool parentActive = o.parent_ ? o.parent_->activeInHierarchy_ : (o.scene_ && o.scene_->loaded_);
-    o.activeInHierarchy_ = o.activeSelf_ && parentActive;
+    const bool active = o.activeSelf_ && parentActive;
+    if (active != o.activeInHierarchy_) {
+        o.activeInHierarchy_ = active;
+        o.transform_->StateChanged();
+    }
     for (auto& c : o.children_) RefreshActive(*c);
 }
 
@@ -188,6 +192,7 @@ void EngineCore::RequestDestroy(detail::DestroyQueue::Request request, float del
     if (SceneObject* o = request.object.Get()) {
         if (o->pendingDestroy_) return;
         o->pendingDestroy_ = true;
+        o->transform_->StateChanged();
         if (!o->children_.empty()) {
             Scratch<SceneObject*> stack;
             for (auto& c : o->children_) stack->push_back(c.get());
@@ -195,12 +200,14 @@ void EngineCore::RequestDestroy(detail::DestroyQueue::Request request, float del
                 SceneObject* x = stack->back();
                 stack->pop_back();
                 x->pendingDestroy_ = true;
+                x->transform_->StateChanged();
                 for (auto& c : x->children_) stack->push_back(c.get());
             }
         }
     } else if (Component* c = request.component.Get()) {
         if (c->pendingDestroy_) return;
         c->pendingDestroy_ = true;
+        c->Object().GetTransform().StateChanged();
     } else {
         return;
     }

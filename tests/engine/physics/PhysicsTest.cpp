@@ -157,12 +157,21 @@ TEST_F(PhysicsTest, ATriggerSwitchedOffAndOnGivesAFreshEnterAndNoExit) {
     Step();
     EXPECT_EQ(log, std::vector<std::string>{"enter:Probe"});
 
-    // Off and on between two steps counts too.
+    // Off and on between two steps counts too, also with queries in between, and only once.
     log.clear();
     trigger.SetEnabled(false);
     trigger.SetEnabled(true);
     Step();
     EXPECT_EQ(log, std::vector<std::string>{"enter:Probe"});
+    log.clear();
+    trigger.SetEnabled(false);
+    zone.SetLayer(4);  // the probe is not on it
+    EXPECT_FALSE(engine::Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10.0f, 1 << 4));
+    trigger.SetEnabled(true);
+    EXPECT_TRUE(engine::Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10.0f, 1 << 4));
+    Step();
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"enter:Probe", "stay:Probe"}));
 }
 
 TEST_F(PhysicsTest, TheLayerMatrixIgnoresAPair) {
@@ -403,6 +412,8 @@ TEST_F(PhysicsTest, QueriesSeeEveryKindOfChangeToAnUnmovedCollider) {
          -1},
         {"turned back", [&] { middle.GetTransform().SetLocalRotation(engine::Quaternion::Identity()); },
          11.0f},
+        {"the top object deactivated", [&] { top.SetActive(false); }, -1},
+        {"and activated again", [&] { top.SetActive(true); }, 11.0f},
         {"the size changed",
          [&] {
              box.Size = {1, 1, 3};
