@@ -136,13 +136,6 @@ void Autoplay::Think(double now) {
             screen_.Targets().begin(), screen_.Targets().end(),
             [&](const AutoplayScreen::Target& target) { return target.Button == memory.Button; });
     });
-    // A button that went away did what it was for: when it comes back (the start panel of the next
-    // activity) its taps count afresh.
-    std::erase_if(taps_, [&](const TapMemory& memory) {
-        return std::none_of(
-            screen_.Targets().begin(), screen_.Targets().end(),
-            [&](const AutoplayScreen::Target& target) { return target.Button == memory.Button; });
-    });
     // Whatever covers the game comes first.
     for (Layer layer : {Layer::Overlay, Layer::Popup, Layer::Panel})
         if (const AutoplayScreen::Target* target = Pick(layer, now)) {
@@ -216,7 +209,7 @@ void Autoplay::Think(double now) {
 }
 
 bool Autoplay::HasRoomForFood(float share) const {
-    return calories_ < static_cast<float>(game::PlayerData::Instance().CalorieCapacity()) * share;
+    return meters_.Calories < static_cast<float>(game::PlayerData::Instance().CalorieCapacity()) * share;
 }
 
 game::MiniGames Autoplay::CurrentKind() const {
@@ -226,19 +219,12 @@ game::MiniGames Autoplay::CurrentKind() const {
 }
 
 void Autoplay::WatchMeters(double now) {
-    const game::PlayerData& data = game::PlayerData::Instance();
-    const float calories = data.Calorie();
-    const float energy = data.Energy();
-    const double coins = static_cast<double>(*data.CoinAmount());
-    const bool moved = std::fabs(calories - calories_) > 0.01f || std::fabs(energy - energy_) > 0.01f;
-    if (moved) metersMovedAt_ = now;
+    const MeterReading meters = MeterReading::Now();
+    if (meters.MetersMovedSince(meters_)) metersMovedAt_ = now;
     // What raises a meter or the coins while an activity runs is that activity's pay (a plot's price
     // draining the energy is not).
-    if (calories > calories_ + 0.01f || energy > energy_ + 0.01f || coins > coins_)
-        paid_ |= static_cast<int>(CurrentKind());
-    calories_ = calories;
-    energy_ = energy;
-    coins_ = coins;
+    if (meters.RoseSince(meters_)) paid_ |= static_cast<int>(CurrentKind());
+    meters_ = meters;
 }
 
 void Autoplay::HandleActivity(double now) {
@@ -402,9 +388,9 @@ bool Autoplay::StillWorthIt(const Errand& errand, double now) const {
             // Food with the calorie meter full pays nothing (a farm next door may have filled it).
             return !Paid(errand.Kind) && (errand.Burns || HasRoomForFood(kRoomToKeepEating));
         case Errand::Why::Buy:
-            return errand.Plot && !errand.Plot->IsOpen() && energy_ >= 1.0f;
+            return errand.Plot && !errand.Plot->IsOpen() && meters_.Energy >= 1.0f;
         case Errand::Why::Burn:
-            return calories_ >= 1.0f && energy_ < static_cast<float>(data.EnergyCapacity());
+            return meters_.Calories >= 1.0f && meters_.Energy < static_cast<float>(data.EnergyCapacity());
         case Errand::Why::Eat:
             return HasRoomForFood(kRoomToKeepEating);
         case Errand::Why::Wander:
@@ -414,6 +400,18 @@ bool Autoplay::StillWorthIt(const Errand& errand, double now) const {
             return false;
     }
     return false;
+}
+
+Autoplay::Errand Autoplay::SpotErrand(Errand::Why why, const AutoplayWorld::Spot& spot, double now,
+                                      double seconds) {
+    return {.For = why,
+            .To = spot.Object->GetTransform().Position(),
+            .Stay = true,
+            .Kind = spot.Kind,
+            .Burns = spot.Burns,
+            .Spot = spot.Object,
+            .Since = now,
+            .Until = now + seconds};
 }
 
 Autoplay::Errand Autoplay::Plan(double now, engine::Vector3 avatar) {
@@ -436,47 +434,27 @@ Autoplay::Errand Autoplay::Plan(double now, engine::Vector3 avatar) {
     }
     const game::PlayerData& data = game::PlayerData::Instance();
     const float energyCapacity = static_cast<float>(data.EnergyCapacity());
-    auto at = [](const AutoplayWorld::Spot& spot) { return spot.Object->GetTransform().Position(); };
 
     // A kind of activity not yet paid: the gym while there are calories to burn, food while there is
     // room for it.
     const AutoplayWorld::Spot* untried = nullptr;
-    if (calories_ >= kCaloriesToBurn) untried = NearestSpot(avatar, true, true, now);
+    if (meters_.Calories >= kCaloriesToBurn) untried = NearestSpot(avatar, true, true, now);
     if (!untried) untried = NearestSpot(avatar, false, true, now);
-    if (untried)
-        return {.For = Errand::Why::Try,
-                .To = at(*untried),
-                .Stay = true,
-                .Kind = untried->Kind,
-                .Burns = untried->Burns,
-                .Spot = untried->Object,
-                .Since = now,
-                .Until = now + kTrySeconds};
+    if (untried) return SpotErrand(Errand::Why::Try, *untried, now, kTrySeconds);
 
     if (game::GridBehaviour* plot = world_.CheapestOnOffer();
-        plot && plot->Canvas && (energy_ >= plot->RequiredMoney || energy_ >= energyCapacity * 0.5f))
+        plot && plot->Canvas &&
+        (meters_.Energy >= plot->RequiredMoney || meters_.Energy >= energyCapacity * 0.5f))
         return {.For = Errand::Why::Buy,
                 .To = plot->Canvas->GetTransform().Position(),
                 .Plot = engine::Ref<game::GridBehaviour>(plot),
                 .Since = now,
                 .Until = now + kErrandSeconds};
-    if (calories_ >= kCaloriesToBurn)
+    if (meters_.Calories >= kCaloriesToBurn)
         if (const AutoplayWorld::Spot* gym = NearestSpot(avatar, true, false, now))
-            return {.For = Errand::Why::Burn,
-                    .To = at(*gym),
-                    .Stay = true,
-                    .Kind = gym->Kind,
-                    .Spot = gym->Object,
-                    .Since = now,
-                    .Until = now + kErrandSeconds};
+            return SpotErrand(Errand::Why::Burn, *gym, now, kErrandSeconds);
     if (const AutoplayWorld::Spot* food = NearestSpot(avatar, false, false, now))
-        return {.For = Errand::Why::Eat,
-                .To = at(*food),
-                .Stay = true,
-                .Kind = food->Kind,
-                .Spot = food->Object,
-                .Since = now,
-                .Until = now + kEatSeconds};
+        return SpotErrand(Errand::Why::Eat, *food, now, kEatSeconds);
     if (errand_ && errand_->For == Errand::Why::Wander && now < errand_->Until) return *errand_;
     return WanderErrand(now, avatar);
 }
@@ -595,11 +573,7 @@ void Autoplay::WorkThePen(double now, const engine::Transform& avatarAt, const A
             LiftFinger();
             return;
         }
-        const engine::Vector2 from = Screen(camera, avatar);
-        const engine::Vector2 to = Screen(camera, work.At);
-        const float length = std::hypot(to.x - from.x, to.y - from.y);
-        if (length < 1e-3f || !std::isfinite(length)) return;
-        Drag({(to.x - from.x) / length * kCreepDrag, (to.y - from.y) / length * kCreepDrag});
+        DragOnScreen(camera, avatar, work.At, kCreepDrag);
         return;
     }
     DragTowards(now, camera, avatar, work.At + work.Front * kTroughReach);
@@ -609,16 +583,19 @@ void Autoplay::DragTowards(double now, const engine::Camera& camera, engine::Vec
                            engine::Vector3 aim) {
     // Round the walls: over the open plots towards the aim.
     aim = Unstuck(now, avatar, world_.Waypoint(avatar, aim));
-    const engine::Vector2 from = Screen(camera, avatar);
-    const engine::Vector2 to = Screen(camera, aim);
-    engine::Vector2 direction{to.x - from.x, to.y - from.y};
-    const float length = std::hypot(direction.x, direction.y);
-    if (length < 1e-3f || !std::isfinite(length)) {
+    if (!DragOnScreen(camera, avatar, aim, Flat(aim, avatar) < kCreepWithin ? kCreepDrag : kFullDrag))
         LiftFinger();
-        return;
-    }
-    const float drag = Flat(aim, avatar) < kCreepWithin ? kCreepDrag : kFullDrag;
-    Drag({direction.x / length * drag, direction.y / length * drag});
+}
+
+bool Autoplay::DragOnScreen(const engine::Camera& camera, engine::Vector3 from, engine::Vector3 to,
+                            float pixels) {
+    const engine::Vector2 a = Screen(camera, from);
+    const engine::Vector2 b = Screen(camera, to);
+    const engine::Vector2 direction{b.x - a.x, b.y - a.y};
+    const float length = std::hypot(direction.x, direction.y);
+    if (length < 1e-3f || !std::isfinite(length)) return false;
+    Drag({direction.x / length * pixels, direction.y / length * pixels});
+    return true;
 }
 
 }  // namespace app

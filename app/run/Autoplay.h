@@ -9,6 +9,7 @@
 
 #include "app/run/AutoplayScreen.h"
 #include "app/run/AutoplayWorld.h"
+#include "app/run/MeterReading.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -89,10 +90,15 @@ class Autoplay {
                     const engine::Camera& camera);
     // Drags the way the aim lies on the screen, over the open plots and round what stands in the way.
     void DragTowards(double now, const engine::Camera& camera, engine::Vector3 avatar, engine::Vector3 aim);
+    // Drags the finger this many pixels the way `to` lies from `from` on the screen; false when the two
+    // meet there.
+    bool DragOnScreen(const engine::Camera& camera, engine::Vector3 from, engine::Vector3 to, float pixels);
     // Where the guide arrow leads, when it shows; sets whether it stands over its goal.
     std::optional<engine::Vector3> GuideAim(engine::Vector3 avatar, bool& overGoal);
     // The errand for now: the one under way while it still makes sense, else a new one.
     Errand Plan(double now, engine::Vector3 avatar);
+    // An errand to stand at an activity's spot for at most `seconds`.
+    static Errand SpotErrand(Errand::Why why, const AutoplayWorld::Spot& spot, double now, double seconds);
     bool StillWorthIt(const Errand& errand, double now) const;
     const AutoplayWorld::Spot* NearestSpot(engine::Vector3 avatar, bool burns, bool untriedOnly,
                                            double now) const;
@@ -129,9 +135,7 @@ class Autoplay {
     double lastRewardedStart_ = -1e9;
 
     // What the meters showed, and when they last moved.
-    float calories_ = 0.0f;
-    float energy_ = 0.0f;
-    double coins_ = 0.0;
+    MeterReading meters_;
     double metersMovedAt_ = 0.0;
     // The kinds of activity whose meters have moved while they ran, and the spots that gave nothing the
     // last time, with when they are worth another visit.

@@ -86,7 +86,6 @@ AutoplayScreen::Found AutoplayScreen::Place(engine::Button& button) {
         } else if (auto* canvas = o->GetComponent<engine::Canvas>();
                    canvas && canvas->GetRenderMode() == engine::RenderMode::WorldSpace) {
             p.Where = Layer::World;
-            p.WorldSpace = true;
             placed = true;
         }
     }
@@ -100,7 +99,7 @@ void AutoplayScreen::Survey() {
         for (engine::Button* button : engine::SceneObject::FindObjectsOfType<engine::Button>()) {
             Found found = Place(*button);
             // A sign in the world would need the camera's projection and offers adverts only.
-            if (!found.WorldSpace) buttons_.push_back(std::move(found));
+            if (found.Where != Layer::World) buttons_.push_back(std::move(found));
         }
         // The start panels belong to the in-game panel and stay: searched for again only when one went.
         if (startPanels_.empty() ||

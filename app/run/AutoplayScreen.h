@@ -68,7 +68,6 @@ class AutoplayScreen {
         bool Rewarded = false;
         bool StartsActivity = false;
         bool Closes = false;
-        bool WorldSpace = false;
     };
     static Found Place(engine::Button& button);
 

@@ -53,14 +53,15 @@ void AddTagged(std::vector<AutoplayWorld::Spot>& spots, std::string_view tag, Mi
 
 }  // namespace
 
+std::ptrdiff_t AutoplayWorld::OpenPlots() const {
+    return std::count_if(plots_.begin(), plots_.end(), [](const auto& ref) { return ref && ref->IsOpen(); });
+}
+
 bool AutoplayWorld::SceneChanged() const {
-    const auto gone = [](const auto& ref) { return !ref; };
-    if (plots_.empty() || std::any_of(plots_.begin(), plots_.end(), gone) ||
+    if (plots_.empty() || std::any_of(plots_.begin(), plots_.end(), [](const auto& ref) { return !ref; }) ||
         std::any_of(spots_.begin(), spots_.end(), [](const Spot& spot) { return !spot.Object; }))
         return true;
-    const auto open =
-        std::count_if(plots_.begin(), plots_.end(), [](const auto& ref) { return ref->IsOpen(); });
-    return open != openWhenFound_;
+    return OpenPlots() != openWhenFound_;
 }
 
 void AutoplayWorld::Find() {
@@ -87,8 +88,7 @@ void AutoplayWorld::Find() {
     AddSpots<game::EnergyFarmBehaviour>(spots_, MiniGames::GatoradeFarm, false);
     AddSpots<game::AnimalFarmBehaviour>(spots_, MiniGames::Animal, false);
     finish_ = engine::SceneObject::FindObjectOfType<game::FinishPlaceBehaviour>(true);
-    openWhenFound_ =
-        std::count_if(plots_.begin(), plots_.end(), [](const auto& ref) { return ref && ref->IsOpen(); });
+    openWhenFound_ = OpenPlots();
 }
 
 bool AutoplayWorld::Usable(const Spot& spot) {
@@ -129,11 +129,12 @@ std::optional<AutoplayWorld::PenTask> AutoplayWorld::PenWork(engine::Vector3 fro
     const game::AnimalFarmBehaviour* pen = nullptr;
     for (const Spot& spot : spots_) {
         if (spot.Kind != MiniGames::Animal || !Usable(spot)) continue;
-        // A pen's area is about as wide as its troughs and eight units deep.
         const auto* candidate = spot.Object->GetComponent<game::AnimalFarmBehaviour>();
+        if (!candidate) continue;
+        // A pen's area is about as wide as its troughs and eight units deep.
         const float reach =
-            2.0f + 1.5f * static_cast<float>(candidate ? candidate->FeedingTroughs().size() : 0);
-        if (candidate && Flat(spot.Object->GetTransform().Position(), from) < std::max(reach, 5.0f)) {
+            std::max(5.0f, 2.0f + 1.5f * static_cast<float>(candidate->FeedingTroughs().size()));
+        if (Flat(spot.Object->GetTransform().Position(), from) < reach) {
             pen = candidate;
             break;
         }

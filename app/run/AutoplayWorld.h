@@ -66,6 +66,7 @@ class AutoplayWorld {
     const game::GridBehaviour* Plot(int id) const;
     // Whether a plot or spot went away or the number of open plots moved since the last full search.
     bool SceneChanged() const;
+    std::ptrdiff_t OpenPlots() const;
 
     std::vector<engine::Ref<game::GridBehaviour>> plots_;
     std::vector<Spot> spots_;

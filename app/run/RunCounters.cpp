@@ -12,7 +12,6 @@
 #include "game/activities/minigames/MiniGameController.h"
 #include "game/core/finish/FinishController.h"
 #include "game/core/flow/GameController.h"
-#include "game/core/player/PlayerData.h"
 #include "game/core/plots/GridController.h"
 #include "game/world/avatar/Player.h"
 #include "platform/http/HttpClient.h"
@@ -86,22 +85,16 @@ void RunCounters::AfterFrame() {
     game::GameController* controller =
         game::GameController::IsInstantiated() ? game::GameController::Instance() : nullptr;
     if (!controller || !controller->IsInitialized()) return;
-    const game::PlayerData& data = game::PlayerData::Instance();
-    const float calories = data.Calorie();
-    const float energy = data.Energy();
-    const double coins = static_cast<double>(*data.CoinAmount());
+    const MeterReading meters = MeterReading::Now();
     game::MiniGames kind = game::MiniGames::None;
     if (game::Player* player = controller->Player())
         if (game::MiniGameController* activities = player->MiniGames.Get())
             kind = activities->CurrentMinigame();
-    // A rise is pay; a fall is spending (a plot's price, a burn's calories). What a run's end lets fall
-    // into the meters a moment after the activity stopped (a pick-up) still counts for it.
-    if (metersRead_ && (calories > calories_ + 0.01f || energy > energy_ + 0.01f || coins > coins_))
+    // A rise is pay. What an activity's end lets fall into the meters a moment after it stopped (a
+    // pick-up) still counts for it.
+    if (meters_ && meters.RoseSince(*meters_))
         paidKinds_ |= static_cast<int>(kind) | static_cast<int>(lastKind_);
-    metersRead_ = true;
-    calories_ = calories;
-    energy_ = energy;
-    coins_ = coins;
+    meters_ = meters;
     lastKind_ = kind;
     // Plots and regions change seldom; a look twice a second is enough.
     if (frames_++ % 30 != 0) return;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/run/MeterReading.h"
 #include "game/core/economy/MiniGames.h"
 #include "platform/http/HttpRequest.h"
 
@@ -64,10 +65,8 @@ class RunCounters {
     int mostRegions_ = 0;
     long long frames_ = 0;
     // The meters after the last frame, and the activity running then.
-    bool metersRead_ = false;
-    float calories_ = 0.0f;
-    float energy_ = 0.0f;
-    double coins_ = 0.0;
+    // None before the first frame of the game.
+    std::optional<MeterReading> meters_;
     game::MiniGames lastKind_ = game::MiniGames::None;
 };
 

@@ -14,7 +14,13 @@ namespace game {
 
 namespace {
 using ZantraCoroutine::CoroutineController;
+
+// Before the plots are set up (the saved open plots marked) a trigger's entry and exit mean nothing.
+bool PlotsSetUp() {
+    auto* controller = engine::SceneObject::FindObjectOfType<GridController>(true);
+    return controller && controller->IsInitialized();
 }
+}  // namespace
 
 bool GridTriggerBehaviour::IsPlayer(engine::Collider& other) {
     return engine::Layers::LayerToName(other.Object().Layer()) == "Player";
@@ -28,8 +34,7 @@ void GridTriggerBehaviour::Start() {
 void GridTriggerBehaviour::OnTriggerEnter(engine::Collider& other) {
     GridBehaviour* grid = _grid.Get();
     if (!grid) return;
-    auto* controller = engine::SceneObject::FindObjectOfType<GridController>(true);
-    if (!controller || !controller->IsInitialized() || !IsPlayer(other)) return;
+    if (!PlotsSetUp() || !IsPlayer(other)) return;
     if (auto* game = GameController::Instance()) game->SetIsPlayerInGridTrigger(true);
     if (!_isRewardedGrid && !grid->IsOpen()) {
         grid->DecreaseMoney();
@@ -57,11 +62,10 @@ void GridTriggerBehaviour::OnTriggerExit(engine::Collider& other) {
     if (!IsPlayer(other)) return;
     GridBehaviour* grid = _grid.Get();
     if (!grid) return;
-    // As with entering: before the plots are set up an exit means nothing. Settling the drain on leaving
-    // would otherwise buy a plot whose price is at most 1 (the start plot, which the avatar leaves when a
-    // restart moves it before the saved open plots are marked) and list it twice.
-    auto* controller = engine::SceneObject::FindObjectOfType<GridController>(true);
-    if (!controller || !controller->IsInitialized()) return;
+    // As with entering: settling the drain on leaving would otherwise buy a plot whose price is at most 1
+    // (the start plot, which the avatar leaves when a restart moves it before the saved open plots are
+    // marked) and list it twice.
+    if (!PlotsSetUp()) return;
     if (!_isRewardedGrid && !grid->IsOpen()) grid->StopDecreasingMoney();
     if (!grid->Triggers) return;
     grid->Triggers->SetActive(false);

@@ -231,14 +231,13 @@ bool MovementBehaviour::IsObstacleAhead() const {
     engine::RaycastHit hit;
     if (engine::Physics::Raycast(t.Position(), forward, hit, CollisionRayDistance)) {
         const engine::Collider* other = hit.HitCollider;
-        if (!other || (!other->IsTrigger && !blocks(other))) return false;
-        if (!other->IsTrigger) return true;
+        if (!other) return false;
+        if (!other->IsTrigger) return blocks(other);
     }
     // The ray sees no collider it starts in or grazes, nor one behind a trigger it meets first (a plot's
     // buy area reaches over the walls at its edge), and the avatar is moved without a physical body: so
-    // the end of the ray must not lie inside a wall either, or a shallow slide along a wall ends in it
-    // and then through it.
-    // Knee-high, clear of the ground the avatar stands on.
+    // the end of the ray, knee-high and clear of the ground, must not lie inside a wall either, or a
+    // shallow slide along a wall ends in it and then through it.
     const engine::Vector3 ahead =
         t.Position() + forward * CollisionRayDistance + engine::Vector3{0.0f, kProbeHeight, 0.0f};
     for (const engine::Collider* other : engine::Physics::OverlapSphere(ahead, kProbeRadius))
